@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ModelFields.h"
+
+#include <QMetaType>
+
+#include <span>
+
+// The reply of every plain action.
+struct CodeModel {
+    Field code;
+    Field message;
+
+    static std::span<const FieldSpec<CodeModel>> fieldSpecs();
+    bool isSuccess() const { return code == "success"; }
+};
+Q_DECLARE_METATYPE(CodeModel)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "QFHttpDownload.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QNetworkAccessManager;
+
+// The one request manager. Requests in flight and parsed results are both
+// keyed by the URL text exactly as queued; a URL's notification (named by
+// the URL) is posted synchronously when its reply has been parsed, and the
+// URL is dropped 0.3 s later (0.1 s after a failure).
+class QFHttpManager : public QObject, public QFHttpDownloadDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int kRemoveAfterReplyMs = 300;
+    static constexpr int kRemoveAfterFailureMs = 100;
+
+    static QFHttpManager& sharedManager();
+
+    void addGetTask(const QString& url, int type, bool isASI);
+    void addPostTask(const QString& url, int type, const QVariantMap& dict, const QByteArray& data);
+    QVariant objectForKey(const QString& url) const;
+    void setObject(const QVariant& object, const QString& url);
+    void removeTask(const QString& url);
+
+    void downloadComplete(QFHttpDownload* download) override;
+    void downloadError(QFHttpDownload* download) override;
+
+    bool hasTask(const QString& url) const { return m_taskDict.contains(url); }
+    // Queued and not yet answered or failed.
+    bool isPending(const QString& url) const;
+    int taskCount() const { return int(m_taskDict.size()); }
+    QNetworkAccessManager* network() const { return m_network; }
+
+private:
+    QFHttpManager();
+    QFHttpDownload* createTask(const QString& url, int type);
+    void scheduleRemoval(QFHttpDownload* download, int ms);
+
+    QNetworkAccessManager* m_network;
+    QHash<QString, QFHttpDownload*> m_taskDict;
+    QHash<QString, QVariant> m_resultDict;
+};

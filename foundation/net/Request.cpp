@@ -1,0 +1,43 @@
+#include "Request.h"
+
+#include "QFHttpManager.h"
+
+#include <NotificationCenter.h>
+
+#include <QPointer>
+
+namespace
+{
+void observe(QObject* observer, const QString& url, Request::Handler handler)
+{
+    QPointer<QObject> guard(observer);
+    NotificationCenter::defaultCenter().setObserver(observer, url, [guard, url, handler](const QVariant&) {
+        auto& manager = QFHttpManager::sharedManager();
+        // A repeat queueing of a URL still in flight re-posts its notification
+        // with no result yet: keep observing so the real reply still lands.
+        if (manager.isPending(url))
+            return;
+        const QVariant result = manager.objectForKey(url);
+        if (guard)
+            NotificationCenter::defaultCenter().removeObserver(guard.data(), url);
+        handler(result);
+    });
+}
+} // namespace
+
+namespace Request
+{
+
+void get(QObject* observer, const QString& url, int type, Handler handler)
+{
+    QFHttpManager::sharedManager().addGetTask(url, type, false);
+    observe(observer, url, std::move(handler));
+}
+
+void post(QObject* observer, const QString& url, int type, const QByteArray& body, Handler handler)
+{
+    observe(observer, url, std::move(handler));
+    QFHttpManager::sharedManager().addPostTask(url, type, {}, body);
+}
+
+} // namespace Request

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QLabel>
+#include <QWidget>
+
+// The one modal progress indicator of the app: black at half opacity over
+// the active window, with a status text, taking every touch until it goes.
+// Showing it while it is up only changes its text.
+class ProgressOverlay : public QObject
+{
+    Q_OBJECT
+public:
+    static ProgressOverlay& instance();
+
+    void show(const QString& status);
+    void hide();
+    bool isShown() const { return m_shown; }
+    QString status() const { return m_status; }
+    QWidget* widget() const { return m_widget; }
+
+private:
+    ProgressOverlay() = default;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void place();
+
+    bool m_shown = false;
+    QString m_status;
+    QPointer<QWidget> m_widget;
+    QPointer<QLabel> m_label;
+};

@@ -1,0 +1,300 @@
+#include "FakeServer.h"
+
+#include <AppSettings.h>
+
+#include <QFile>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+namespace
+{
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    default:
+        return "OTHER";
+    }
+}
+} // namespace
+
+QString RecordedRequest::queryValue(const QString& key) const
+{
+    for (const QByteArray& pair : rawQuery.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray k = eq < 0 ? pair : pair.left(eq);
+        if (QString::fromUtf8(QByteArray::fromPercentEncoding(k)) == key)
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(eq < 0 ? QByteArray() : pair.mid(eq + 1)));
+    }
+    return {};
+}
+
+QStringList RecordedRequest::queryKeys() const
+{
+    QStringList keys;
+    if (rawQuery.isEmpty())
+        return keys;
+    for (const QByteArray& pair : rawQuery.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        keys << QString::fromUtf8(QByteArray::fromPercentEncoding(eq < 0 ? pair : pair.left(eq)));
+    }
+    return keys;
+}
+
+QByteArray RecordedRequest::header(const QByteArray& name) const
+{
+    for (const auto& [k, v] : headers) {
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    }
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const QByteArray& name) const
+{
+    for (const auto& [k, v] : headers) {
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+CannedReply CannedReply::json(const QByteArray& body, int status)
+{
+    CannedReply reply;
+    reply.body = body;
+    reply.status = status;
+    return reply;
+}
+
+FakeServer::FakeServer(QObject* parent)
+    : QAbstractHttpServer(parent)
+{
+}
+
+bool FakeServer::listenLocal(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port != 0;
+}
+
+QString FakeServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QString FakeServer::serviceRoot() const
+{
+    return baseUrl() + QStringLiteral("/webservice/");
+}
+
+QString FakeServer::servletRoot() const
+{
+    return baseUrl() + QStringLiteral("/servlet/");
+}
+
+void FakeServer::installAsServiceRoot() const
+{
+    AppSettings::instance().serviceRoot = serviceRoot();
+    AppSettings::instance().servletRoot = servletRoot();
+}
+
+void FakeServer::setReply(const QString& operation, const CannedReply& reply)
+{
+    m_routes.insert(operation, [reply](const RecordedRequest&) { return reply; });
+}
+
+void FakeServer::setJson(const QString& operation, const QByteArray& body, int status)
+{
+    setReply(operation, CannedReply::json(body, status));
+}
+
+void FakeServer::setHandler(const QString& operation, Handler handler)
+{
+    m_routes.insert(operation, std::move(handler));
+}
+
+void FakeServer::clearRoute(const QString& operation)
+{
+    m_routes.remove(operation);
+}
+
+void FakeServer::setFixtureDir(const QString& dir)
+{
+    m_fixtureDir = dir;
+}
+
+void FakeServer::setFile(const QString& operation, const QByteArray& bytes)
+{
+    m_files.insert(operation, bytes);
+}
+
+void FakeServer::hold(const QString& operation)
+{
+    if (!m_holding.contains(operation))
+        m_holding << operation;
+}
+
+void FakeServer::releaseHeld()
+{
+    m_holding.clear();
+    const auto held = std::exchange(m_held, {});
+    for (const auto& [socket, reply] : held) {
+        if (socket)
+            respond(socket, reply);
+    }
+}
+
+QList<RecordedRequest> FakeServer::requestsFor(const QString& operation) const
+{
+    QList<RecordedRequest> out;
+    for (const RecordedRequest& r : m_log) {
+        if (r.operation == operation)
+            out << r;
+    }
+    return out;
+}
+
+int FakeServer::count(const QString& operation) const
+{
+    return int(requestsFor(operation).size());
+}
+
+RecordedRequest FakeServer::last(const QString& operation) const
+{
+    const auto all = requestsFor(operation);
+    return all.isEmpty() ? RecordedRequest {} : all.last();
+}
+
+CannedReply FakeServer::replyFor(const RecordedRequest& request) const
+{
+    const auto route = m_routes.constFind(request.operation);
+    if (route != m_routes.constEnd())
+        return (*route)(request);
+
+    const auto file = m_files.constFind(request.operation);
+    if (file != m_files.constEnd()) {
+        CannedReply reply;
+        reply.contentType = "application/octet-stream";
+        const QByteArray range = request.header("Range");
+        qint64 from = 0;
+        if (range.startsWith("bytes=")) {
+            const QByteArray spec = range.mid(6);
+            from = spec.left(spec.indexOf('-')).toLongLong();
+            if (from >= file->size()) {
+                reply.status = 416;
+                return reply;
+            }
+            reply.status = 206;
+            reply.extraHeaders << qMakePair(QByteArray("Content-Range"),
+                "bytes " + QByteArray::number(from) + '-' + QByteArray::number(file->size() - 1) + '/'
+                    + QByteArray::number(file->size()));
+        }
+        reply.extraHeaders << qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes"));
+        reply.body = file->mid(from);
+        return reply;
+    }
+
+    if (!m_fixtureDir.isEmpty() && !request.operation.contains(QLatin1String(".."))) {
+        QFile fixture(m_fixtureDir + QLatin1Char('/') + request.operation);
+        if (fixture.open(QIODevice::ReadOnly))
+            return CannedReply::json(fixture.readAll());
+    }
+    CannedReply missing;
+    missing.status = 404;
+    missing.contentType = "text/html";
+    missing.body = "<html><body><h1>404 Not Found</h1></body></html>";
+    return missing;
+}
+
+bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    RecordedRequest recorded;
+    recorded.method = methodName(request.method());
+    const QUrl url = request.url();
+    recorded.path = url.path();
+    recorded.operation = recorded.path.section(QLatin1Char('/'), -1);
+    recorded.rawQuery = url.query(QUrl::FullyEncoded).toLatin1();
+    recorded.headers = request.headers();
+    recorded.body = request.body();
+    m_log << recorded;
+    emit requestReceived(recorded);
+
+    CannedReply reply = replyFor(recorded);
+    if (m_holding.contains(recorded.operation) || reply.hold) {
+        reply.hold = false;
+        m_held << qMakePair(QPointer<QTcpSocket>(socket), reply);
+        return true;
+    }
+    if (reply.delayMs > 0) {
+        QPointer<QTcpSocket> guard(socket);
+        const int delay = std::exchange(reply.delayMs, 0);
+        QTimer::singleShot(delay, this, [this, guard, reply] {
+            if (guard)
+                respond(guard, reply);
+        });
+        return true;
+    }
+    respond(socket, reply);
+    return true;
+}
+
+void FakeServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    Q_UNUSED(request);
+    CannedReply missing;
+    missing.status = 404;
+    respond(socket, missing);
+}
+
+void FakeServer::respond(QTcpSocket* socket, const CannedReply& reply)
+{
+    if (reply.drop) {
+        socket->abort();
+        return;
+    }
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    out += "Content-Type: " + reply.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto& [k, v] : reply.extraHeaders)
+        out += k + ": " + v + "\r\n";
+    out += "\r\n";
+    out += reply.body;
+    socket->write(out);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QTcpSocket;
+
+// One request as the fake server received it.
+struct RecordedRequest {
+    QByteArray method;
+    QString path; // "/webservice/nonsec_rest/ztAppService/login.json"
+    QString operation; // the last path segment: "login.json"
+    QByteArray rawQuery; // as sent, still percent-encoded
+    QList<QPair<QByteArray, QByteArray>> headers; // in the order sent
+    QByteArray body;
+
+    // The value of a query key, percent-decoded ("+" stays "+"); null when absent.
+    QString queryValue(const QString& key) const;
+    QStringList queryKeys() const;
+    QByteArray header(const QByteArray& name) const;
+    bool hasHeader(const QByteArray& name) const;
+};
+
+struct CannedReply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json;charset=UTF-8";
+    bool drop = false; // close the connection without answering
+    bool hold = false; // answer only on releaseHeld()
+    int delayMs = 0; // answer after a real delay (sandbox only)
+    QList<QPair<QByteArray, QByteArray>> extraHeaders;
+
+    static CannedReply json(const QByteArray& body, int status = 200);
+};
+
+// The in-process fake REST server on 127.0.0.1: routes by operation name to
+// canned replies or handlers, falls back to fixture files named after the
+// operation, serves byte ranges, and logs every request.
+class FakeServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<CannedReply(const RecordedRequest&)>;
+
+    explicit FakeServer(QObject* parent = nullptr);
+
+    bool listenLocal(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString baseUrl() const; // "http://127.0.0.1:<port>"
+    QString serviceRoot() const; // baseUrl + "/webservice/"
+    QString servletRoot() const; // baseUrl + "/servlet/"
+    // Points the app's settings at this server.
+    void installAsServiceRoot() const;
+
+    void setReply(const QString& operation, const CannedReply& reply);
+    void setJson(const QString& operation, const QByteArray& body, int status = 200);
+    void setHandler(const QString& operation, Handler handler);
+    void clearRoute(const QString& operation);
+    void setFixtureDir(const QString& dir);
+    // A file served with byte ranges (Range: bytes=N-).
+    void setFile(const QString& operation, const QByteArray& bytes);
+    // Holds every request of `operation` until releaseHeld().
+    void hold(const QString& operation);
+    void releaseHeld();
+    int heldCount() const { return int(m_held.size()); }
+
+    const QList<RecordedRequest>& requests() const { return m_log; }
+    QList<RecordedRequest> requestsFor(const QString& operation) const;
+    int count(const QString& operation) const;
+    RecordedRequest last(const QString& operation) const;
+    void clearLog() { m_log.clear(); }
+
+signals:
+    void requestReceived(const RecordedRequest& request);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    CannedReply replyFor(const RecordedRequest& request) const;
+    void respond(QTcpSocket* socket, const CannedReply& reply);
+
+    quint16 m_port = 0;
+    QHash<QString, Handler> m_routes;
+    QHash<QString, QByteArray> m_files;
+    QStringList m_holding;
+    QList<QPair<QPointer<QTcpSocket>, CannedReply>> m_held;
+    QString m_fixtureDir;
+    QList<RecordedRequest> m_log;
+};

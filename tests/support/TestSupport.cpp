@@ -1,0 +1,83 @@
+#include "TestSupport.h"
+
+#include <AppSettings.h>
+#include <CredentialStore.h>
+#include <NotificationCenter.h>
+#include <ProgressOverlay.h>
+#include <QFHttpManager.h>
+#include <Storage.h>
+#include <ToastCenter.h>
+#include <UsersTool.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+QString fixturesDir()
+{
+    return QStringLiteral(ZT_FIXTURES_DIR);
+}
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(fixturesDir() + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << name.toStdString();
+    return file.readAll();
+}
+
+void AppTest::SetUp()
+{
+    static int counter = 0;
+    m_root = QDir::tempPath() + QStringLiteral("/zt-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    QDir(m_root).removeRecursively();
+    QDir().mkpath(m_root);
+    Storage::setRoot(m_root);
+
+    m_clockGuard = std::make_unique<ScopedManualClock>();
+    clock = m_clockGuard.get();
+
+    AppSettings::instance() = AppSettings::compiledDefaults();
+    server = std::make_unique<FakeServer>();
+    ASSERT_TRUE(server->listenLocal());
+    server->setFixtureDir(fixturesDir());
+    server->installAsServiceRoot();
+
+    ToastCenter::instance().clearHistory();
+    ProgressOverlay::instance().hide();
+    UsersTool::sharedUsersTool().setCurrentUserModel(std::nullopt);
+    UsersTool::sharedUsersTool().deleteUser();
+    CredentialStore::instance().waitForPendingWrites();
+}
+
+void AppTest::TearDown()
+{
+    // Let every pending removal run so the next test starts with empty tables.
+    advance(1000);
+    waitUntil([] { return QFHttpManager::sharedManager().taskCount() == 0; }, 2000);
+    server.reset();
+    m_clockGuard.reset();
+    clock = nullptr;
+    CredentialStore::instance().waitForPendingWrites();
+    Storage::setRoot({});
+    QDir(m_root).removeRecursively();
+}
+
+void AppTest::advance(int ms)
+{
+    clock->clock.advance(ms);
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "FakeServer.h"
+
+#include <Scheduler.h>
+
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Processes events until `done` holds or `timeoutMs` of real time passed.
+// Used only to wait for loopback network traffic, never as a sleep.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// The folder of the fixture replies (one file per operation name).
+QString fixturesDir();
+QByteArray fixture(const QString& name);
+
+// A fresh world for one test: a private storage root, a manual clock, a fake
+// server installed as the service root, the toast history and the request
+// manager's tables cleared, the credential items of this process removed.
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Advances the manual clock and lets queued events run.
+    void advance(int ms);
+
+    std::unique_ptr<FakeServer> server;
+    ScopedManualClock* clock = nullptr;
+
+private:
+    std::unique_ptr<ScopedManualClock> m_clockGuard;
+    QString m_root;
+};
+
+// Finds a widget by object name below `root`, or fails the test.
+template <class W = QWidget> W* findWidget(QWidget* root, const QString& name)
+{
+    W* w = root ? root->findChild<W*>(name) : nullptr;
+    EXPECT_NE(w, nullptr) << "no widget named " << name.toStdString();
+    return w;
+}
