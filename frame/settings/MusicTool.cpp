@@ -1,0 +1,29 @@
+#include "MusicTool.h"
+
+#include <KeyedArchive.h>
+#include <Storage.h>
+
+MusicTool& MusicTool::sharedMusicTool()
+{
+    static MusicTool tool;
+    return tool;
+}
+
+QString MusicTool::archivePath()
+{
+    return Storage::temporaryDirectory() + QStringLiteral("/musicCurrentModel.data");
+}
+
+void MusicTool::addMusic(const MusicModel& music)
+{
+    m_current = music;
+    music.encode().writeTo(archivePath());
+}
+
+std::optional<MusicModel> MusicTool::getMusic() const
+{
+    const auto archive = KeyedArchive::readFrom(archivePath());
+    if (!archive)
+        return std::nullopt;
+    return MusicModel::decode(*archive);
+}
