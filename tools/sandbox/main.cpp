@@ -1,10 +1,16 @@
 // The local sandbox: the tests' fake server on loopback, answering every
 // operation from the fixture replies, for a person running the app.
-#include <FakeServer.h>
+#include "SandboxRoutes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+std::vector<Sandbox::Installer>& Sandbox::installers()
+{
+    static std::vector<Installer> all;
+    return all;
+}
 
 int main(int argc, char** argv)
 {
@@ -22,6 +28,8 @@ int main(int argc, char** argv)
 
     FakeServer server;
     server.setFixtureDir(parser.value(fixturesOption));
+    for (const auto& install : Sandbox::installers())
+        install(server);
     if (!server.listenLocal(parser.value(portOption).toUShort())) {
         QTextStream(stderr) << "sandbox: cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";
         return 1;
