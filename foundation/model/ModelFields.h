@@ -53,10 +53,19 @@ public:
         std::sort(m_fields.begin(), m_fields.end(), [](const Keyed& a, const Keyed& b) { return a.name < b.name; });
     }
 
+    // Every keyed field takes its key's value; a missing key clears it.
     void read(M& model, const QJsonObject& object) const
     {
+        static const Field absent;
         for (const Keyed& field : m_fields)
-            model.*(field.member) = Field();
+            model.*(field.member) = absent;
+        fill(model, object);
+    }
+
+    // Sets the fields whose keys the object holds, leaving the others as they
+    // are; enough for a model fresh from its constructor.
+    void fill(M& model, const QJsonObject& object) const
+    {
         const QCborMap map = QCborMap::fromJsonObject(object);
         size_t next = 0;
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
@@ -103,7 +112,7 @@ template <class M> void readFields(M& model, const QJsonObject& object)
 template <class M> M modelFrom(const QJsonObject& object)
 {
     M model;
-    readFields(model, object);
+    FieldReader<M>(M::fieldSpecs()).fill(model, object);
     return model;
 }
 
@@ -125,7 +134,7 @@ template <class M> QList<M> listFrom(const QJsonValue& value, std::span<const Fi
     const FieldReader<M> reader(specs);
     list.reserve(array.size());
     for (const QJsonValue& element : array)
-        reader.read(list.emplace_back(), element.toObject());
+        reader.fill(list.emplace_back(), element.toObject());
     return list;
 }
 
