@@ -116,7 +116,7 @@ void QFHttpManager::downloadComplete(QFHttpDownload* download)
     const QString url = download->httpUrl;
     if (auto result = ReplyParsers::parse(download->apiType, download->downloadData))
         setObject(*result, url);
-    qCInfo(lcNet).noquote() << "hd.httpurl is " + Log::withoutQuery(url);
+    qCDebug(lcNet).noquote() << "hd.httpurl is " + Log::withoutQuery(url);
     NotificationCenter::defaultCenter().post(url);
     ProgressOverlay::instance().hide();
     scheduleRemoval(download, kRemoveAfterReplyMs);
