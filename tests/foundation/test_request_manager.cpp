@@ -296,3 +296,53 @@ TEST_F(RequestManagerTest, LogLinesNeverCarryTheQuery)
     for (const QString& line : lines)
         EXPECT_FALSE(line.contains(secret) || line.contains(QStringLiteral("13800138000"))) << line.toStdString();
 }
+
+namespace
+{
+struct RecordingDelegate : QFHttpDownloadDelegate {
+    int completed = 0;
+    int failed = 0;
+    void downloadComplete(QFHttpDownload*) override { ++completed; }
+    void downloadError(QFHttpDownload*) override { ++failed; }
+};
+} // namespace
+
+TEST_F(RequestManagerTest, DownloadClientPathsEscapeAgainAndFailWithoutToast)
+{
+    server->setJson(QStringLiteral("queryStudyFile.json"), R"({"list":[]})");
+    const QString u = RequestUrl::service(
+        QStringLiteral("queryStudyFile.json"), { { QStringLiteral("name"), QStringLiteral("a b") } });
+    auto* heard = listen(u);
+    manager.addGetTask(u, 200, true);
+    ASSERT_TRUE(waitUntil([&] { return heard->size() == 1; }));
+    const RecordedRequest r = server->last(QStringLiteral("queryStudyFile.json"));
+    EXPECT_EQ(r.rawQuery, "name=a%2520b") << "the already-escaped URL is escaped once more";
+    EXPECT_FALSE(r.hasHeader("user_id"));
+    EXPECT_FALSE(r.hasHeader("app_key"));
+
+    CannedReply drop;
+    drop.drop = true;
+    server->setReply(QStringLiteral("DownFileServet"), drop);
+    RecordingDelegate delegate;
+    QFHttpDownload failing(manager.network());
+    failing.delegate = &delegate;
+    failing.downloadFromUrlASI(server->servletRoot() + QStringLiteral("DownFileServet"));
+    ASSERT_TRUE(waitUntil([&] { return delegate.failed == 1; }));
+    EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
+}
+
+TEST_F(RequestManagerTest, MultipartPostSendsBytesAsTempPng)
+{
+    server->setJson(QStringLiteral("upload"), R"({"code":"success"})");
+    RecordingDelegate delegate;
+    QFHttpDownload download(manager.network());
+    download.delegate = &delegate;
+    download.downloadFromUrlWithASI(server->baseUrl() + QStringLiteral("/upload"),
+        { { QStringLiteral("userId"), QStringLiteral("7") }, { QStringLiteral("pic"), QByteArray("\x89PNG") } });
+    ASSERT_TRUE(waitUntil([&] { return delegate.completed == 1; }));
+    const RecordedRequest r = server->last(QStringLiteral("upload"));
+    EXPECT_TRUE(r.header("Content-Type").startsWith("multipart/form-data"));
+    EXPECT_TRUE(r.body.contains("name=\"pic\"; filename=\"temp.png\""));
+    EXPECT_TRUE(r.body.contains("Content-Type: image/png"));
+    EXPECT_TRUE(r.body.contains("name=\"userId\""));
+}
