@@ -46,20 +46,6 @@ TEST(RegularToolTest, EachCheckMatchesTheWholeTextOnly)
         Field text;
         bool valid;
     } cases[] = {
-        // Absent and empty are false for every check.
-        { Email, Field(), false },
-        { Mobile, Field(), false },
-        { UserName, Field(), false },
-        { Password, Field(), false },
-        { Nickname, Field(), false },
-        { IdentityCard, Field(), false },
-        { Email, "", false },
-        { Mobile, "", false },
-        { UserName, "", false },
-        { Password, "", false },
-        { Nickname, "", false },
-        { IdentityCard, "", false },
-
         { Email, "li.ming_01%x+y@mail-1.example.com", true },
         { Email, "a@b.cn", true },
         { Email, "a@b.c", false }, // top-level domain of one letter
@@ -126,6 +112,10 @@ TEST(RegularToolTest, EachCheckMatchesTheWholeTextOnly)
         { IdentityCard, repeat("1", 14) + QStringLiteral("１"), false }, // a full-width last digit
         { IdentityCard, QStringLiteral("１").repeated(18), false },
     };
+    for (const Check check : { Email, Mobile, UserName, Password, Nickname, IdentityCard }) {
+        EXPECT_FALSE(run(check, Field())) << "check " << check << " of an absent text";
+        EXPECT_FALSE(run(check, "")) << "check " << check << " of the empty text";
+    }
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.check, c.text), c.valid) << "check " << c.check << " of \"" << c.text.text().toStdString()
                                                  << "\"" << (c.text.isAbsent() ? " (absent)" : "");
