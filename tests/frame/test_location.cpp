@@ -92,7 +92,10 @@ QString query(const char* latitude, const char* longitude)
 TEST_F(LocationTest, ReportsByFirstFixDistanceAndCount)
 {
     // A locale with a decimal comma must not leak into the query.
-    const QLocale previous;
+    struct LocaleGuard {
+        QLocale previous;
+        ~LocaleGuard() { QLocale::setDefault(previous); }
+    } guard;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QStringList expected;
 
@@ -172,8 +175,6 @@ TEST_F(LocationTest, ReportsByFirstFixDistanceAndCount)
     // The HTTP client may resend once over a fresh connection after the drop.
     EXPECT_GE(sentQueries().size(), before + 4);
     EXPECT_EQ(sentQueries().last(), query("31.238994", "121.470000"));
-
-    QLocale::setDefault(previous);
 }
 
 TEST_F(LocationTest, NothingIsLocatedOrSentWithoutASignedInUser)
