@@ -129,6 +129,18 @@ QPushButton* TLPopupView::addCancelButton(const QRect& frame, const QString& sty
     return cancel;
 }
 
+QPushButton* TLPopupView::addMobileStepButtons(const QString& sureTitle, const QRect& verifyFrame)
+{
+    const QColor blue = WidgetStyle::titleBlue();
+    addSureButton(QRect(150, 115, 150, 30), sureTitle, plainButtonStyle(blue, 4));
+    addCancelButton(QRect(0, 115, 150, 30), plainButtonStyle(blue, 4));
+    QPushButton* verify = addButton(verifyFrame, QStringLiteral("获取验证码"), plainButtonStyle(blue, 0));
+    verify->setObjectName(QStringLiteral("verifyBtn"));
+    addLine(QRect(0, 110, 300, 1));
+    addLine(QRect(150, 110, 1, 70));
+    return verify;
+}
+
 QWidget* TLPopupView::addLine(const QRect& frame)
 {
     return new SolidView(WidgetStyle::lineGrey(), frame, m_alertView);

@@ -65,6 +65,9 @@ protected:
     QPushButton* addSureButton(const QRect& frame, const QString& title, const QString& style);
     // 取消: closes the pop-up.
     QPushButton* addCancelButton(const QRect& frame, const QString& style);
+    // The frame shared by the two steps of the mobile-number change: the confirm
+    // button and 取消 side by side under a separator, and 获取验证码 (`verifyBtn`).
+    QPushButton* addMobileStepButtons(const QString& sureTitle, const QRect& verifyFrame);
     // The widget that takes the keyboard when the pop-up is shown, if any.
     virtual QWidget* initialFocus() const { return nullptr; }
 
