@@ -3,6 +3,7 @@
 #include "BusySwitch.h"
 #include "MyViewController.h"
 
+#include <BarButtonItem.h>
 #include <LongPressRecognizer.h>
 #include <NotificationCenter.h>
 #include <StateButton.h>
@@ -19,13 +20,10 @@ MyNavigationViewController::OverlayFactory& searchViewFactory()
     return factory;
 }
 
-QPushButton* imageItem(const QString& image, int w, int h, const QString& name)
+QPushButton* imageItem(const QString& image, int w, int h, const QString& name, std::function<void()> action = {})
 {
-    auto* button = new QPushButton;
+    QPushButton* button = barButtonItemWithBg(image, QString(), QSize(w, h), std::move(action));
     button->setObjectName(name);
-    button->setFixedSize(w, h);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/images/%1); }").arg(image));
     return button;
 }
 } // namespace
@@ -69,27 +67,28 @@ QPushButton* MyNavigationViewController::makeBackMark()
 
 QPushButton* MyNavigationViewController::makeTitleItem(const QString& title)
 {
-    auto* item = new QPushButton(title);
+    QPushButton* item = barButtonItemWithTitle(title, QSize(titleItemWidth(title), 50), {});
     item->setObjectName(QStringLiteral("titleItem"));
-    item->setFlat(true);
-    item->setFixedWidth(titleItemWidth(title));
-    item->setMaximumHeight(50);
-    QFont font = item->font();
-    font.setPixelSize(16);
-    item->setFont(font);
-    item->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; color: white; }"));
     return item;
 }
 
 void MyNavigationViewController::setNavigationItems(MyViewController* screen)
 {
-    QPushButton* menu = imageItem(QStringLiteral("z_pull_menu.png"), 24, 24, QStringLiteral("push"));
-    QPushButton* shareItem = imageItem(QStringLiteral("z_share_menu.png"), 24, 24, QStringLiteral("share"));
-    QPushButton* search = imageItem(QStringLiteral("z_search.png"), 24, 24, QStringLiteral("seach"));
-    connect(menu, &QPushButton::clicked, this, &MyNavigationViewController::push);
-    connect(shareItem, &QPushButton::clicked, this, &MyNavigationViewController::share);
-    connect(search, &QPushButton::clicked, this, &MyNavigationViewController::seach);
-    screen->navigationItem()->setRightItems({ menu, shareItem, search });
+    QPointer<MyNavigationViewController> self(this);
+    auto action = [self](void (MyNavigationViewController::*method)()) {
+        return [self, method] {
+            if (self)
+                (self.data()->*method)();
+        };
+    };
+    screen->navigationItem()->setRightItems({
+        imageItem(QStringLiteral("z_pull_menu.png"), 24, 24, QStringLiteral("push"),
+            action(&MyNavigationViewController::push)),
+        imageItem(QStringLiteral("z_share_menu.png"), 24, 24, QStringLiteral("share"),
+            action(&MyNavigationViewController::share)),
+        imageItem(QStringLiteral("z_search.png"), 24, 24, QStringLiteral("seach"),
+            action(&MyNavigationViewController::seach)),
+    });
 
     StateButton* logo = makeLogoButton();
     connect(logo, &QPushButton::clicked, this, &MyNavigationViewController::logoClick);
