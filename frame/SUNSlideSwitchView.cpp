@@ -4,6 +4,7 @@
 
 #include <NotificationCenter.h>
 #include <StepAnimation.h>
+#include <ViewController.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -367,6 +368,9 @@ void SUNSlideSwitchView::buildUI()
         QWidget* page = m_delegate->viewOfTab(this, i);
         if (!page)
             continue;
+        // Taking a screen's view loads it.
+        if (auto* screen = qobject_cast<ViewController*>(page))
+            screen->loadViewIfNeeded();
         m_viewArray.append(page);
         page->setParent(m_pages);
         page->show();

@@ -20,7 +20,6 @@ ZTCenterViewController::ZTCenterViewController(QWidget* parent)
     : MyViewController(parent)
 {
     setObjectName(QStringLiteral("ZTCenterViewController"));
-    viewDidLoad();
 }
 
 void ZTCenterViewController::viewDidLoad()

@@ -28,9 +28,10 @@ public:
     // Observer of "kPushMessage": opens the message on the home page's stack.
     void pushControllerMessage(const QVariant& message);
 
-private:
-    void viewDidLoad();
+protected:
+    void viewDidLoad() override;
 
+private:
     SUNSlideSwitchView* m_slideSwitchView = nullptr;
     MyViewController* m_vc1 = nullptr;
     MyViewController* m_vc2 = nullptr;

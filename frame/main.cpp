@@ -1,6 +1,8 @@
 #include "AppDelegate.h"
+#include "MainViewController.h"
 
 #include <AppSettings.h>
+#include <LoginViewController.h>
 #include <PushClient.h>
 #include <PushSocket.h>
 
@@ -12,6 +14,8 @@ int main(int argc, char** argv)
     const AppSettings& settings = AppSettings::instance();
     AppDelegate delegate(
         new LocalPushClient(settings.pushAppKey), new LocalPushChannelClient(settings.pushChannelApiKey));
+    AppDelegate::setRootFactory(QStringLiteral("Login"), &LoginViewController::makeLoginStoryboard);
+    AppDelegate::setRootFactory(QStringLiteral("Main"), [] { return new MainViewController; });
     delegate.attachToApplication(&app);
     delegate.listenForPushes(PushSocket::defaultName());
     delegate.didFinishLaunchingWithOptions({});

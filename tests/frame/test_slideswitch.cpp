@@ -1,6 +1,7 @@
 #include <NotificationCenter.h>
 #include <SUNSlideSwitchView.h>
 #include <TestSupport.h>
+#include <ViewController.h>
 
 #include "test_slideswitch_swipe.h"
 
@@ -239,4 +240,28 @@ TEST(SlideSwitchColour, HexTextGivesTheColour)
 {
     EXPECT_EQ(SUNSlideSwitchView::colorFromHexRGB(QStringLiteral("4F8FC2")), QColor(0x4f, 0x8f, 0xc2));
     EXPECT_EQ(SUNSlideSwitchView::colorFromHexRGB(QString()), QColor(Qt::black));
+}
+
+namespace
+{
+struct CountingScreen : ViewController {
+    int loads = 0;
+
+protected:
+    void viewDidLoad() override { ++loads; }
+};
+} // namespace
+
+TEST_F(SlideSwitchTest, ScreensOnTheTabsAreLoadedOnce)
+{
+    delegate = std::make_unique<RecordingDelegate>(QStringList {});
+    auto* screen = new CountingScreen;
+    screen->setWindowTitle(QStringLiteral("抢单"));
+    delegate->pages << screen;
+    strip = std::make_unique<SUNSlideSwitchView>();
+    strip->setSlideSwitchViewDelegate(delegate.get());
+    strip->buildUI();
+    strip->buildUI();
+    EXPECT_EQ(screen->loads, 1);
+    EXPECT_EQ(screen->parentWidget()->parentWidget()->parentWidget(), strip->rootScrollView());
 }
