@@ -57,6 +57,7 @@ void LoginViewController::viewDidLoad()
     saveBtn->setObjectName(QStringLiteral("saveBtn"));
     saveBtn->setGeometry(15, 146, 18, 18);
     saveBtn->setBackgroundImage(QStringLiteral("pot10.png"), QStringLiteral("pot09.png"));
+    saveBtn->setFallbackMarks(QStringLiteral("☐"), QStringLiteral("☑"));
     AccessForm::makeLabel(form, QStringLiteral("记住密码"), QRect(38, 140, 80, 30));
     forgetBtn = new QPushButton(QStringLiteral("忘记密码？"), form);
     forgetBtn->setObjectName(QStringLiteral("forgetBtn"));

@@ -53,9 +53,10 @@ void RegisterViewController::viewDidLoad()
     seletedBtn->setObjectName(QStringLiteral("seletedBtn"));
     seletedBtn->setGeometry(15, 226, 20, 20);
     seletedBtn->setBackgroundImage(QStringLiteral("checkbox.png"), QStringLiteral("checkbox_selected.png"));
+    seletedBtn->setFallbackMarks(QStringLiteral("☐"), QStringLiteral("☑"));
     connect(seletedBtn, &QPushButton::clicked, this, &RegisterViewController::seletedBtnCLick);
-    AccessForm::makeLabel(form, QStringLiteral("我已阅读并同意"), QRect(40, 220, 100, 32));
-    statusLabel = AccessForm::makeLabel(form, QStringLiteral("《注册协议》"), QRect(140, 220, 100, 32));
+    AccessForm::makeLabel(form, QStringLiteral("我已阅读并同意"), QRect(40, 220, 110, 32));
+    statusLabel = AccessForm::makeLabel(form, QStringLiteral("《注册协议》"), QRect(150, 220, 100, 32));
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setStyleSheet(QStringLiteral("color: #2f7fc8;"));
     statusLabel->setCursor(Qt::PointingHandCursor);
