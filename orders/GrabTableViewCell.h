@@ -17,8 +17,6 @@ public:
 
     // "hh:mm" of a "yyyy-MM-dd hh:mm:ss" time; empty when shorter than 17 characters.
     static QString sendTimeText(const Field& sendTime);
-    // The first two characters of a subject longer than one.
-    static QString subjectText(const Field& subjectName);
 
     QLabel* subjectNameLabel() const { return m_subjectNameLabel; }
     QLabel* linkManLabel() const { return m_linkManLabel; }

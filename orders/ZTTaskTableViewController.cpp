@@ -1,6 +1,7 @@
 #include "ZTTaskTableViewController.h"
 
 #include "OrderAvatar.h"
+#include "OrderRowStyle.h"
 #include "OrderStatus.h"
 #include "PhoneCall.h"
 #include "TaskCell.h"
@@ -113,8 +114,7 @@ void ZTTaskTableViewController::fillData(const GrabModel& model, TaskCell* cell)
     cell->linkTelLabel()->setText(model.linkTel.text());
     cell->workAddressLabel()->setText(model.workAddress.text());
     cell->chepai()->setText(model.carNo.isEmpty() ? QStringLiteral("暂无") : model.carNo.text());
-    cell->subjectNameLabel()->setText(
-        model.subjectName.length() >= 2 ? model.subjectName.text().left(2) : model.subjectName.text());
+    cell->subjectNameLabel()->setText(OrderRowStyle::shortSubject(model.subjectName));
     cell->sendTimeLabel()->setText(model.sendTime.text());
     // Rows are refilled in place: an unknown state must not keep another order's label.
     cell->dealStaLabel()->setText(OrderStatus::label(model.dealStat.text()).value_or(QString()));

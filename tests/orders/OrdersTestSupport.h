@@ -1,7 +1,11 @@
 #pragma once
 
+#include <AlertView.h>
+#include <QFHttpManager.h>
 #include <TableView.h>
 #include <TestSupport.h>
+#include <UrlOpener.h>
+#include <UsersTool.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -121,5 +125,53 @@ inline void tapRow(TableView* table, int row)
     QWidget* cell = pressRow(table, row);
     touch(cell, QEvent::MouseButtonRelease, cell->mapToGlobal(QPoint(5, 5)));
 }
+
+// A screen test: a fake URL opener that can open the work-side app, every
+// alert closed at the end, and the user signed in when the test asks.
+class ScreenTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        opener.openable << QStringLiteral("lb.ob.app");
+        UrlOpener::setInstance(&opener);
+    }
+    void TearDown() override
+    {
+        for (AlertView* alert : AlertView::openAlerts())
+            alert->clickButton(0);
+        closeScreens();
+        UrlOpener::setInstance(nullptr);
+        AppTest::TearDown();
+    }
+    virtual void closeScreens() { }
+
+    static void signIn(const QString& userId = QStringLiteral("2000001"))
+    {
+        ZTUser user;
+        user.userId = userId;
+        UsersTool::sharedUsersTool().setCurrentUserModel(user);
+    }
+    // Every request answered and dropped, also those its replies set off.
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            advance(QFHttpManager::kRemoveAfterReplyMs);
+            return QFHttpManager::sharedManager().taskCount() == 0;
+        }));
+    }
+    // The newest alert, which must carry `tag`, answered with `button`.
+    void answer(int tag, int button)
+    {
+        AlertView* alert = AlertView::lastOpenAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->tag(), tag);
+        alert->clickButton(button);
+        settle();
+    }
+
+    FakeUrlOpener opener;
+};
 
 } // namespace OrdersTest

@@ -19,30 +19,19 @@ namespace
 const QString kList = QStringLiteral("queryOrder.json");
 const QString kGrab = QStringLiteral("grabOrder.json");
 
-class GrabListTest : public AppTest
+class GrabListTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        ZTUser user;
-        user.userId = "2000001";
-        UsersTool::sharedUsersTool().setCurrentUserModel(user);
-        opener.openable << QStringLiteral("lb.ob.app");
-        UrlOpener::setInstance(&opener);
+        ScreenTest::SetUp();
+        signIn();
         for (const char* name : { "kGrabRequest", "kTaskRequest" }) {
             NotificationCenter::defaultCenter().addObserver(
                 &listener, QLatin1String(name), [this, name](const QVariant&) { posted << QLatin1String(name); });
         }
     }
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::openAlerts())
-            alert->clickButton(0);
-        screen.reset();
-        UrlOpener::setInstance(nullptr);
-        AppTest::TearDown();
-    }
+    void closeScreens() override { screen.reset(); }
 
     // Opens the screen; it loads page 1 at once.
     void open()
@@ -52,14 +41,6 @@ protected:
         screen->show();
         settle();
     }
-    // Every request answered and dropped, also those its replies set off.
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            advance(QFHttpManager::kRemoveAfterReplyMs);
-            return QFHttpManager::sharedManager().taskCount() == 0;
-        }));
-    }
     GrabTableViewCell* cell(int row) const
     {
         return qobject_cast<GrabTableViewCell*>(screen->tableView()->cellForRow(row));
@@ -68,14 +49,9 @@ protected:
     void grab(int row, int button)
     {
         tapRow(screen->tableView(), row);
-        AlertView* question = AlertView::lastOpenAlert();
-        ASSERT_NE(question, nullptr);
-        EXPECT_EQ(question->tag(), ZTGrabTableViewController::kConfirmTag);
-        question->clickButton(button);
-        settle();
+        answer(ZTGrabTableViewController::kConfirmTag, button);
     }
 
-    FakeUrlOpener opener;
     QObject listener;
     QStringList posted;
     std::unique_ptr<ZTGrabTableViewController> screen;

@@ -54,23 +54,9 @@ std::optional<QJsonObject> readBack(const QString& url)
     return QJsonDocument::fromJson(json->toUtf8()).object();
 }
 
-class HandOverTest : public AppTest
+class HandOverTest : public OrdersTest::ScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        opener.openable << QStringLiteral("lb.ob.app");
-        UrlOpener::setInstance(&opener);
-    }
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::openAlerts())
-            alert->clickButton(0);
-        UrlOpener::setInstance(nullptr);
-        AppTest::TearDown();
-    }
-    FakeUrlOpener opener;
     QObject screen;
 };
 

@@ -67,12 +67,12 @@ struct Desk {
     }
 };
 
-class OrdersFlowTest : public AppTest
+class OrdersFlowTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        ScreenTest::SetUp();
         desk.offered = orders("offer", 25);
         desk.tasks = orders("task", 2, QStringLiteral("05"));
         server->setJson(QStringLiteral("login.json"),
@@ -80,7 +80,6 @@ protected:
         server->setHandler(
             QStringLiteral("queryOrder.json"), [this](const RecordedRequest& r) { return desk.list(r); });
         server->setHandler(QStringLiteral("grabOrder.json"), [this](const RecordedRequest& r) { return desk.act(r); });
-        UrlOpener::setInstance(&opener);
         // What the root container reaches at its load: position, version.
         LocationClient::setSourceFactory([](QObject* parent) { return new FakePositionSource(parent); });
         LocationClient::startManager(QStringLiteral("test-key"));
@@ -94,38 +93,14 @@ protected:
         delegate = std::make_unique<AppDelegate>(new FakePushClient(journal), new FakePushChannelClient(journal));
         AppDelegate::setRootFactory(QStringLiteral("Main"), [] { return new MainViewController; });
     }
-    void TearDown() override
+    void closeScreens() override
     {
-        for (AlertView* alert : AlertView::openAlerts())
-            alert->clickButton(0);
         login.reset();
         delete delegate->rootViewController();
         delegate.reset();
         AppDelegate::setRootFactory(QStringLiteral("Main"), nullptr);
-        UrlOpener::setInstance(nullptr);
-        AppTest::TearDown();
     }
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            advance(QFHttpManager::kRemoveAfterReplyMs);
-            return QFHttpManager::sharedManager().taskCount() == 0;
-        }));
-    }
-    AlertView* answer(int expectedTag, int button)
-    {
-        AlertView* alert = AlertView::lastOpenAlert();
-        EXPECT_NE(alert, nullptr);
-        if (!alert)
-            return nullptr;
-        EXPECT_EQ(alert->tag(), expectedTag);
-        alert->clickButton(button);
-        settle();
-        return alert;
-    }
-
     Desk desk;
-    FakeUrlOpener opener;
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<QWidget> login;
 };

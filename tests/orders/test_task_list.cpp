@@ -30,18 +30,14 @@ const QString kCancel = QStringLiteral("grabOrder.json");
 // 20 characters with "&", "=", spaces and Chinese.
 const QString kReason = QStringLiteral("车主 已自行 & 修好=不需要 去查勘了");
 
-class TaskListTest : public AppTest
+class TaskListTest : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        ScreenTest::SetUp();
         ASSERT_EQ(kReason.size(), 20);
-        ZTUser user;
-        user.userId = "2000001";
-        UsersTool::sharedUsersTool().setCurrentUserModel(user);
-        opener.openable << QStringLiteral("lb.ob.app");
-        UrlOpener::setInstance(&opener);
+        signIn();
         for (const char* name : { "kTaskRequest", "taskChangeNum" }) {
             NotificationCenter::defaultCenter().addObserver(
                 &listener, QLatin1String(name), [this, name](const QVariant& object) {
@@ -52,21 +48,7 @@ protected:
         screen->resize(320, 500);
         screen->show();
     }
-    void TearDown() override
-    {
-        for (AlertView* alert : AlertView::openAlerts())
-            alert->clickButton(0);
-        screen.reset();
-        UrlOpener::setInstance(nullptr);
-        AppTest::TearDown();
-    }
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            advance(QFHttpManager::kRemoveAfterReplyMs);
-            return QFHttpManager::sharedManager().taskCount() == 0;
-        }));
-    }
+    void closeScreens() override { screen.reset(); }
     // The home page's first showing of the tab.
     void load(const QList<QJsonObject>& rows, int pageCount = 1)
     {
@@ -93,13 +75,9 @@ protected:
     {
         longPress(row);
         typeAndConfirm(reason);
-        AlertView* question = AlertView::lastOpenAlert();
-        ASSERT_NE(question, nullptr);
-        question->clickButton(1);
-        settle();
+        answer(ZTTaskTableViewController::kConfirmTag, 1);
     }
 
-    FakeUrlOpener opener;
     QObject listener;
     QStringList posted;
     std::unique_ptr<ZTTaskTableViewController> screen;
