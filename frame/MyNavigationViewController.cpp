@@ -7,6 +7,7 @@
 #include <LongPressRecognizer.h>
 #include <NotificationCenter.h>
 #include <StateButton.h>
+#include <StretchableImage.h>
 #include <UsersTool.h>
 
 #include <QIcon>
@@ -20,10 +21,14 @@ MyNavigationViewController::OverlayFactory& searchViewFactory()
     return factory;
 }
 
-QPushButton* imageItem(const QString& image, int w, int h, const QString& name, std::function<void()> action = {})
+// A bar item of an image; `mark` stands in when the bundle lacks the image.
+QPushButton* imageItem(
+    const QString& image, int w, int h, const QString& name, const QString& mark, std::function<void()> action = {})
 {
     QPushButton* button = barButtonItemWithBg(image, QString(), QSize(w, h), std::move(action));
     button->setObjectName(name);
+    if (imageWithName(image).isNull())
+        button->setText(mark);
     return button;
 }
 } // namespace
@@ -55,6 +60,7 @@ StateButton* MyNavigationViewController::makeLogoButton()
     logo->setObjectName(QStringLiteral("logoBtn"));
     logo->setFixedSize(40, 25);
     logo->setBackgroundImage(QStringLiteral("logo.png"), QStringLiteral("logotu.png"));
+    logo->setFallbackMarks(QStringLiteral("闲"), QStringLiteral("忙"));
     const auto user = UsersTool::signedInUser();
     logo->setSelected(user && user->idBusy == "1");
     return logo;
@@ -62,7 +68,7 @@ StateButton* MyNavigationViewController::makeLogoButton()
 
 QPushButton* MyNavigationViewController::makeBackMark()
 {
-    return imageItem(QStringLiteral("logo_back_light.png"), 15, 15, QStringLiteral("backMark"));
+    return imageItem(QStringLiteral("logo_back_light.png"), 15, 15, QStringLiteral("backMark"), QStringLiteral("‹"));
 }
 
 QPushButton* MyNavigationViewController::makeTitleItem(const QString& title)
@@ -82,17 +88,17 @@ void MyNavigationViewController::setNavigationItems(MyViewController* screen)
         };
     };
     screen->navigationItem()->setRightItems({
-        imageItem(QStringLiteral("z_pull_menu.png"), 24, 24, QStringLiteral("push"),
+        imageItem(QStringLiteral("z_pull_menu.png"), 24, 24, QStringLiteral("push"), QStringLiteral("☰"),
             action(&MyNavigationViewController::push)),
-        imageItem(QStringLiteral("z_share_menu.png"), 24, 24, QStringLiteral("share"),
+        imageItem(QStringLiteral("z_share_menu.png"), 24, 24, QStringLiteral("share"), QStringLiteral("⇪"),
             action(&MyNavigationViewController::share)),
-        imageItem(QStringLiteral("z_search.png"), 24, 24, QStringLiteral("seach"),
+        imageItem(QStringLiteral("z_search.png"), 24, 24, QStringLiteral("seach"), QStringLiteral("⌕"),
             action(&MyNavigationViewController::seach)),
     });
 
     StateButton* logo = makeLogoButton();
     connect(logo, &QPushButton::clicked, this, &MyNavigationViewController::logoClick);
-    new LongPressRecognizer(logo, [this](LongPressRecognizer::State state) { m_busySwitch->longPress(state); });
+    new LongPressRecognizer(logo, [this](LongPressRecognizer::State state) { handleLongpressGesture(state); });
     m_btn = logo;
     screen->navigationItem()->setLeftItems({ makeBackMark(), logo, makeTitleItem(screen->titleStr()) });
 }
@@ -121,6 +127,11 @@ void MyNavigationViewController::seach()
 void MyNavigationViewController::logoClick()
 {
     NotificationCenter::defaultCenter().post(QStringLiteral("kBackToHomeViewController"));
+}
+
+void MyNavigationViewController::handleLongpressGesture(LongPressRecognizer::State state)
+{
+    m_busySwitch->longPress(state);
 }
 
 void MyNavigationViewController::setSearchViewFactory(OverlayFactory factory)

@@ -9,6 +9,7 @@
 #include <RequestUrl.h>
 #include <ScrollTouchForwarder.h>
 #include <SmsCodeCountdown.h>
+#include <StretchableImage.h>
 #include <ToastCenter.h>
 
 #include <QLabel>
@@ -93,6 +94,8 @@ QPushButton* makeLogoBackItem(std::function<void()> action)
 {
     QPushButton* item = barButtonItemWithBg(QStringLiteral("logo.png"), QString(), QSize(35, 25), std::move(action));
     item->setObjectName(QStringLiteral("back"));
+    if (imageWithName(QStringLiteral("logo.png")).isNull())
+        item->setText(QStringLiteral("‹ 返回"));
     return item;
 }
 
@@ -102,22 +105,49 @@ CodeForm makeCodeForm(QWidget* screen, const QString& submitTitle, int submitY)
     setBackground(screen);
     f.myView = makeScrollView(screen, QSize(320, 568));
     QWidget* form = content(f.myView);
-    makeLabel(form, QStringLiteral("手机号"), QRect(15, 20, 55, 40));
+    makeLabel(form, QStringLiteral("手机号"), QRect(8, 20, 62, 40));
     f.phoneNumText
-        = makeField(form, QStringLiteral("phoneNumText"), QStringLiteral("请输入手机号"), QRect(70, 20, 141, 40));
-    f.checkBtn = makeButton(form, QStringLiteral("checkBtn"), SmsCodeCountdown::kIdleTitle, QRect(216, 20, 89, 40));
-    makeLabel(form, QStringLiteral("验证码"), QRect(15, 70, 55, 40));
+        = makeField(form, QStringLiteral("phoneNumText"), QStringLiteral("请输入手机号"), QRect(72, 20, 141, 40));
+    f.checkBtn = makeButton(form, QStringLiteral("checkBtn"), SmsCodeCountdown::kIdleTitle, QRect(218, 20, 90, 40));
+    makeLabel(form, QStringLiteral("验证码"), QRect(8, 70, 62, 40));
     f.authCodeText
-        = makeField(form, QStringLiteral("authCodeText"), QStringLiteral("请输入验证码"), QRect(70, 70, 230, 40));
-    makeLabel(form, QStringLiteral("密码"), QRect(15, 120, 55, 40));
+        = makeField(form, QStringLiteral("authCodeText"), QStringLiteral("请输入验证码"), QRect(72, 70, 230, 40));
+    makeLabel(form, QStringLiteral("密码"), QRect(8, 120, 62, 40));
     f.passWordText = makeField(form, QStringLiteral("passWordText"), QStringLiteral("6-16位字母、数字或下划线"),
-        QRect(70, 120, 230, 40), true);
-    makeLabel(form, QStringLiteral("确认密码"), QRect(15, 170, 55, 40));
+        QRect(72, 120, 230, 40), true);
+    makeLabel(form, QStringLiteral("确认密码"), QRect(8, 170, 62, 40));
     f.confirmPasswordText = makeField(
-        form, QStringLiteral("confirmPasswordText"), QStringLiteral("请再次输入密码"), QRect(70, 170, 230, 40), true);
+        form, QStringLiteral("confirmPasswordText"), QStringLiteral("请再次输入密码"), QRect(72, 170, 230, 40), true);
     f.subBtn = makeButton(form, QStringLiteral("subBtn"), submitTitle, QRect(15, submitY, 290, 40));
     f.countdown = new SmsCodeCountdown(f.checkBtn);
     return f;
+}
+
+QString firstProblem(const CodeForm& form, const QString& patternToast, const std::function<QString()>& numberCheck)
+{
+    auto& check = RegularTool::sharedRegularTool();
+    const QString password = form.passWordText->text();
+    if (!check.validateMobile(form.phoneNumText->text()))
+        return QStringLiteral("请输入正确的手机号码格式");
+    if (numberCheck) {
+        if (QString problem = numberCheck(); !problem.isEmpty())
+            return problem;
+    }
+    if (!check.validatePassword(password))
+        return patternToast;
+    if (form.authCodeText->text().isEmpty())
+        return QStringLiteral("请输入验证码");
+    if (password != form.confirmPasswordText->text())
+        return QStringLiteral("两次密码输入不一致");
+    return {};
+}
+
+QString findLosePasswordUrl(const CodeForm& form, const QString& sentPassword, bool trade)
+{
+    return RequestUrl::service(QStringLiteral("findLosePassword.json"),
+        { { QStringLiteral("mobile"), form.phoneNumText->text() }, { QStringLiteral("password"), sentPassword },
+            { QStringLiteral("verify"), form.authCodeText->text() },
+            { QStringLiteral("type"), trade ? QStringLiteral("1") : QStringLiteral("0") } });
 }
 
 void requestSmsCode(QObject* observer, const QString& mobile, const QString& type, const QString& sentToast,
@@ -140,12 +170,6 @@ void requestSmsCode(QObject* observer, const QString& mobile, const QString& typ
         if (guard)
             guard->start();
     });
-}
-
-void resignAll(QWidget* root)
-{
-    for (QLineEdit* field : root->findChildren<QLineEdit*>())
-        field->clearFocus();
 }
 
 } // namespace AccessForm

@@ -57,6 +57,7 @@ void LoginViewController::viewDidLoad()
     saveBtn->setObjectName(QStringLiteral("saveBtn"));
     saveBtn->setGeometry(15, 146, 18, 18);
     saveBtn->setBackgroundImage(QStringLiteral("pot10.png"), QStringLiteral("pot09.png"));
+    saveBtn->setFallbackMarks(QStringLiteral("☐"), QStringLiteral("☑"));
     AccessForm::makeLabel(form, QStringLiteral("记住密码"), QRect(38, 140, 80, 30));
     forgetBtn = new QPushButton(QStringLiteral("忘记密码？"), form);
     forgetBtn->setObjectName(QStringLiteral("forgetBtn"));
@@ -91,12 +92,6 @@ void LoginViewController::changeName(const QVariant& mobile)
     phoneNumText->setText(mobile.toString());
 }
 
-void LoginViewController::mousePressEvent(QMouseEvent* event)
-{
-    AccessForm::resignAll(this);
-    ViewController::mousePressEvent(event);
-}
-
 void LoginViewController::saveBtnclick()
 {
     saveBtn->setSelected(!saveBtn->isSelected());
@@ -107,16 +102,12 @@ void LoginViewController::forgetClick()
     auto* forget = new ForgetPayPwdViewController;
     forget->setTitleStr(QStringLiteral("忘记密码"));
     forget->setIsJiaoyi(false);
-    if (navigationController())
-        navigationController()->pushViewController(forget);
-    else
-        delete forget;
+    push(forget);
 }
 
 void LoginViewController::registerClick()
 {
-    if (navigationController())
-        navigationController()->pushViewController(new RegisterViewController);
+    push(new RegisterViewController);
 }
 
 void LoginViewController::login()
