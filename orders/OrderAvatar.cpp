@@ -7,7 +7,7 @@ namespace OrderAvatar
 
 void show(QLabel* imageView, const Field& buyerUserId)
 {
-    static const QImage placeholder = PictureAddress::bundleImage(QStringLiteral("zuoyezhong.png"));
+    static const QImage placeholder = PictureAddress::bundleImage(PictureAddress::kRowPlaceholder);
     PictureAddress::showCachedOnLabel(imageView, buyerUserId.text(), PictureAddress::kIcon, placeholder);
 }
 
