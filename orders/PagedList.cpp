@@ -20,12 +20,7 @@ void PagedListBase::attach(TableView* table, bool withHeader, bool withFooter)
     m_table = table;
     if (withHeader) {
         RefreshControl* header = table->addHeader();
-        connect(header, &RefreshControl::refreshingStarted, this, [this] {
-            reload();
-            // Ended at once, not when the reply comes.
-            if (m_table)
-                m_table->headerEndRefreshing();
-        });
+        connect(header, &RefreshControl::refreshingStarted, this, &PagedListBase::headerRereshing);
     }
     m_wantsFooter = withFooter;
     if (withFooter)
@@ -38,7 +33,7 @@ void PagedListBase::addFooter()
         return;
     m_footerRemoved = false;
     RefreshControl* footer = m_table->addFooter();
-    connect(footer, &RefreshControl::refreshingStarted, this, &PagedListBase::loadNextPage, Qt::UniqueConnection);
+    connect(footer, &RefreshControl::refreshingStarted, this, &PagedListBase::footerRereshing, Qt::UniqueConnection);
 }
 
 void PagedListBase::reload()
@@ -51,7 +46,15 @@ void PagedListBase::reload()
         [this, generation](const QVariant& result) { updateData(generation, result); });
 }
 
-void PagedListBase::loadNextPage()
+void PagedListBase::headerRereshing()
+{
+    reload();
+    // Ended at once, not when the reply comes.
+    if (m_table)
+        m_table->headerEndRefreshing();
+}
+
+void PagedListBase::footerRereshing()
 {
     const int page = m_currentPage;
     if (m_awaitingFirstPage) {

@@ -38,10 +38,12 @@ public:
     // answers them.
     void attach(TableView* table, bool withHeader, bool withFooter);
 
-    // Page 1 again (the header, and every reload notice).
+    // Page 1 again (every reload notice).
     void reload();
-    // The next page, or the removal of the footer after the last page.
-    void loadNextPage();
+    // The pull-down header: page 1 again; its refreshing ends at once.
+    void headerRereshing();
+    // The pull-up footer: the next page, or the footer's removal after the last page.
+    void footerRereshing();
 
     virtual int rowCount() const = 0;
     // The last page whose rows are shown (1 after a reload).

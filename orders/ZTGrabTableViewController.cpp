@@ -122,7 +122,7 @@ void ZTGrabTableViewController::updateData5555(const QVariant& result, const QSt
         if (PhoneCall::canCall(phone)) {
             AlertView::show(this, reply.message.text(), QString(), kResultTag, [phone](int index) {
                 if (index == 1)
-                    PhoneCall::call(phone);
+                    callPhone(phone);
             });
         } else {
             // Nothing to call: the answer alone.
@@ -133,4 +133,9 @@ void ZTGrabTableViewController::updateData5555(const QVariant& result, const QSt
     }
     NotificationCenter::defaultCenter().post(kGrabRequest);
     NotificationCenter::defaultCenter().post(kTaskRequest);
+}
+
+void ZTGrabTableViewController::callPhone(const QString& number)
+{
+    PhoneCall::call(number);
 }

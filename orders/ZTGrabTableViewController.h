@@ -27,11 +27,16 @@ public:
     const PagedList<GrabModel>& list() const { return *m_list; }
     bool isShowingNoData() const { return m_noData.isShown(); }
     QString phoneNo() const { return m_phoneNo; }
+    // The order last asked about.
+    const std::optional<GrabModel>& grabModel() const { return m_grabModel; }
 
     // Page 1 again; also the answer to "kGrabRequest".
     void requestUrl2222();
     // Asks whether to accept the order shown at `row`.
     void pushController(int row);
+
+    // Opens "tel:" with the number's digits, "+" and "-".
+    static void callPhone(const QString& number);
 
     int numberOfRows(TableView* table) override;
     QWidget* cellForRow(TableView* table, int row) override;

@@ -174,7 +174,7 @@ void ZTTaskTableViewController::updateData5555(const QVariant& result, const QSt
                 AlertView::show(
                     this, QStringLiteral("提示"), QStringLiteral("是否立即致电委托人"), kCallTag, [phone](int index) {
                         if (index == 1)
-                            PhoneCall::call(phone);
+                            callPhone(phone);
                     });
             },
             QStringLiteral("确定"), QString());
@@ -187,4 +187,9 @@ void ZTTaskTableViewController::updateData5555(const QVariant& result, const QSt
 void ZTTaskTableViewController::didSelectRow(int row)
 {
     WorkSideHandOver::handOverOrder(this, m_list->rowAt(row));
+}
+
+void ZTTaskTableViewController::callPhone(const QString& number)
+{
+    PhoneCall::call(number);
 }

@@ -46,6 +46,9 @@ public:
     // Hands the order shown at `row` to the work-side app.
     void didSelectRow(int row);
 
+    // Opens "tel:" with the number's digits, "+" and "-".
+    static void callPhone(const QString& number);
+
     int numberOfRows(TableView* table) override;
     QWidget* cellForRow(TableView* table, int row) override;
     static void fillData(const GrabModel& model, TaskCell* cell);
