@@ -1,4 +1,4 @@
-// 1,000 requests in a row to the local fake server, through the request
+// 1,000 requests in a row (best of five rounds) to the local fake server, through the request
 // manager and through a bare QNetworkAccessManager; prints the ratio.
 #include <FakeServer.h>
 #include <NotificationCenter.h>
@@ -12,12 +12,14 @@
 #include <QNetworkReply>
 #include <QTextStream>
 
+#include <limits>
+
 namespace
 {
 constexpr int kRequests = 1000;
 const QByteArray kReply = R"({"code":"success","message":"ok"})";
 
-qint64 timeManager(const FakeServer& server)
+qint64 timeManager(const FakeServer& server, int round)
 {
     auto& manager = QFHttpManager::sharedManager();
     QObject observer;
@@ -25,7 +27,8 @@ qint64 timeManager(const FakeServer& server)
     timer.start();
     for (int i = 0; i < kRequests; ++i) {
         // A distinct URL each time: a repeated one would be served from the held result.
-        const QString url = server.serviceRoot() + QStringLiteral("nonsec_rest/ztAppService/ping.json?n=%1").arg(i);
+        const QString url
+            = server.serviceRoot() + QStringLiteral("nonsec_rest/ztAppService/ping.json?r=%1&n=%2").arg(round).arg(i);
         QEventLoop loop;
         NotificationCenter::defaultCenter().setObserver(&observer, url, [&](const QVariant&) { loop.quit(); });
         manager.addGetTask(url, 11, false);
@@ -35,14 +38,13 @@ qint64 timeManager(const FakeServer& server)
     return timer.nsecsElapsed();
 }
 
-qint64 timeBare(const FakeServer& server)
+qint64 timeBare(QNetworkAccessManager& network, const FakeServer& server, int round)
 {
-    QNetworkAccessManager network;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kRequests; ++i) {
-        QNetworkRequest request(
-            QUrl(server.serviceRoot() + QStringLiteral("nonsec_rest/ztAppService/ping.json?m=%1").arg(i)));
+        QNetworkRequest request(QUrl(
+            server.serviceRoot() + QStringLiteral("nonsec_rest/ztAppService/ping.json?r=%1&m=%2").arg(round).arg(i)));
         request.setRawHeader("user_id", "1000001");
         request.setRawHeader("app_key", "dev_app_key_0001");
         QNetworkReply* reply = network.get(request);
@@ -66,9 +68,15 @@ int main(int argc, char** argv)
     server.installAsServiceRoot();
     server.setJson(QStringLiteral("ping.json"), kReply);
 
-    timeBare(server); // warm up both paths
-    const qint64 bare = timeBare(server);
-    const qint64 managed = timeManager(server);
+    // Alternate the two over several rounds and keep each one's best, so
+    // neither pays alone for warming up or for a noisy moment.
+    QNetworkAccessManager network;
+    qint64 bare = std::numeric_limits<qint64>::max();
+    qint64 managed = bare;
+    for (int round = 0; round < 5; ++round) {
+        bare = std::min(bare, timeBare(network, server, round));
+        managed = std::min(managed, timeManager(server, round));
+    }
     QTextStream out(stdout);
     out << "requests: " << kRequests << "\n";
     out << "bare QNetworkAccessManager: " << bare / 1000000.0 << " ms\n";

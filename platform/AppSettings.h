@@ -22,6 +22,10 @@ struct AppSettings {
     QString chatAppSecret;
     QString microblogAppKey; // sharing: microblog connectors
     QString microblogAppSecret;
+    QString secondMicroblogAppKey; // the second microblog connector
+    QString secondMicroblogAppSecret;
+    QString shareRedirectUrl; // the product's web site: redirect address of both microblog connectors, link of a share
+    QString sharePicture; // bundle picture sent with a share
     QString appStorePage; // this app's store page
     QString workSideStorePage; // the work-side app's store page
     QString workSideScheme; // "lb.ob.app://"

@@ -1,6 +1,8 @@
 #include "Log.h"
 
-Q_LOGGING_CATEGORY(lcNet, "zt.net")
+// Per-request trace lines are debug messages, off unless asked for with
+// QT_LOGGING_RULES="zt.net.debug=true"; failures are logged at info.
+Q_LOGGING_CATEGORY(lcNet, "zt.net", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcStorage, "zt.storage")
 Q_LOGGING_CATEGORY(lcApp, "zt.app")
 

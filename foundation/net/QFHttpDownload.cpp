@@ -55,7 +55,7 @@ void QFHttpDownload::downloadFromUrl(const QString& url)
     httpUrl = url;
     QNetworkRequest request(urlFromText(url));
     request.setTransferTimeout(kGetTimeoutMs);
-    qCInfo(lcNet).noquote() << Log::withoutQuery(url);
+    qCDebug(lcNet).noquote() << Log::withoutQuery(url);
     addRequestHeader(request);
     track(m_network->get(request), !isSilentType(apiType));
 }
@@ -78,7 +78,7 @@ void QFHttpDownload::downloadFromUrlASI(const QString& url)
     const QByteArray escaped = QUrl::toPercentEncoding(url, "!$&'()*+,-./:;=?@_~#[]");
     QNetworkRequest request(QUrl::fromEncoded(escaped, QUrl::TolerantMode));
     request.setTransferTimeout(30000);
-    qCInfo(lcNet).noquote() << Log::withoutQuery(url);
+    qCDebug(lcNet).noquote() << Log::withoutQuery(url);
     track(m_network->get(request), false);
 }
 
@@ -113,7 +113,7 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
-            qCInfo(lcNet) << "状态码:" << status.toInt();
+            qCDebug(lcNet) << "状态码:" << status.toInt();
         downloadData.clear();
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { downloadData += reply->readAll(); });

@@ -32,7 +32,7 @@ QFHttpDownload* QFHttpManager::createTask(const QString& url, int type)
     download->delegate = this;
     download->apiType = type;
     download->httpUrl = url;
-    m_taskDict.insert(url, download);
+    taskDict.insert(url, download);
     return download;
 }
 
@@ -42,7 +42,7 @@ void QFHttpManager::addGetTask(const QString& url, int type, bool isASI)
         return;
     if (type != 20 && type != 21)
         ProgressOverlay::instance().show(kLoading);
-    if (m_taskDict.contains(url)) {
+    if (taskDict.contains(url)) {
         qCInfo(lcNet).noquote() << "下载任务已存在：" + Log::withoutQuery(url);
         ProgressOverlay::instance().hide();
         NotificationCenter::defaultCenter().post(url);
@@ -61,7 +61,7 @@ void QFHttpManager::addPostTask(const QString& url, int type, const QVariantMap&
     if (url.isEmpty())
         return;
     ProgressOverlay::instance().show(kLoading);
-    if (m_taskDict.contains(url)) {
+    if (taskDict.contains(url)) {
         NotificationCenter::defaultCenter().post(url);
         ProgressOverlay::instance().hide();
         return;
@@ -71,31 +71,31 @@ void QFHttpManager::addPostTask(const QString& url, int type, const QVariantMap&
 
 QVariant QFHttpManager::objectForKey(const QString& url) const
 {
-    return m_resultDict.value(url);
+    return resultDict.value(url);
 }
 
 void QFHttpManager::setObject(const QVariant& object, const QString& url)
 {
     if (url.isEmpty())
         return;
-    if (m_resultDict.contains(url)) {
+    if (resultDict.contains(url)) {
         qCInfo(lcNet) << "下载结果已存在";
         ProgressOverlay::instance().hide();
         return;
     }
-    m_resultDict.insert(url, object);
+    resultDict.insert(url, object);
 }
 
 bool QFHttpManager::isPending(const QString& url) const
 {
-    const QFHttpDownload* download = m_taskDict.value(url);
+    const QFHttpDownload* download = taskDict.value(url);
     return download && !download->finished;
 }
 
 void QFHttpManager::removeTask(const QString& url)
 {
-    m_resultDict.remove(url);
-    if (QFHttpDownload* download = m_taskDict.take(url))
+    resultDict.remove(url);
+    if (QFHttpDownload* download = taskDict.take(url))
         download->deleteLater();
 }
 
@@ -105,7 +105,7 @@ void QFHttpManager::scheduleRemoval(QFHttpDownload* download, int ms)
     QPointer<QFHttpDownload> guard(download);
     Scheduler::instance().singleShot(ms, this, [this, url, guard] {
         // Only the request that scheduled this removal is removed.
-        if (guard && m_taskDict.value(url) == guard.data())
+        if (guard && taskDict.value(url) == guard.data())
             removeTask(url);
     });
 }
@@ -116,7 +116,7 @@ void QFHttpManager::downloadComplete(QFHttpDownload* download)
     const QString url = download->httpUrl;
     if (auto result = ReplyParsers::parse(download->apiType, download->downloadData))
         setObject(*result, url);
-    qCInfo(lcNet).noquote() << "hd.httpurl is " + Log::withoutQuery(url);
+    qCDebug(lcNet).noquote() << "hd.httpurl is " + Log::withoutQuery(url);
     NotificationCenter::defaultCenter().post(url);
     ProgressOverlay::instance().hide();
     scheduleRemoval(download, kRemoveAfterReplyMs);

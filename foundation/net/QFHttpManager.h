@@ -31,10 +31,10 @@ public:
     void downloadComplete(QFHttpDownload* download) override;
     void downloadError(QFHttpDownload* download) override;
 
-    bool hasTask(const QString& url) const { return m_taskDict.contains(url); }
+    bool hasTask(const QString& url) const { return taskDict.contains(url); }
     // Queued and not yet answered or failed.
     bool isPending(const QString& url) const;
-    int taskCount() const { return int(m_taskDict.size()); }
+    int taskCount() const { return int(taskDict.size()); }
     QNetworkAccessManager* network() const { return m_network; }
 
 private:
@@ -43,6 +43,6 @@ private:
     void scheduleRemoval(QFHttpDownload* download, int ms);
 
     QNetworkAccessManager* m_network;
-    QHash<QString, QFHttpDownload*> m_taskDict;
-    QHash<QString, QVariant> m_resultDict;
+    QHash<QString, QFHttpDownload*> taskDict;
+    QHash<QString, QVariant> resultDict;
 };

@@ -1,0 +1,6 @@
+#include "MyViewController.h"
+
+MyViewController::MyViewController(QWidget* parent)
+    : ViewController(parent)
+{
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// A two-button alert, opened without a nested event loop. "取消" has the
+// button index 0, the other button index 1. The handler hears the index of
+// the pressed button once; it is dropped when its context object goes away.
+class AlertView : public QDialog
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void(int buttonIndex)>;
+
+    // Opens the alert over the key window. An empty `otherTitle` leaves only
+    // the cancel button.
+    static AlertView* show(QObject* context, const QString& title, const QString& message, int tag, Handler handler,
+        const QString& cancelTitle = QStringLiteral("取消"), const QString& otherTitle = QStringLiteral("确定"));
+
+    int tag() const { return m_tag; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* messageLabel() const { return m_message; }
+    // Index 0 the cancel button, 1 the other one (null when there is none).
+    QPushButton* button(int index) const;
+    void clickButton(int index);
+
+    // Alerts open now, oldest first (for tests and for closing on sign-out).
+    static QList<AlertView*> openAlerts();
+    static AlertView* lastOpenAlert();
+
+protected:
+    void reject() override;
+
+private:
+    AlertView(QWidget* parent, QObject* context, int tag, Handler handler);
+
+    int m_tag;
+    QPointer<QObject> m_context;
+    bool m_hasContext;
+    bool m_closing = false;
+    Handler m_handler;
+    QLabel* m_title = nullptr;
+    QLabel* m_message = nullptr;
+    QList<QPushButton*> m_buttons;
+};

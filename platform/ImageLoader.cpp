@@ -1,0 +1,195 @@
+#include "ImageLoader.h"
+
+#include "Log.h"
+#include "Storage.h"
+
+#include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThreadPool>
+
+namespace
+{
+const char* const kImageProperty = "ztImage";
+const char* const kUrlProperty = "ztImageUrl";
+
+QString waitKey(bool cached, const QString& url)
+{
+    return (cached ? QStringLiteral("c:") : QStringLiteral("d:")) + url;
+}
+} // namespace
+
+ImageLoader& ImageLoader::instance()
+{
+    static ImageLoader* loader = new ImageLoader;
+    return *loader;
+}
+
+ImageLoader::ImageLoader()
+    : m_network(new QNetworkAccessManager(this))
+    , m_memory(200)
+{
+}
+
+QString ImageLoader::diskCacheDirectory()
+{
+    return Storage::temporaryDirectory() + QStringLiteral("/ImageCache");
+}
+
+QString ImageLoader::diskCachePath(const QString& url)
+{
+    const QByteArray hash = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return diskCacheDirectory() + QLatin1Char('/') + QString::fromLatin1(hash);
+}
+
+void ImageLoader::fetch(const QString& url, QObject* context, Handler handler)
+{
+    get(url, false, context, std::move(handler));
+}
+
+void ImageLoader::load(const QString& url, QObject* context, Handler handler)
+{
+    if (const QImage* hit = m_memory.object(url)) {
+        if (handler)
+            handler(*hit);
+        return;
+    }
+    get(url, true, context, std::move(handler));
+}
+
+void ImageLoader::get(const QString& url, bool cached, QObject* context, Handler handler)
+{
+    const QString key = waitKey(cached, url);
+    const bool inFlight = m_waiting.contains(key);
+    m_waiting[key].append({ context, context != nullptr, std::move(handler) });
+    if (inFlight)
+        return;
+
+    if (cached) {
+        if (auto bytes = Storage::readFile(diskCachePath(url))) {
+            decode(url, *bytes, true, false);
+            return;
+        }
+    }
+    const QUrl address(url);
+    if (!address.isValid() || address.scheme().isEmpty()) {
+        deliver(url, cached, {});
+        return;
+    }
+    QNetworkRequest request(address);
+    request.setTransferTimeout(kTimeoutMs);
+    QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, cached] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status >= 400) {
+            qCInfo(lcNet).noquote() << "picture not fetched:" << Log::withoutQuery(url);
+            deliver(url, cached, {});
+            return;
+        }
+        decode(url, reply->readAll(), cached, true);
+    });
+}
+
+void ImageLoader::decode(const QString& url, const QByteArray& bytes, bool cached, bool fromNetwork)
+{
+    QPointer<ImageLoader> self(this);
+    QThreadPool::globalInstance()->start([self, url, bytes, cached, fromNetwork] {
+        QImage image;
+        image.loadFromData(bytes);
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, url, bytes, cached, fromNetwork, image] {
+                if (!self)
+                    return;
+                if (cached && !image.isNull()) {
+                    self->m_memory.insert(url, new QImage(image));
+                    if (fromNetwork) {
+                        Storage::ensurePrivateDir(diskCacheDirectory());
+                        Storage::writeFileAtomically(diskCachePath(url), bytes);
+                    }
+                }
+                self->deliver(url, cached, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ImageLoader::deliver(const QString& url, bool cached, const QImage& image)
+{
+    const QList<Waiter> waiters = m_waiting.take(waitKey(cached, url));
+    for (const Waiter& waiter : waiters) {
+        if (waiter.hasContext && !waiter.context)
+            continue;
+        if (waiter.handler)
+            waiter.handler(image);
+    }
+}
+
+void ImageLoader::clearMemoryCache()
+{
+    m_memory.clear();
+}
+
+void ImageLoader::showOn(
+    QWidget* target, const QString& url, const QImage& placeholder, bool cached, void (*set)(QWidget*, const QImage&))
+{
+    if (!target)
+        return;
+    target->setProperty(kUrlProperty, url);
+    set(target, placeholder);
+    QPointer<QWidget> guard(target);
+    auto show = [guard, url, set](const QImage& image) {
+        // Only the latest address asked for this widget may replace its picture.
+        if (guard && !image.isNull() && guard->property(kUrlProperty).toString() == url)
+            set(guard, image);
+    };
+    if (cached)
+        load(url, target, show);
+    else
+        fetch(url, target, show);
+}
+
+void ImageLoader::showOnButton(QAbstractButton* button, const QString& url, const QImage& placeholder, bool cached)
+{
+    showOn(button, url, placeholder, cached,
+        [](QWidget* w, const QImage& image) { setButtonImage(static_cast<QAbstractButton*>(w), image); });
+}
+
+void ImageLoader::showOnLabel(QLabel* label, const QString& url, const QImage& placeholder, bool cached)
+{
+    showOn(label, url, placeholder, cached,
+        [](QWidget* w, const QImage& image) { setLabelImage(static_cast<QLabel*>(w), image); });
+}
+
+void ImageLoader::setButtonImage(QAbstractButton* button, const QImage& image)
+{
+    button->setProperty(kImageProperty, image);
+    button->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    button->setIconSize(button->size());
+}
+
+QImage ImageLoader::buttonImage(const QAbstractButton* button)
+{
+    return button->property(kImageProperty).value<QImage>();
+}
+
+void ImageLoader::setLabelImage(QLabel* label, const QImage& image)
+{
+    label->setProperty(kImageProperty, image);
+    label->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    label->setScaledContents(true);
+}
+
+QImage ImageLoader::labelImage(const QLabel* label)
+{
+    return label->property(kImageProperty).value<QImage>();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QFileDialog;
+class QWidget;
+
+// Picks one photo from the camera or the photo library (a file dialog) and
+// hands over its square crop. Everything opens without a nested event loop;
+// the picker belongs to its parent widget and dies with it.
+class PhotoPicker : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Source { Camera, PhotoLibrary };
+    using Handler = std::function<void(const QImage& edited)>;
+
+    // Null when the source cannot be used (no camera: the user is told).
+    static PhotoPicker* pick(QWidget* parent, Source source, Handler handler);
+
+    static bool isCameraAvailable();
+    // The centred square of the picture, at most kMaxSide points a side.
+    static QImage squareCrop(const QImage& image);
+    static constexpr int kMaxSide = 640;
+
+    // The library dialog open now, or null (tests choose a file through it).
+    static QFileDialog* openDialog();
+
+    static const QString kNoCameraMessage;
+    static const QString kUnreadableMessage;
+
+private:
+    PhotoPicker(QWidget* parent, Handler handler);
+    void openLibrary(QWidget* parent);
+    void openCamera();
+    void finish(const QImage& picked);
+
+    Handler m_handler;
+};

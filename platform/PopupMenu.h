@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+// One item of a pop-up menu: a title, an optional image and the action run
+// with the chosen item.
+struct PopupMenuItem {
+    QString title;
+    QIcon image;
+    std::function<void(const PopupMenuItem& item)> action;
+};
+
+// The pop-up menu anchored to a rectangle of a view, on QMenu. It opens
+// without blocking; choosing an item closes it and runs the item's action.
+namespace PopupMenu
+{
+QMenu* showMenuInView(QWidget* view, const QRect& fromRect, const QList<PopupMenuItem>& items);
+// The menu open now, or null.
+QMenu* openMenu();
+} // namespace PopupMenu

@@ -1,0 +1,142 @@
+#include <ImageLoader.h>
+#include <Storage.h>
+#include <TestSupport.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QPushButton>
+
+namespace
+{
+QByteArray pngBytes(const QColor& colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+CannedReply picture(const QByteArray& bytes, int status = 200)
+{
+    CannedReply reply;
+    reply.status = status;
+    reply.body = bytes;
+    reply.contentType = "image/png";
+    return reply;
+}
+} // namespace
+
+class ImageLoaderTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ImageLoader::instance().clearMemoryCache();
+    }
+    QString address(const QString& code) const
+    {
+        return server->servletRoot() + QStringLiteral("DownPicServet?userId=7&picCode=") + code;
+    }
+};
+
+TEST_F(ImageLoaderTest, ButtonShowsThePlaceholderUntilAPictureArrivesAndKeepsItOtherwise)
+{
+    QImage placeholder(4, 4, QImage::Format_RGB32);
+    placeholder.fill(Qt::gray);
+    struct Case {
+        const char* name;
+        CannedReply reply;
+        bool arrives;
+    };
+    const QList<Case> cases {
+        { "picture", picture(pngBytes(Qt::green)), true },
+        { "not a picture", picture("<html>error</html>"), false },
+        { "server error", picture(pngBytes(Qt::green), 500), false },
+        { "dropped",
+            [] {
+                CannedReply r;
+                r.drop = true;
+                return r;
+            }(),
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->setReply(QStringLiteral("DownPicServet"), c.reply);
+        server->clearLog();
+        QPushButton button;
+        ImageLoader::instance().showOnButton(&button, address(QStringLiteral("icon")), placeholder, false);
+        EXPECT_EQ(ImageLoader::buttonImage(&button), placeholder);
+        ASSERT_TRUE(waitUntil([&] { return server->count(QStringLiteral("DownPicServet")) >= 1; }));
+        if (c.arrives) {
+            ASSERT_TRUE(waitUntil([&] { return ImageLoader::buttonImage(&button) != placeholder; }));
+            EXPECT_EQ(ImageLoader::buttonImage(&button).pixelColor(1, 1), QColor(Qt::green));
+        } else {
+            // Let the reply land and be decoded; the placeholder stays.
+            bool done = false;
+            ImageLoader::instance().fetch(
+                address(QStringLiteral("icon")), nullptr, [&](const QImage&) { done = true; });
+            ASSERT_TRUE(waitUntil([&] { return done; }));
+            EXPECT_EQ(ImageLoader::buttonImage(&button), placeholder);
+        }
+        // A plain GET: none of the service headers.
+        const RecordedRequest request = server->last(QStringLiteral("DownPicServet"));
+        EXPECT_FALSE(request.hasHeader("user_id"));
+        EXPECT_FALSE(request.hasHeader("app_key"));
+        EXPECT_EQ(request.queryValue(QStringLiteral("picCode")), QStringLiteral("icon"));
+    }
+}
+
+TEST_F(ImageLoaderTest, DirectFetchReadsEveryTimeWhileCachedLoadsKeepMemoryAndDiskCopies)
+{
+    server->setReply(QStringLiteral("DownPicServet"), picture(pngBytes(Qt::blue)));
+    const QString url = address(QStringLiteral("icon"));
+    auto fetchOnce = [&](bool cached) {
+        QImage got;
+        bool done = false;
+        auto handler = [&](const QImage& image) {
+            got = image;
+            done = true;
+        };
+        if (cached)
+            ImageLoader::instance().load(url, nullptr, handler);
+        else
+            ImageLoader::instance().fetch(url, nullptr, handler);
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+        return got;
+    };
+    EXPECT_FALSE(fetchOnce(false).isNull());
+    EXPECT_FALSE(fetchOnce(false).isNull());
+    EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), 2);
+    EXPECT_FALSE(QFile::exists(ImageLoader::diskCachePath(url)));
+
+    EXPECT_EQ(fetchOnce(true).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(fetchOnce(true).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), 3);
+    EXPECT_TRUE(QFile::exists(ImageLoader::diskCachePath(url)));
+    EXPECT_TRUE(ImageLoader::diskCachePath(url).startsWith(Storage::root()));
+
+    // A fresh memory cache still finds the disk copy.
+    ImageLoader::instance().clearMemoryCache();
+    EXPECT_EQ(fetchOnce(true).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), 3);
+}
+
+TEST_F(ImageLoaderTest, AHandlerWhoseContextIsGoneIsDropped)
+{
+    server->setReply(QStringLiteral("DownPicServet"), picture(pngBytes(Qt::red)));
+    int calls = 0;
+    auto* context = new QObject;
+    ImageLoader::instance().fetch(address(QStringLiteral("sfzz")), context, [&](const QImage&) { ++calls; });
+    bool last = false;
+    ImageLoader::instance().fetch(address(QStringLiteral("sfzz")), nullptr, [&](const QImage&) { last = true; });
+    delete context;
+    ASSERT_TRUE(waitUntil([&] { return last; }));
+    EXPECT_EQ(calls, 0);
+    // Two waiters for one address share one request.
+    EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), 1);
+}
