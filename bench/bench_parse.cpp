@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <time.h>
 
@@ -65,27 +66,35 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QByteArray body = orderListReply();
 
-    // Rounds alternate between the two, and the best of each counts.
+    // Rounds alternate between the two; the best time of each counts, and
+    // each round's own ratio too, since both halves of a round see the same
+    // load on the machine.
     qsizetype rows = 0;
     qsizetype elements = 0;
     qint64 parsed = std::numeric_limits<qint64>::max();
     qint64 bare = std::numeric_limits<qint64>::max();
+    std::vector<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
-        bare = std::min(bare, timed([&] {
+        const qint64 bareRound = timed([&] {
             const QJsonDocument document = QJsonDocument::fromJson(body);
             elements = document.object().size();
-        }));
-        parsed = std::min(parsed, timed([&] {
+        });
+        const qint64 parsedRound = timed([&] {
             const auto result = ReplyParsers::parse(110, body);
             rows = result->toMap().value(ReplyParsers::kArray).value<QList<GrabModel>>().size();
-        }));
+        });
+        bare = std::min(bare, bareRound);
+        parsed = std::min(parsed, parsedRound);
+        ratios.push_back(double(parsedRound) / double(bareRound));
     }
+    std::sort(ratios.begin(), ratios.end());
 
     QTextStream out(stdout);
     out << "reply: " << body.size() << " bytes, " << rows << " rows (" << elements << " top-level keys)\n";
     out << "QJsonDocument::fromJson alone: " << bare / 1000000.0 << " ms (thread CPU time, best of " << kRounds
         << ")\n";
     out << "parse into models (type 110):  " << parsed / 1000000.0 << " ms\n";
-    out << "ratio parse/fromJson: " << QString::number(double(parsed) / double(bare), 'f', 3) << " (goal: at most 2)\n";
+    out << "ratio parse/fromJson: " << QString::number(double(parsed) / double(bare), 'f', 3) << " of the best times, "
+        << QString::number(ratios[ratios.size() / 2], 'f', 3) << " median of the rounds (goal: at most 2)\n";
     return rows == kRows ? 0 : 1;
 }
