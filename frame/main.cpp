@@ -1,11 +1,19 @@
+#include "AppDelegate.h"
+
+#include <AppSettings.h>
+#include <PushClient.h>
+#include <PushSocket.h>
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("评估师"));
-    window.resize(320, 568);
-    window.show();
+    const AppSettings& settings = AppSettings::instance();
+    AppDelegate delegate(
+        new LocalPushClient(settings.pushAppKey), new LocalPushChannelClient(settings.pushChannelApiKey));
+    delegate.attachToApplication(&app);
+    delegate.listenForPushes(PushSocket::defaultName());
+    delegate.didFinishLaunchingWithOptions({});
     return app.exec();
 }

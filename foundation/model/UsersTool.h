@@ -38,5 +38,7 @@ public:
 
 private:
     UsersTool() = default;
+    UsersTool(const UsersTool&) = delete;
+    UsersTool& operator=(const UsersTool&) = delete;
     std::optional<ZTUser> m_current;
 };

@@ -21,5 +21,7 @@ public:
 
 private:
     MusicTool() = default;
+    MusicTool(const MusicTool&) = delete;
+    MusicTool& operator=(const MusicTool&) = delete;
     std::optional<MusicModel> m_current;
 };

@@ -23,5 +23,7 @@ public:
 
 private:
     VersionTool() = default;
+    VersionTool(const VersionTool&) = delete;
+    VersionTool& operator=(const VersionTool&) = delete;
     std::optional<versionCodeModel> m_current;
 };

@@ -1,0 +1,7 @@
+#include "KeyboardManager.h"
+
+KeyboardManager& KeyboardManager::sharedManager()
+{
+    static KeyboardManager manager;
+    return manager;
+}

@@ -1,0 +1,131 @@
+#include "PushSocket.h"
+
+#include "Log.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+PushSocket::PushSocket(QObject* parent)
+    : QObject(parent)
+    , m_server(new QLocalServer(this))
+{
+    // Only the user running the app may deliver to it.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection())
+            accept(socket);
+    });
+}
+
+PushSocket::~PushSocket() = default;
+
+QString PushSocket::defaultName()
+{
+    const QString configured = qEnvironmentVariable("ZT_PUSH_SOCKET");
+    if (!configured.isEmpty())
+        return configured;
+    // The runtime folder is private to the user, so no one else can take the name first.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QStringLiteral("assessor-push") : runtime + QStringLiteral("/assessor-push");
+}
+
+bool PushSocket::listen(const QString& name)
+{
+    if (m_server->isListening())
+        m_server->close();
+    // A live app answers; a socket file left by a crashed run does not and
+    // is replaced.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(200)) {
+        qCWarning(lcApp) << "push socket: another app is already listening";
+        return false;
+    }
+    if (!m_server->listen(name)) {
+        QLocalServer::removeServer(name);
+        if (!m_server->listen(name)) {
+            qCWarning(lcApp).noquote() << "push socket: cannot listen:" << m_server->errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PushSocket::close()
+{
+    m_server->close();
+}
+
+bool PushSocket::isListening() const
+{
+    return m_server->isListening();
+}
+
+QString PushSocket::fullServerName() const
+{
+    return m_server->fullServerName();
+}
+
+void PushSocket::accept(QLocalSocket* socket)
+{
+    socket->setParent(this);
+    socket->setReadBufferSize(kMaxMessageBytes + 1);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { finish(socket, false); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        finish(socket, true);
+        // Only once the answer has been flushed.
+        socket->deleteLater();
+    });
+}
+
+void PushSocket::finish(QLocalSocket* socket, bool atEnd)
+{
+    if (socket->property("done").toBool())
+        return;
+    const QByteArray buffered = socket->peek(kMaxMessageBytes + 1);
+    const qsizetype newline = buffered.indexOf('\n');
+    const bool tooLong = newline < 0 && buffered.size() > kMaxMessageBytes;
+    if (newline < 0 && !atEnd && !tooLong)
+        return; // wait for the rest
+    socket->setProperty("done", true);
+    const QByteArray message = newline < 0 ? buffered : buffered.left(newline);
+    if (message.trimmed().isEmpty() && atEnd)
+        return; // a probe that only checked someone is listening
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(message, &error);
+    const bool good = !tooLong && error.error == QJsonParseError::NoError && document.isObject();
+    if (socket->state() == QLocalSocket::ConnectedState) {
+        socket->write(good ? "ok\n" : "error\n");
+        socket->disconnectFromServer();
+    }
+    if (!good) {
+        qCWarning(lcApp) << "push socket: ignored a message that is not one JSON object";
+        return;
+    }
+    Q_EMIT notificationReceived(document.object().toVariantMap());
+}
+
+bool PushSocket::send(const QString& name, const QVariantMap& payload, QString* error, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    auto failed = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!socket.waitForConnected(timeoutMs))
+        return failed(QStringLiteral("the app is not listening on ") + name);
+    socket.write(QJsonDocument(QJsonObject::fromVariantMap(payload)).toJson(QJsonDocument::Compact) + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return failed(QStringLiteral("could not send the push"));
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(timeoutMs))
+        answer += socket.readAll();
+    if (answer.trimmed() != "ok")
+        return failed(QStringLiteral("the app did not accept the push"));
+    return true;
+}

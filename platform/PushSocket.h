@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class QLocalServer;
+class QLocalSocket;
+
+// Delivers a received push to the running app on the desktop, standing in
+// for the phone's push delivery: a local socket, reachable by the same user
+// only, takes one JSON object per connection (ended by a newline or by the
+// sender closing) and answers "ok" or "error".
+class PushSocket : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+
+    explicit PushSocket(QObject* parent = nullptr);
+    ~PushSocket() override;
+
+    // The app's socket: "assessor-push" in the user's runtime folder, or the
+    // name given by ZT_PUSH_SOCKET.
+    static QString defaultName();
+
+    // Fails when another running app already listens on `name`.
+    bool listen(const QString& name);
+    void close();
+    bool isListening() const;
+    QString fullServerName() const;
+
+    // Sends one push and waits up to `timeoutMs` for the answer (for the
+    // command-line sender; never called inside the app).
+    static bool send(const QString& name, const QVariantMap& payload, QString* error = nullptr, int timeoutMs = 3000);
+
+Q_SIGNALS:
+    void notificationReceived(const QVariantMap& payload);
+
+private:
+    void accept(QLocalSocket* socket);
+    void finish(QLocalSocket* socket, bool atEnd);
+
+    QLocalServer* m_server;
+};

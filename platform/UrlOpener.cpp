@@ -1,0 +1,125 @@
+#include "UrlOpener.h"
+
+#include "Log.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace
+{
+UrlOpener* g_installed = nullptr;
+
+const QStringList kAlwaysOpenable
+    = { QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("tel"), QStringLiteral("mailto") };
+
+bool isSchemeChar(QChar c, bool first)
+{
+    if (c.unicode() >= 0x80)
+        return false;
+    if (c.isLetter())
+        return true;
+    return !first && (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('.'));
+}
+
+bool hasControlCharacter(const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// Whether a desktop entry in the applications folders declares `scheme`.
+bool hasSchemeHandler(const QString& scheme)
+{
+    const QByteArray mime = "x-scheme-handler/" + scheme.toLatin1();
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, { QStringLiteral("*.desktop") }, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            for (const QByteArray& line : lines) {
+                if (!line.startsWith("MimeType="))
+                    continue;
+                const QList<QByteArray> types = line.mid(int(qstrlen("MimeType="))).trimmed().split(';');
+                for (const QByteArray& type : types) {
+                    if (type.trimmed().toLower() == mime)
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
+UrlOpener& UrlOpener::instance()
+{
+    if (g_installed)
+        return *g_installed;
+    static auto* real = new DesktopUrlOpener;
+    return *real;
+}
+
+void UrlOpener::setInstance(UrlOpener* opener)
+{
+    g_installed = opener;
+}
+
+QString UrlOpener::schemeOf(const QString& url)
+{
+    const qsizetype colon = url.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return {};
+    for (qsizetype i = 0; i < colon; ++i) {
+        if (!isSchemeChar(url.at(i), i == 0))
+            return {};
+    }
+    return url.left(colon).toLower();
+}
+
+DesktopUrlOpener::DesktopUrlOpener(QObject* parent)
+    : UrlOpener(parent)
+    , m_launcher([](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    })
+{
+}
+
+bool DesktopUrlOpener::canOpenURL(const QString& url) const
+{
+    const QString scheme = schemeOf(url);
+    if (scheme.isEmpty())
+        return false;
+    return kAlwaysOpenable.contains(scheme) || hasSchemeHandler(scheme);
+}
+
+bool DesktopUrlOpener::openURL(const QString& url)
+{
+    // A well-formed scheme first means the text can never read as an option.
+    if (schemeOf(url).isEmpty() || hasControlCharacter(url)) {
+        qCWarning(lcApp) << "url: refused to open a malformed link";
+        return false;
+    }
+    qCInfo(lcApp).noquote() << "url: opening a" << schemeOf(url) << "link";
+    return m_launcher(QStringLiteral("xdg-open"), { url });
+}
+
+bool FakeUrlOpener::canOpenURL(const QString& url) const
+{
+    asked.append(url);
+    return openable.contains(schemeOf(url));
+}
+
+bool FakeUrlOpener::openURL(const QString& url)
+{
+    opened.append(url);
+    return !schemeOf(url).isEmpty();
+}

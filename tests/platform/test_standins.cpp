@@ -1,0 +1,209 @@
+#include <LocationClient.h>
+#include <PushSocket.h>
+#include <SharingClient.h>
+#include <SystemSound.h>
+#include <TestSupport.h>
+#include <UrlOpener.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace
+{
+// Sets an environment variable for one scope.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+} // namespace
+
+TEST(SystemSoundTest, OneEffectPerExactFileNameAndSilenceForMissingFiles)
+{
+    EffectSystemSound player;
+    EXPECT_TRUE(player.play(QStringLiteral("zentrel.wav")));
+    EXPECT_TRUE(player.play(QStringLiteral("zentrel.wav")));
+    EXPECT_EQ(player.effectCount(), 1);
+    for (const char* name : { "Zentrel.wav", "zentrel", "zentrel.WAV", "", "../sounds/zentrel.wav", "叮当.wav" })
+        EXPECT_FALSE(player.play(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(player.effectCount(), 1);
+}
+
+TEST(UrlOpenerTest, OpensTheRawTextAndRefusesMalformedLinks)
+{
+    DesktopUrlOpener opener;
+    QList<QPair<QString, QStringList>> launched;
+    opener.setLauncher([&launched](const QString& program, const QStringList& arguments) {
+        launched.append({ program, arguments });
+        return true;
+    });
+    // Base64 with "+", "&" (for "/") and "=" and a mixed-case "host".
+    const QString handOver = QStringLiteral("lb.ob.app://Ab+Cd&eF0=");
+    EXPECT_TRUE(opener.openURL(handOver));
+    EXPECT_TRUE(opener.openURL(QStringLiteral("tel:13800138000")));
+    ASSERT_EQ(launched.size(), 2);
+    EXPECT_EQ(launched[0].first, QStringLiteral("xdg-open"));
+    EXPECT_EQ(launched[0].second, QStringList { handOver });
+
+    for (const char* bad : { "", "-e://x", "--help", "lb ob://x", "1ab://x", "lb.ob.app://x\ny", "://x", "链接://x" })
+        EXPECT_FALSE(opener.openURL(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(launched.size(), 2);
+}
+
+TEST(UrlOpenerTest, CanOpenTheWorkSideSchemeOnlyWithAnInstalledHandler)
+{
+    QTemporaryDir home;
+    QTemporaryDir shared;
+    ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    ScopedEnv dataDirs("XDG_DATA_DIRS", QFile::encodeName(shared.path()));
+    DesktopUrlOpener opener;
+    EXPECT_TRUE(opener.canOpenURL(QStringLiteral("https://example.org/store")));
+    EXPECT_TRUE(opener.canOpenURL(QStringLiteral("tel:10086")));
+    EXPECT_FALSE(opener.canOpenURL(QStringLiteral("lb.ob.app:")));
+
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("applications"))));
+    QFile entry(home.filePath(QStringLiteral("applications/work-side.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(
+        "[Desktop Entry]\nType=Application\nExec=work-side %u\nMimeType=text/plain;x-scheme-handler/lb.ob.app;\n");
+    entry.close();
+    EXPECT_TRUE(opener.canOpenURL(QStringLiteral("lb.ob.app:")));
+    EXPECT_TRUE(opener.canOpenURL(QStringLiteral("LB.OB.APP://xyz")));
+    EXPECT_FALSE(opener.canOpenURL(QStringLiteral("lb.ob:")));
+}
+
+TEST(PushSocketTest, DeliversOneJsonObjectPerConnectionAndAnswers)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("push"));
+    PushSocket socket;
+    ASSERT_TRUE(socket.listen(name));
+    QList<QVariantMap> received;
+    QObject::connect(&socket, &PushSocket::notificationReceived,
+        [&received](const QVariantMap& payload) { received.append(payload); });
+
+    struct Case {
+        const char* what;
+        QByteArray message;
+        bool closeAfterWrite;
+        const char* answer; // null: the sender closed first
+        bool delivered;
+    };
+    const Case cases[] = {
+        { "an object and a newline",
+            R"({"aps":{"alert":"x"}})"
+            "\n",
+            false, "ok", true },
+        { "an object ended by closing", R"({"n":1})", true, nullptr, true },
+        { "not JSON", "hello\n", false, "error", false },
+        { "an array", "[1,2]\n", false, "error", false },
+        { "too long", "{\"a\":\"" + QByteArray(PushSocket::kMaxMessageBytes, 'x') + "\"}\n", false, "error", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        received.clear();
+        QLocalSocket client;
+        QByteArray answer;
+        QObject::connect(&client, &QLocalSocket::readyRead, [&] { answer += client.readAll(); });
+        client.connectToServer(name);
+        client.write(c.message);
+        if (c.closeAfterWrite) {
+            client.disconnectFromServer();
+            ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return answer.endsWith('\n'); }));
+            EXPECT_EQ(answer.trimmed(), QByteArray(c.answer));
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(received.size(), c.delivered ? 1 : 0);
+    }
+
+    // A second app cannot take the name of a live one.
+    PushSocket other;
+    EXPECT_FALSE(other.listen(name));
+    EXPECT_TRUE(socket.isListening());
+}
+
+TEST(PushSocketTest, TakesOverTheNameLeftByACrashedRun)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("push"));
+    QFile stale(name);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    PushSocket socket;
+    EXPECT_TRUE(socket.listen(name));
+}
+
+TEST(SharingClientTest, ShareSheetRecordsTheChosenServiceOrACancellation)
+{
+    SharingClient& client = SharingClient::sharedClient();
+    client.reset();
+    client.registerApp(QStringLiteral("0123456789ab"));
+    client.connectWeChat(QStringLiteral("wx0123456789abcdef"));
+    SharingClient::ShareContent content;
+    content.content = QStringLiteral("邀请<b>你</b>");
+    content.title = QStringLiteral("Zentrel网");
+
+    QList<int> results;
+    auto record = [&results](bool success, int code, const QString&) { results.append(success ? 0 : code); };
+    QWidget* sheet = client.showShareActionSheet(nullptr, content, record);
+    findWidget<QPushButton>(sheet, QStringLiteral("share_weChat"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(client.shares().size(), 1);
+    EXPECT_EQ(client.shares()[0].service, SharingClient::Service::WeChat);
+    EXPECT_EQ(client.shares()[0].content.content, content.content);
+
+    sheet = client.showShareActionSheet(nullptr, content, record);
+    findWidget<QPushButton>(sheet, QStringLiteral("shareCancel"))->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(results, (QList<int> { 0, -1 }));
+    EXPECT_EQ(client.shares().size(), 1);
+
+    EXPECT_TRUE(client.handleOpenURL(QStringLiteral("wx0123456789abcdef://oauth?code=1"), nullptr));
+    EXPECT_FALSE(client.handleOpenURL(QStringLiteral("other://oauth"), nullptr));
+    client.reset();
+}
+
+TEST(LocationClientTest, ReplaysAnNmeaLog)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("route.nmea"));
+    QFile log(path);
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("$GPRMC,090000.00,A,3113.8000,N,12128.2000,E,0.0,0.0,150126,,,A*54\r\n");
+    log.close();
+    ScopedEnv nmea("ZT_NMEA_LOG", QFile::encodeName(path));
+    ASSERT_TRUE(LocationClient::startManager(QStringLiteral("key")));
+    LocationClient client;
+    ASSERT_NE(client.source(), nullptr);
+    QList<QGeoCoordinate> fixes;
+    QObject::connect(
+        &client, &LocationClient::didUpdateUserLocation, [&fixes](const QGeoCoordinate& c) { fixes.append(c); });
+    client.startUserLocationService();
+    ASSERT_TRUE(waitUntil([&] { return !fixes.isEmpty(); }));
+    EXPECT_NEAR(fixes[0].latitude(), 31.23, 1e-9);
+    EXPECT_NEAR(fixes[0].longitude(), 121.47, 1e-9);
+}
