@@ -1,0 +1,48 @@
+#pragma once
+
+#include "StepAnimation.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+// A bottom panel of the picker family: a 44-point toolbar whose only button,
+// "确定", slides the panel away, over the picker the subclass puts under it.
+// The panel goes on its owner's window (the key window without an owner) when
+// first shown, stays there between uses and is deleted with its owner.
+class PickerPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kToolBarHeight = 44;
+    static constexpr int kPickerHeight = 280;
+    static constexpr int kHideMs = 300;
+
+    QWidget* toolBar() const { return m_toolBar; }
+    QPushButton* sureBtn() const { return m_sureBtn; }
+    // Shown and not sliding away.
+    bool isShown() const { return m_shown; }
+
+    // Where the panel stands when shown, and where it slides to when hidden,
+    // on a window of the given size.
+    static QRect shownFrame(const QSize& screen);
+    QRect hiddenFrame(const QSize& screen) const;
+
+protected:
+    // `hiddenWidth` is the width of the collapsed frame, or -1 for the screen's.
+    PickerPanel(QWidget* owner, int hiddenWidth);
+    // The picker under the toolbar.
+    void setPicker(QWidget* picker);
+    void showPanel();
+    void hidePanel();
+
+private:
+    QSize screenSize() const;
+
+    QPointer<QWidget> m_owner;
+    int m_hiddenWidth = -1;
+    QWidget* m_toolBar = nullptr;
+    QPushButton* m_sureBtn = nullptr;
+    bool m_shown = false;
+    StepAnimation m_slide;
+};

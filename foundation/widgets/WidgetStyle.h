@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QVariant>
+
+// Colours, fonts and view tags shared by the app's own widgets.
+namespace WidgetStyle
+{
+// 0xRRGGBB as an opaque colour.
+inline QColor hexColor(unsigned rgb, qreal alpha = 1.0)
+{
+    QColor c((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    c.setAlphaF(alpha);
+    return c;
+}
+
+inline QColor textGrey()
+{
+    return hexColor(0x8F8F8F);
+}
+// Captions and button titles of the pop-ups.
+inline QColor titleBlue()
+{
+    return QColor::fromRgbF(0.31f, 0.56f, 0.76f);
+}
+// Separator lines of the pop-ups.
+inline QColor lineGrey()
+{
+    return QColor::fromRgbF(0.79f, 0.79f, 0.79f);
+}
+
+// The system font at a size in points (1 point = 1 device-independent pixel).
+inline QFont systemFont(int points)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(points);
+    return font;
+}
+
+// Numeric tags by which observers tell views apart (the button of a pop-up
+// that posted "today", the alert that answered).
+inline constexpr const char* kTagProperty = "tag";
+inline void setTag(QObject* view, int tag)
+{
+    view->setProperty(kTagProperty, tag);
+}
+inline int tag(const QObject* view)
+{
+    return view ? view->property(kTagProperty).toInt() : 0;
+}
+} // namespace WidgetStyle

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// The gallery's pages. A page builds its widget or screen inside the 320 x 568
+// window it is given (shown once the page is built) and returns it; the
+// gallery then lets every fade and slide finish and renders the window.
+// Register a page from any pages_<area>.cpp:
+//     const GalleryRegistry::Add page("XLPickerView", [](QWidget* window) { ... return panel; });
+class GalleryRegistry
+{
+public:
+    using Builder = std::function<QWidget*(QWidget* window)>;
+    struct Page {
+        QString name;
+        Builder build;
+    };
+
+    struct Add {
+        Add(const QString& name, Builder build);
+    };
+
+    // Sorted by name.
+    static std::vector<Page> pages();
+
+    // A plain stand-in for a screen, so overlays have something to cover.
+    static void addBackdrop(QWidget* window, const QString& title);
+};
