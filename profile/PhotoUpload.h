@@ -1,0 +1,89 @@
+#pragma once
+
+#include <PopupMenu.h>
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QAbstractButton;
+class QFHttpDownload;
+class QWidget;
+
+// What the picture-uploading screens share: the photo source menu, the
+// picker, the confirmation and the upload of the picked picture as a photo
+// upload record. A screen adds its photo buttons with their picture codes;
+// the avatar variant also keeps the uploaded picture on the device.
+class PhotoUpload : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kAlertTag = 6000;
+    static constexpr int kRequestType = 11;
+    static const QString kCameraItem; // "拍照"
+    static const QString kLibraryItem; // "选择本地照片" and 24 spaces
+
+    explicit PhotoUpload(QWidget* screen);
+
+    // A tap on `button` opens the menu for it; its picture goes up under
+    // `picCode`, its file name starts with `prefix`.
+    void addButton(QAbstractButton* button, const QString& picCode, const QString& prefix = QString());
+    void setAvatar(bool avatar) { m_avatar = avatar; }
+
+    const QList<PopupMenuItem>& menuItems() const { return m_menuItems; }
+    QImage image() const { return m_image; }
+    QAbstractButton* currentButton() const { return m_current; }
+    bool isUploading() const { return m_pending; }
+
+    // The steps, in the order the user meets them.
+    void showMenu(QAbstractButton* button);
+    void pushMenuItem(const PopupMenuItem& item);
+    void didFinishPicking(const QImage& edited);
+    void upload();
+
+    // The prefix, the user id, the Unix time in seconds and ".jpg".
+    static QString fileName(const QString& prefix, const QString& userId, qint64 unixSeconds);
+    // The record's five members in their fixed order, as JSON text.
+    static QByteArray uploadRecord(const QString& fileName, const QString& userId, const QString& fileContent,
+        const QString& type, const QString& fileType = QStringLiteral("jpg"));
+    static QString uploadUrl();
+    // The avatar's file in the documents folder; none when the name could
+    // leave the folder.
+    static std::optional<QString> avatarPath(const QString& userId, const QString& fileName);
+
+Q_SIGNALS:
+    // The avatar variant after a successful upload: the stored file name
+    // (the screen's `imageName`).
+    void avatarStored(const QString& fileName);
+    void uploadFinished(bool success);
+
+private:
+    struct Target {
+        QPointer<QAbstractButton> button;
+        QString code;
+        QString prefix;
+    };
+    const Target* targetFor(const QAbstractButton* button) const;
+    void updateImg();
+    void stopWaiting();
+    void keepAvatar();
+
+    QPointer<QWidget> m_screen;
+    QList<Target> m_targets;
+    QList<PopupMenuItem> m_menuItems;
+    QPointer<QAbstractButton> m_current;
+    QImage m_image;
+    bool m_avatar = false;
+
+    // The upload in flight: only its own reply is acted on.
+    bool m_pending = false;
+    QPointer<QFHttpDownload> m_download;
+    QString m_sentFileName;
+    QString m_sentUserId;
+    QImage m_sentImage;
+    QPointer<QAbstractButton> m_sentButton;
+};

@@ -1,0 +1,30 @@
+#include "PictureAddress.h"
+
+#include <ImageLoader.h>
+#include <RequestUrl.h>
+
+namespace PictureAddress
+{
+
+QString url(const QString& userId, const QString& picCode)
+{
+    return RequestUrl::servlet(QStringLiteral("DownPicServet"),
+        { { QStringLiteral("userId"), userId }, { QStringLiteral("picCode"), picCode } });
+}
+
+QImage bundleImage(const QString& name)
+{
+    return name.isEmpty() ? QImage() : QImage(QStringLiteral(":/images/") + name);
+}
+
+void showOnButton(QAbstractButton* button, const QString& userId, const QString& picCode, const QImage& placeholder)
+{
+    ImageLoader::instance().showOnButton(button, url(userId, picCode), placeholder, false);
+}
+
+void showCachedOnLabel(QLabel* label, const QString& userId, const QString& picCode, const QImage& placeholder)
+{
+    ImageLoader::instance().showOnLabel(label, url(userId, picCode), placeholder, true);
+}
+
+} // namespace PictureAddress

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+
+// Where the server keeps a user's pictures, one address per picture code,
+// and how screens show them: the placeholder at once, the picture when it
+// has arrived (fetched off the main thread).
+namespace PictureAddress
+{
+// Picture codes.
+inline const QString kIcon = QStringLiteral("icon"); // avatar
+inline const QString kCardFront = QStringLiteral("sfzz");
+inline const QString kCardBack = QStringLiteral("sfzf");
+inline const QString kFirstCertificate = QStringLiteral("ggzs");
+inline const QString kSecondCertificate = QStringLiteral("jszs");
+
+// The servlet root, "DownPicServet?userId=", the user id (percent-encoded)
+// and "&picCode=" with the code.
+QString url(const QString& userId, const QString& picCode);
+
+// A bundle image by name (":/images/<name>"); null when missing.
+QImage bundleImage(const QString& name);
+
+// Direct fetch: read anew at every display, nothing cached.
+void showOnButton(QAbstractButton* button, const QString& userId, const QString& picCode, const QImage& placeholder);
+// Through the image downloader's memory and disk cache (order rows).
+void showCachedOnLabel(QLabel* label, const QString& userId, const QString& picCode, const QImage& placeholder);
+} // namespace PictureAddress

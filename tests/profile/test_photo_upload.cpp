@@ -1,0 +1,267 @@
+#include <AlertView.h>
+#include <AppSettings.h>
+#include <ImageLoader.h>
+#include <Photo.h>
+#include <PhotoPicker.h>
+#include <PhotoUpload.h>
+#include <PictureAddress.h>
+#include <PopupMenu.h>
+#include <QFHttpManager.h>
+#include <Storage.h>
+#include <TestSupport.h>
+#include <ToastCenter.h>
+#include <UsersTool.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace
+{
+const QByteArray kOk = R"({"code":"success","message":"上传成功"})";
+
+ZTUser user(const char* id)
+{
+    ZTUser u;
+    u.userId = id;
+    u.loginName = "13800138000";
+    return u;
+}
+} // namespace
+
+class PhotoUploadTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        QImage photo(120, 80, QImage::Format_RGB32);
+        photo.fill(QColor(40, 120, 200));
+        photoPath = dir.filePath(QStringLiteral("photo.png"));
+        ASSERT_TRUE(photo.save(photoPath));
+        picked = PhotoPicker::squareCrop(photo);
+        window.resize(320, 568);
+        window.show();
+    }
+
+    // The user's road: the button, the menu's library item, the file, the
+    // confirmation's button.
+    void pickAndConfirm(QPushButton* button, int alertButton = 1)
+    {
+        button->click();
+        QMenu* menu = PopupMenu::openMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("拍照"));
+        EXPECT_EQ(menu->actions()[1]->text().size(), 30);
+        menu->actions()[1]->trigger();
+        QFileDialog* dialog = PhotoPicker::openDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(photoPath);
+        static_cast<QDialog*>(dialog)->accept();
+        AlertView* alert = AlertView::lastOpenAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->tag(), PhotoUpload::kAlertTag);
+        EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("确定要上传这张照片吗"));
+        alert->button(alertButton)->click();
+    }
+
+    QString seconds() const { return QString::number(clock->clock.now().toSecsSinceEpoch()); }
+    QStringList documents() const { return QDir(Storage::documentsDirectory()).entryList(QDir::Files); }
+
+    QTemporaryDir dir;
+    QString photoPath;
+    QImage picked;
+    QWidget window;
+};
+
+TEST_F(PhotoUploadTest, FileNamesAndTheRecordTextAreExactWithEscaping)
+{
+    EXPECT_EQ(PhotoUpload::fileName({}, QStringLiteral("1234"), 1400000000), QStringLiteral("12341400000000.jpg"));
+    EXPECT_EQ(PhotoUpload::fileName(QStringLiteral("sfzz"), QStringLiteral("1234"), 1400000000),
+        QStringLiteral("sfzz12341400000000.jpg"));
+
+    const QByteArray record = PhotoUpload::uploadRecord(
+        QStringLiteral("a.jpg"), QStringLiteral("4\"2\\\n"), QStringLiteral("QUJD+/=="), QStringLiteral("icon"));
+    EXPECT_EQ(record,
+        QByteArray(
+            R"({"fileName":"a.jpg","userId":"4\"2\\\n","fileContent":"QUJD+/==","type":"icon","fileType":"jpg"})"));
+    const QJsonObject parsed = QJsonDocument::fromJson(record).object();
+    EXPECT_EQ(parsed.value(QStringLiteral("userId")).toString(), QStringLiteral("4\"2\\\n"));
+
+    AppSettings::instance().servletRoot = QStringLiteral("http://pics/servlet/");
+    EXPECT_EQ(PictureAddress::url(QStringLiteral("1234"), PictureAddress::kCardFront),
+        QStringLiteral("http://pics/servlet/DownPicServet?userId=1234&picCode=sfzz"));
+    EXPECT_EQ(PictureAddress::url(QStringLiteral("4 2&picCode=x/"), PictureAddress::kIcon),
+        QStringLiteral("http://pics/servlet/DownPicServet?userId=4%202%26picCode%3Dx%2F&picCode=icon"));
+}
+
+TEST_F(PhotoUploadTest, EachPictureCodeSendsItsExactRecordAndShowsTheReply)
+{
+    UsersTool::sharedUsersTool().addUser(user("42"));
+    server->setJson(QStringLiteral("upLoadImg.json"), kOk);
+    const QList<std::pair<QString, QString>> codes {
+        { QStringLiteral("icon"), QString() },
+        { QStringLiteral("sfzz"), QStringLiteral("sfzz") },
+        { QStringLiteral("sfzf"), QStringLiteral("sfzf") },
+        { QStringLiteral("ggzs"), QString() },
+        { QStringLiteral("jszs"), QString() },
+    };
+    for (const auto& [code, prefix] : codes) {
+        SCOPED_TRACE(code.toStdString());
+        advance(1000);
+        ToastCenter::instance().clearHistory();
+        server->clearLog();
+        auto* screen = new QWidget(&window);
+        auto* button = new QPushButton(screen);
+        auto* upload = new PhotoUpload(screen);
+        upload->addButton(button, code, prefix);
+        pickAndConfirm(button);
+        EXPECT_EQ(ImageLoader::buttonImage(button), picked);
+        ASSERT_TRUE(waitUntil([] { return !ToastCenter::instance().history().isEmpty(); }));
+
+        const RecordedRequest sent = server->last(QStringLiteral("upLoadImg.json"));
+        EXPECT_EQ(sent.method, QByteArray("POST"));
+        EXPECT_TRUE(sent.rawQuery.isEmpty());
+        const QString expected
+            = QStringLiteral(R"({"fileName":"%1","userId":"42","fileContent":"%2","type":"%3","fileType":"jpg"})")
+                  .arg(prefix + QStringLiteral("42") + seconds() + QStringLiteral(".jpg"), Photo::image2String(picked),
+                      code);
+        EXPECT_EQ(QString::fromUtf8(sent.body), expected);
+        EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("上传成功") });
+        // Only the avatar variant keeps anything on the device.
+        EXPECT_TRUE(documents().isEmpty());
+        EXPECT_TRUE(UsersTool::sharedUsersTool().getUser()->attName.isAbsent());
+        delete screen;
+    }
+}
+
+TEST_F(PhotoUploadTest, CancelKeepsThePickedPictureAndSendsNothing)
+{
+    UsersTool::sharedUsersTool().addUser(user("42"));
+    auto* button = new QPushButton(&window);
+    PhotoUpload upload(&window);
+    upload.addButton(button, PictureAddress::kIcon);
+    pickAndConfirm(button, 0);
+    advance(1000);
+    EXPECT_EQ(ImageLoader::buttonImage(button), picked);
+    EXPECT_EQ(upload.image(), picked);
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(PhotoUploadTest, AvatarSuccessKeepsTheFileAndNameWithoutRememberingAForgottenUser)
+{
+    // Signed in without remember-me: memory only.
+    UsersTool::sharedUsersTool().setCurrentUserModel(user("42"));
+    server->setJson(QStringLiteral("upLoadImg.json"), kOk);
+    auto* button = new QPushButton(&window);
+    PhotoUpload upload(&window);
+    upload.setAvatar(true);
+    upload.addButton(button, PictureAddress::kIcon);
+    QString stored;
+    QObject::connect(&upload, &PhotoUpload::avatarStored, [&](const QString& name) { stored = name; });
+    pickAndConfirm(button);
+    ASSERT_TRUE(waitUntil([&] { return !stored.isEmpty(); }));
+
+    const QString name = QStringLiteral("42") + seconds() + QStringLiteral(".jpg");
+    EXPECT_EQ(stored, name);
+    EXPECT_EQ(UsersTool::sharedUsersTool().currentUserModel()->attName, name);
+    EXPECT_FALSE(QFile::exists(UsersTool::archivePath()));
+    EXPECT_EQ(documents(), QStringList { name });
+    const QImage kept(Storage::documentsDirectory() + QLatin1Char('/') + name, "JPEG");
+    EXPECT_EQ(kept.size(), picked.size());
+    EXPECT_EQ(ImageLoader::buttonImage(button), picked);
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("上传成功") });
+}
+
+TEST_F(PhotoUploadTest, AFailedAvatarUploadIgnoresAnotherScreensLaterReply)
+{
+    UsersTool::sharedUsersTool().addUser(user("42"));
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply(QStringLiteral("upLoadImg.json"), dropped);
+
+    auto* avatarScreen = new QWidget(&window);
+    auto* iconBtn = new QPushButton(avatarScreen);
+    PhotoUpload avatar(avatarScreen);
+    avatar.setAvatar(true);
+    avatar.addButton(iconBtn, PictureAddress::kIcon);
+    int avatarStored = 0;
+    QObject::connect(&avatar, &PhotoUpload::avatarStored, [&] { ++avatarStored; });
+    pickAndConfirm(iconBtn);
+    ASSERT_TRUE(waitUntil([&] { return !avatar.isUploading(); }));
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("亲,网络不给力哦！") });
+    advance(1000);
+
+    ToastCenter::instance().clearHistory();
+    server->setJson(QStringLiteral("upLoadImg.json"), kOk);
+    auto* cardScreen = new QWidget(&window);
+    auto* front = new QPushButton(cardScreen);
+    PhotoUpload card(cardScreen);
+    card.addButton(front, PictureAddress::kCardFront, QStringLiteral("sfzz"));
+    bool cardDone = false;
+    QObject::connect(&card, &PhotoUpload::uploadFinished, [&] { cardDone = true; });
+    pickAndConfirm(front);
+    ASSERT_TRUE(waitUntil([&] { return cardDone; }));
+
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("上传成功") });
+    EXPECT_EQ(avatarStored, 0);
+    EXPECT_TRUE(UsersTool::sharedUsersTool().getUser()->attName.isAbsent());
+    EXPECT_TRUE(UsersTool::sharedUsersTool().currentUserModel()->attName.isAbsent());
+    EXPECT_TRUE(documents().isEmpty());
+}
+
+TEST_F(PhotoUploadTest, ASecondUploadWhileOneIsInFlightIsNotSent)
+{
+    UsersTool::sharedUsersTool().addUser(user("42"));
+    server->hold(QStringLiteral("upLoadImg.json"));
+    server->setJson(QStringLiteral("upLoadImg.json"), kOk);
+    auto* first = new QPushButton(&window);
+    auto* second = new QPushButton(&window);
+    PhotoUpload a(&window);
+    PhotoUpload b(&window);
+    a.addButton(first, PictureAddress::kFirstCertificate);
+    b.addButton(second, PictureAddress::kSecondCertificate);
+    pickAndConfirm(first);
+    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+    pickAndConfirm(second);
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("亲,网络不给力哦") });
+    EXPECT_FALSE(b.isUploading());
+
+    bool aDone = false;
+    QObject::connect(&a, &PhotoUpload::uploadFinished, [&] { aDone = true; });
+    server->releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return aDone; }));
+    EXPECT_EQ(server->count(QStringLiteral("upLoadImg.json")), 1);
+    EXPECT_EQ(ToastCenter::instance().history().last(), QStringLiteral("上传成功"));
+}
+
+TEST_F(PhotoUploadTest, AnAvatarForAUserIdThatCouldLeaveTheFolderIsNotKept)
+{
+    for (const char* id : { "../42", "a/b", "" }) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(PhotoUpload::avatarPath(QString::fromUtf8(id), QStringLiteral("x.jpg")).has_value());
+    }
+    EXPECT_TRUE(PhotoUpload::avatarPath(QStringLiteral("42"), QStringLiteral("421.jpg")).has_value());
+
+    UsersTool::sharedUsersTool().addUser(user("../../evil"));
+    server->setJson(QStringLiteral("upLoadImg.json"), kOk);
+    auto* button = new QPushButton(&window);
+    PhotoUpload upload(&window);
+    upload.setAvatar(true);
+    upload.addButton(button, PictureAddress::kIcon);
+    bool done = false;
+    QObject::connect(&upload, &PhotoUpload::uploadFinished, [&] { done = true; });
+    pickAndConfirm(button);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    const QJsonObject sent = QJsonDocument::fromJson(server->last(QStringLiteral("upLoadImg.json")).body).object();
+    EXPECT_EQ(sent.value(QStringLiteral("userId")).toString(), QStringLiteral("../../evil"));
+    EXPECT_TRUE(documents().isEmpty());
+    EXPECT_TRUE(QDir(Storage::root()).entryList({ QStringLiteral("*.jpg") }, QDir::Files).isEmpty());
+    EXPECT_TRUE(UsersTool::sharedUsersTool().getUser()->attName.isAbsent());
+}
