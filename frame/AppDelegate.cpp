@@ -146,10 +146,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
 
     SharingClient& sharing = SharingClient::sharedClient();
     sharing.registerApp(settings.shareAppKey);
-    // Both microblog connectors share the one key pair the settings hold;
-    // no redirect address is configured for the desktop.
-    sharing.connectSinaWeibo(settings.microblogAppKey, settings.microblogAppSecret, QString());
-    sharing.connectTencentWeibo(settings.microblogAppKey, settings.microblogAppSecret, QString());
+    sharing.connectSinaWeibo(settings.microblogAppKey, settings.microblogAppSecret, settings.shareRedirectUrl);
+    sharing.connectTencentWeibo(
+        settings.secondMicroblogAppKey, settings.secondMicroblogAppSecret, settings.shareRedirectUrl);
     sharing.connectWeChat(settings.chatAppId);
 
     QPointer<AppDelegate> guard(this);

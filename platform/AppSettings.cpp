@@ -29,6 +29,9 @@ const Entry kEntries[] = {
     { "chatAppSecret", "ZT_CHAT_APP_SECRET", &AppSettings::chatAppSecret },
     { "microblogAppKey", "ZT_MICROBLOG_APP_KEY", &AppSettings::microblogAppKey },
     { "microblogAppSecret", "ZT_MICROBLOG_APP_SECRET", &AppSettings::microblogAppSecret },
+    { "secondMicroblogAppKey", "ZT_SECOND_MICROBLOG_APP_KEY", &AppSettings::secondMicroblogAppKey },
+    { "secondMicroblogAppSecret", "ZT_SECOND_MICROBLOG_APP_SECRET", &AppSettings::secondMicroblogAppSecret },
+    { "shareRedirectUrl", "ZT_SHARE_REDIRECT_URL", &AppSettings::shareRedirectUrl },
     { "appStorePage", "ZT_APP_STORE_PAGE", &AppSettings::appStorePage },
     { "workSideStorePage", "ZT_WORK_SIDE_STORE_PAGE", &AppSettings::workSideStorePage },
     { "workSideScheme", "ZT_WORK_SIDE_SCHEME", &AppSettings::workSideScheme },
@@ -53,6 +56,9 @@ AppSettings AppSettings::compiledDefaults()
     s.chatAppSecret = QStringLiteral(ZT_DEFAULT_CHAT_APP_SECRET);
     s.microblogAppKey = QStringLiteral(ZT_DEFAULT_MICROBLOG_APP_KEY);
     s.microblogAppSecret = QStringLiteral(ZT_DEFAULT_MICROBLOG_APP_SECRET);
+    s.secondMicroblogAppKey = QStringLiteral(ZT_DEFAULT_SECOND_MICROBLOG_APP_KEY);
+    s.secondMicroblogAppSecret = QStringLiteral(ZT_DEFAULT_SECOND_MICROBLOG_APP_SECRET);
+    s.shareRedirectUrl = QStringLiteral(ZT_DEFAULT_SHARE_REDIRECT_URL);
     s.appStorePage = QStringLiteral(ZT_DEFAULT_APP_STORE_PAGE);
     s.workSideStorePage = QStringLiteral(ZT_DEFAULT_WORK_SIDE_STORE_PAGE);
     s.workSideScheme = QStringLiteral(ZT_DEFAULT_WORK_SIDE_SCHEME);

@@ -22,6 +22,9 @@ struct AppSettings {
     QString chatAppSecret;
     QString microblogAppKey; // sharing: microblog connectors
     QString microblogAppSecret;
+    QString secondMicroblogAppKey; // the second microblog connector
+    QString secondMicroblogAppSecret;
+    QString shareRedirectUrl; // redirect address of both microblog connectors
     QString appStorePage; // this app's store page
     QString workSideStorePage; // the work-side app's store page
     QString workSideScheme; // "lb.ob.app://"

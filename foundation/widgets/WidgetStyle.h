@@ -1,5 +1,7 @@
 #pragma once
 
+#include <UIColor_Hex.h>
+
 #include <QApplication>
 #include <QColor>
 #include <QFont>
@@ -9,17 +11,9 @@
 // Colours, fonts and view tags shared by the app's own widgets.
 namespace WidgetStyle
 {
-// 0xRRGGBB as an opaque colour.
-inline QColor hexColor(unsigned rgb, qreal alpha = 1.0)
-{
-    QColor c((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    c.setAlphaF(alpha);
-    return c;
-}
-
 inline QColor textGrey()
 {
-    return hexColor(0x8F8F8F);
+    return UIColor_Hex::colorWithHex(0x8F8F8F);
 }
 // Captions and button titles of the pop-ups.
 inline QColor titleBlue()
