@@ -13,5 +13,7 @@ struct CodeModel {
 
     static std::span<const FieldSpec<CodeModel>> fieldSpecs();
     bool isSuccess() const { return code == "success"; }
+
+    bool operator==(const CodeModel&) const = default;
 };
 Q_DECLARE_METATYPE(CodeModel)

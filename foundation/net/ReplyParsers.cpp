@@ -1,54 +1,224 @@
 #include "ReplyParsers.h"
 
+#include "AccountModel.h"
+#include "ApplyServiceStateModel.h"
+#include "AreaCodeModel.h"
 #include "CodeModel.h"
+#include "CreditModel.h"
+#include "GrabModel.h"
+#include "LeaningModel.h"
+#include "MessageModel.h"
+#include "OrderNoModel.h"
+#include "TradeModel.h"
 #include "ZTUser.h"
+#include "ZTUserInfoModel.h"
+#include "emimModel.h"
+#include "helpModel.h"
+#include "jigouModel.h"
+#include "pdPaper.h"
+#include "ppmListModel.h"
+#include "versionCodeModel.h"
+#include "ztExamRecordModel.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QJsonArray>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
 
-QJsonObject topObject(const QByteArray& body)
+QJsonValue at(const QJsonObject& object, const char* key)
 {
-    // Anything but a JSON object (an HTML error page, an array) reads as an
-    // empty object, so every field comes out absent.
-    return QJsonDocument::fromJson(body).object();
+    return object.value(QLatin1String(key));
 }
 
-QVariant codeModel(const QByteArray& body)
+template <class M> QVariant value(const M& model)
 {
-    return QVariant::fromValue(modelFrom<CodeModel>(topObject(body)));
+    return QVariant::fromValue(model);
 }
 
-QVariant login(const QByteArray& body)
+// The order-status lists fill only these six fields of each row.
+const FieldSpec<GrabModel> kOrderStatusFields[] = {
+    { "dealStat", "dealStat", &GrabModel::dealStat },
+    { "linkMan", "linkMan", &GrabModel::linkMan },
+    { "linkTel", "linkTel", &GrabModel::linkTel },
+    { "sendTime", "sendTime", &GrabModel::sendTime },
+    { "subjectName", "subjectName", &GrabModel::subjectName },
+    { "workAddress", "workAddress", &GrabModel::workAddress },
+};
+
+// "array" from `list`, and "pageCount" when the reply has one.
+template <class M> QVariant pagedList(const QJsonObject& top, std::span<const FieldSpec<M>> specs = M::fieldSpecs())
 {
-    return QVariant::fromValue(ZTUser::fromSignInReply(topObject(body)));
+    QVariantMap record;
+    record.insert(ReplyParsers::kArray, value(listFrom<M>(at(top, "list"), specs)));
+    const Field pageCount = jsonText(at(top, "pageCount"));
+    if (pageCount.hasValue())
+        record.insert(ReplyParsers::kPageCount, pageCount.text());
+    return record;
 }
 
-using Parser = QVariant (*)(const QByteArray&);
-
-Parser parserFor(int type)
+// One parser under many names: registe, getVerify, forgetPWD,
+// motificationPwd, upLoadImg, updatePersonInfo, updateUserLocation, applyJoin,
+// subMitScore, updateEmploment, subAccount.
+QVariant codeModel(const QJsonObject& top)
 {
-    switch (type) {
-    case 1:
-    case 21:
-        return &login;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 11:
-    case 12:
-    case 20:
-    case 31:
-    case 41:
-    case 58:
-    case 170:
-        return &codeModel;
-    default:
-        return nullptr;
+    return value(modelFrom<CodeModel>(top));
+}
+
+QVariant login(const QJsonObject& top)
+{
+    return value(ZTUser::fromSignInReply(top));
+}
+
+QVariant getUserInfo(const QJsonObject& top)
+{
+    return value(modelFrom<ZTUserInfoModel>(at(top, "ztUserInfoModel")));
+}
+
+QVariant join(const QJsonObject& top)
+{
+    return value(modelFrom<ApplyServiceStateModel>(at(top, "applyServiceInfo")));
+}
+
+// Nothing but an empty record when `code` is not "success"; "array" only
+// when there is a question.
+QVariant queryPaperInfo(const QJsonObject& top)
+{
+    QVariantMap record;
+    if (jsonText(at(top, "code")) != "success")
+        return record;
+    record.insert(ReplyParsers::kPdPaperModel, value(modelFrom<pdPaper>(at(top, "pdPaper"))));
+    QList<ppmListModel> questions;
+    for (const QJsonValue& element : at(top, "ppmList").toArray()) {
+        const QJsonObject item = element.toObject();
+        ppmListModel& question = questions.emplace_back(modelFrom<ppmListModel>(at(item, "pdProblem")));
+        question.answerArray = listFrom<pdProblemOptionsListModel>(at(item, "pdProblemOptionsList"));
     }
+    if (!questions.isEmpty())
+        record.insert(ReplyParsers::kArray, value(questions));
+    return record;
+}
+
+QVariant queryExam(const QJsonObject& top)
+{
+    return value(modelFrom<ztExamRecordModel>(at(top, "ztExamRecord")));
+}
+
+QVariant getEmployMent(const QJsonObject& top)
+{
+    const QJsonObject emim = at(top, "emim").toObject();
+    emimModel model = modelFrom<emimModel>(emim);
+    model.cpArray = listFrom<cpeListModel>(at(emim, "cpeList"));
+    return value(model);
+}
+
+QVariant queryArea(const QJsonObject& top)
+{
+    return value(listFrom<AreaCodeModel>(at(top, "list")));
+}
+
+QVariant getNotification(const QJsonObject&)
+{
+    return QVariantList();
+}
+
+QVariant getGrabOrder(const QJsonObject& top)
+{
+    return pagedList<GrabModel>(top);
+}
+
+QVariant getOrderStatus(const QJsonObject& top)
+{
+    return pagedList<GrabModel>(top, kOrderStatusFields);
+}
+
+QVariant getNoti(const QJsonObject& top)
+{
+    return value(listFrom<MessageModel>(at(top, "list")));
+}
+
+QVariant getAccountInfo(const QJsonObject& top)
+{
+    QVariantMap record;
+    record.insert(ReplyParsers::kModel, value(modelFrom<AccountModel>(at(top, "myAccount"))));
+    record.insert(ReplyParsers::kArray, value(listFrom<TradeModel>(at(top, "list"))));
+    return record;
+}
+
+// Each rank only when it is non-empty text.
+QVariant queryCreditInfo(const QJsonObject& top)
+{
+    QVariantMap record;
+    for (const QString& key : { ReplyParsers::kReviewRank, ReplyParsers::kServiceRank }) {
+        const Field rank = jsonText(top.value(key));
+        if (!rank.isEmpty())
+            record.insert(key, rank.text());
+    }
+    record.insert(ReplyParsers::kArray, value(listFrom<CreditModel>(at(top, "listCredit"))));
+    return record;
+}
+
+QVariant queryCreditInfoFromReview(const QJsonObject& top)
+{
+    return value(listFrom<OrderNoModel>(at(top, "orderList")));
+}
+
+QVariant getLeaNing(const QJsonObject& top)
+{
+    return pagedList<LeaningModel>(top);
+}
+
+QVariant getVersion(const QJsonObject& top)
+{
+    return value(versionCodeModel::fromReply(top));
+}
+
+QVariant getHelp(const QJsonObject& top)
+{
+    return pagedList<helpModel>(top);
+}
+
+QVariant joinJigou(const QJsonObject& top)
+{
+    return value(modelFrom<jigouModel>(top));
+}
+
+enum class Kind {
+    Json, // the parser reads the reply's top-level object
+    Raw, // the reply bytes are stored unparsed
+    Nothing, // in the table, but nothing is stored
+};
+
+struct Entry {
+    int type;
+    Kind kind;
+    QVariant (*parser)(const QJsonObject& top);
+};
+
+const Entry kTable[] = {
+    { 1, Kind::Json, &login }, { 2, Kind::Json, &codeModel }, { 3, Kind::Json, &codeModel },
+    { 4, Kind::Json, &codeModel }, { 5, Kind::Json, &codeModel }, { 10, Kind::Json, &getUserInfo },
+    { 11, Kind::Json, &codeModel }, { 12, Kind::Json, &codeModel }, { 13, Kind::Raw, nullptr }, // updatePersonInfoImg
+    { 20, Kind::Json, &codeModel }, { 21, Kind::Json, &login }, { 30, Kind::Json, &join },
+    { 31, Kind::Json, &codeModel }, { 40, Kind::Json, &queryPaperInfo }, { 41, Kind::Json, &codeModel },
+    { 42, Kind::Json, &queryExam }, { 50, Kind::Json, &getEmployMent }, { 58, Kind::Json, &codeModel },
+    { 60, Kind::Json, &queryArea }, { 100, Kind::Json, &getNotification }, { 110, Kind::Json, &getGrabOrder },
+    { 111, Kind::Json, &getGrabOrder }, { 120, Kind::Json, &getOrderStatus },
+    { 130, Kind::Json, &getOrderStatus }, // getTask
+    { 140, Kind::Json, &getNoti }, { 160, Kind::Json, &getAccountInfo }, { 170, Kind::Json, &codeModel },
+    { 180, Kind::Json, &queryCreditInfo }, { 190, Kind::Json, &queryCreditInfo },
+    { 191, Kind::Json, &queryCreditInfoFromReview }, { 200, Kind::Json, &getLeaNing }, { 300, Kind::Json, &getVersion },
+    { 400, Kind::Json, &getHelp }, { 500, Kind::Json, &joinJigou }, { 600, Kind::Nothing, nullptr }, // downloadText
+};
+
+const Entry* entryFor(int type)
+{
+    const auto found
+        = std::find_if(std::begin(kTable), std::end(kTable), [type](const Entry& e) { return e.type == type; });
+    return found == std::end(kTable) ? nullptr : found;
 }
 
 } // namespace
@@ -58,15 +228,31 @@ namespace ReplyParsers
 
 bool hasParser(int type)
 {
-    return parserFor(type) != nullptr;
+    return entryFor(type) != nullptr;
+}
+
+QList<int> types()
+{
+    QList<int> all;
+    for (const Entry& entry : kTable)
+        all << entry.type;
+    return all;
 }
 
 std::optional<QVariant> parse(int type, const QByteArray& body)
 {
-    const Parser parser = parserFor(type);
-    if (!parser)
+    const Entry* entry = entryFor(type);
+    if (!entry)
         return std::nullopt;
-    return parser(body);
+    switch (entry->kind) {
+    case Kind::Json:
+        return entry->parser(replyObject(body));
+    case Kind::Raw:
+        return QVariant(body);
+    case Kind::Nothing:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace ReplyParsers

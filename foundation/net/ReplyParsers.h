@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QString>
 #include <QVariant>
 
 #include <optional>
@@ -12,7 +14,18 @@
 namespace ReplyParsers
 {
 
+// Whether the type is in the table. Type 600 is, yet stores nothing.
 bool hasParser(int type);
 std::optional<QVariant> parse(int type, const QByteArray& body);
+// Every type in the table, ascending.
+QList<int> types();
+
+// Keys of the keyed records.
+inline const QString kArray = QStringLiteral("array");
+inline const QString kPageCount = QStringLiteral("pageCount");
+inline const QString kModel = QStringLiteral("model");
+inline const QString kPdPaperModel = QStringLiteral("pdPaperModel");
+inline const QString kReviewRank = QStringLiteral("reviewRank");
+inline const QString kServiceRank = QStringLiteral("serviceRank");
 
 } // namespace ReplyParsers

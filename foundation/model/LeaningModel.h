@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ModelFields.h"
+
+#include <QMetaType>
+
+#include <span>
+
+// One study file.
+struct LeaningModel {
+    Field downloadLevel;
+    Field fileDesc; // article text, as HTML
+    Field fileName;
+    Field fileStyle;
+    Field fileText;
+    Field fileType;
+    Field Leaningid; // JSON "id"
+    Field operId;
+    Field serviceId;
+    Field isDownload;
+    Field fileUrl;
+    Field fileConn;
+
+    static std::span<const FieldSpec<LeaningModel>> fieldSpecs();
+
+    bool operator==(const LeaningModel&) const = default;
+};
+Q_DECLARE_METATYPE(LeaningModel)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ModelFields.h"
+
+#include <QMetaType>
+
+#include <span>
+
+// One reviewed order.
+struct OrderNoModel {
+    Field orderNoID; // JSON "id"
+    Field orderNo;
+
+    static std::span<const FieldSpec<OrderNoModel>> fieldSpecs();
+
+    bool operator==(const OrderNoModel&) const = default;
+};
+Q_DECLARE_METATYPE(OrderNoModel)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ModelFields.h"
+
+#include <QMetaType>
+
+#include <span>
+
+// One trade of the account.
+struct TradeModel {
+    Field balanceType;
+    Field balanceid; // JSON "id"
+    Field operId;
+    Field operTime;
+    Field totalMoney;
+    Field tradeId;
+    Field tradeMoney;
+    Field tradeSeq;
+    Field tradeStat;
+    Field tradeTime;
+    Field tradeType;
+    Field userId;
+    Field note;
+
+    static std::span<const FieldSpec<TradeModel>> fieldSpecs();
+
+    bool operator==(const TradeModel&) const = default;
+};
+Q_DECLARE_METATYPE(TradeModel)

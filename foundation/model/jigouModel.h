@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ModelFields.h"
+
+#include <QMetaType>
+
+#include <span>
+
+// The organisation lookup, read from the reply's top level.
+struct jigouModel {
+    Field code;
+    Field message;
+    Field groupId; // sent when joining the organisation
+
+    static std::span<const FieldSpec<jigouModel>> fieldSpecs();
+
+    bool operator==(const jigouModel&) const = default;
+};
+Q_DECLARE_METATYPE(jigouModel)

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ModelFields.h"
+
+#include <QMetaType>
+
+#include <span>
+
+// The assessor's exam record (`ztExamRecord`).
+struct ztExamRecordModel {
+    Field examCount;
+    Field examTime;
+    Field score;
+    Field subjectName1;
+    Field subjectName2;
+    Field subjectName3;
+    Field subjectScore1;
+    Field subjectScore2;
+    Field subjectScore3;
+
+    static std::span<const FieldSpec<ztExamRecordModel>> fieldSpecs();
+
+    bool operator==(const ztExamRecordModel&) const = default;
+};
+Q_DECLARE_METATYPE(ztExamRecordModel)
