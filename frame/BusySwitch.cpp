@@ -3,6 +3,7 @@
 #include <AlertView.h>
 #include <CodeModel.h>
 #include <NotificationCenter.h>
+#include <ReplyToast.h>
 #include <Request.h>
 #include <RequestUrl.h>
 #include <StateButton.h>
@@ -14,11 +15,6 @@
 const QString BusySwitch::kTurnStatus = QStringLiteral("turnStatus");
 const QString BusySwitch::kAlertTitle = QStringLiteral("提示");
 const QString BusySwitch::kAlertMessage = QStringLiteral("确定要修改状态吗");
-
-namespace
-{
-const QString kNetworkFallback = QStringLiteral("亲,网络不给力哦");
-}
 
 BusySwitch::Traits BusySwitch::traits(Place place)
 {
@@ -89,7 +85,7 @@ void BusySwitch::replied(const QVariant& result)
 {
     const CodeModel reply = result.value<CodeModel>();
     if (!reply.isSuccess()) {
-        ToastCenter::instance().showToast(reply.message.isEmpty() ? kNetworkFallback : reply.message.text());
+        ReplyToast::showMessage(reply);
         return;
     }
     const QString value = m_idBusy;

@@ -3,9 +3,11 @@
 #include "BusySwitch.h"
 #include "MyViewController.h"
 
+#include <BarButtonItem.h>
 #include <LongPressRecognizer.h>
 #include <NotificationCenter.h>
 #include <StateButton.h>
+#include <StretchableImage.h>
 #include <UsersTool.h>
 
 #include <QIcon>
@@ -19,13 +21,14 @@ MyNavigationViewController::OverlayFactory& searchViewFactory()
     return factory;
 }
 
-QPushButton* imageItem(const QString& image, int w, int h, const QString& name)
+// A bar item of an image; `mark` stands in when the bundle lacks the image.
+QPushButton* imageItem(
+    const QString& image, int w, int h, const QString& name, const QString& mark, std::function<void()> action = {})
 {
-    auto* button = new QPushButton;
+    QPushButton* button = barButtonItemWithBg(image, QString(), QSize(w, h), std::move(action));
     button->setObjectName(name);
-    button->setFixedSize(w, h);
-    button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/images/%1); }").arg(image));
+    if (imageWithName(image).isNull())
+        button->setText(mark);
     return button;
 }
 } // namespace
@@ -57,6 +60,7 @@ StateButton* MyNavigationViewController::makeLogoButton()
     logo->setObjectName(QStringLiteral("logoBtn"));
     logo->setFixedSize(40, 25);
     logo->setBackgroundImage(QStringLiteral("logo.png"), QStringLiteral("logotu.png"));
+    logo->setFallbackMarks(QStringLiteral("闲"), QStringLiteral("忙"));
     const auto user = UsersTool::signedInUser();
     logo->setSelected(user && user->idBusy == "1");
     return logo;
@@ -64,32 +68,33 @@ StateButton* MyNavigationViewController::makeLogoButton()
 
 QPushButton* MyNavigationViewController::makeBackMark()
 {
-    return imageItem(QStringLiteral("logo_back_light.png"), 15, 15, QStringLiteral("backMark"));
+    return imageItem(QStringLiteral("logo_back_light.png"), 15, 15, QStringLiteral("backMark"), QStringLiteral("‹"));
 }
 
 QPushButton* MyNavigationViewController::makeTitleItem(const QString& title)
 {
-    auto* item = new QPushButton(title);
+    QPushButton* item = barButtonItemWithTitle(title, QSize(titleItemWidth(title), 50), {});
     item->setObjectName(QStringLiteral("titleItem"));
-    item->setFlat(true);
-    item->setFixedWidth(titleItemWidth(title));
-    item->setMaximumHeight(50);
-    QFont font = item->font();
-    font.setPixelSize(16);
-    item->setFont(font);
-    item->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; color: white; }"));
     return item;
 }
 
 void MyNavigationViewController::setNavigationItems(MyViewController* screen)
 {
-    QPushButton* menu = imageItem(QStringLiteral("z_pull_menu.png"), 24, 24, QStringLiteral("push"));
-    QPushButton* shareItem = imageItem(QStringLiteral("z_share_menu.png"), 24, 24, QStringLiteral("share"));
-    QPushButton* search = imageItem(QStringLiteral("z_search.png"), 24, 24, QStringLiteral("seach"));
-    connect(menu, &QPushButton::clicked, this, &MyNavigationViewController::push);
-    connect(shareItem, &QPushButton::clicked, this, &MyNavigationViewController::share);
-    connect(search, &QPushButton::clicked, this, &MyNavigationViewController::seach);
-    screen->navigationItem()->setRightItems({ menu, shareItem, search });
+    QPointer<MyNavigationViewController> self(this);
+    auto action = [self](void (MyNavigationViewController::*method)()) {
+        return [self, method] {
+            if (self)
+                (self.data()->*method)();
+        };
+    };
+    screen->navigationItem()->setRightItems({
+        imageItem(QStringLiteral("z_pull_menu.png"), 24, 24, QStringLiteral("push"), QStringLiteral("☰"),
+            action(&MyNavigationViewController::push)),
+        imageItem(QStringLiteral("z_share_menu.png"), 24, 24, QStringLiteral("share"), QStringLiteral("⇪"),
+            action(&MyNavigationViewController::share)),
+        imageItem(QStringLiteral("z_search.png"), 24, 24, QStringLiteral("seach"), QStringLiteral("⌕"),
+            action(&MyNavigationViewController::seach)),
+    });
 
     StateButton* logo = makeLogoButton();
     connect(logo, &QPushButton::clicked, this, &MyNavigationViewController::logoClick);

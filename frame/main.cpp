@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include <AppSettings.h>
+#include <LoginViewController.h>
 #include <PushClient.h>
 #include <PushSocket.h>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     const AppSettings& settings = AppSettings::instance();
     AppDelegate delegate(
         new LocalPushClient(settings.pushAppKey), new LocalPushChannelClient(settings.pushChannelApiKey));
+    AppDelegate::setRootFactory(QStringLiteral("Login"), &LoginViewController::makeLoginStoryboard);
     delegate.attachToApplication(&app);
     delegate.listenForPushes(PushSocket::defaultName());
     delegate.didFinishLaunchingWithOptions({});

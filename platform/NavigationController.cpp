@@ -68,6 +68,7 @@ void NavigationController::pushViewController(ViewController* screen, bool anima
     if (!screen || m_stack.contains(screen))
         return;
     screen->m_navigation = this;
+    screen->loadViewIfNeeded();
     m_stack << screen;
     addBackButtonIfNeeded(screen);
     m_content->addWidget(screen);

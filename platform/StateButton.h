@@ -21,6 +21,10 @@ public:
     void setBackgroundImage(const QString& normal, const QString& selected = {});
     QString backgroundImageName() const; // of the current state
 
+    // Texts shown instead when the bundle lacks the state's image (a tick
+    // box stays readable without its pictures).
+    void setFallbackMarks(const QString& normal, const QString& selected);
+
 Q_SIGNALS:
     void selectedChanged(bool selected);
 
@@ -30,4 +34,6 @@ private:
     bool m_selected = false;
     QString m_normalBg;
     QString m_selectedBg;
+    QString m_normalMark;
+    QString m_selectedMark;
 };

@@ -124,3 +124,11 @@ NavigationController* ViewController::navigationController() const
 {
     return m_navigation;
 }
+
+void ViewController::loadViewIfNeeded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    viewDidLoad();
+}

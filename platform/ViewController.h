@@ -55,12 +55,21 @@ public:
     // The controller whose stack holds this screen, or null.
     NavigationController* navigationController() const;
 
+    // Builds the screen once, from the properties set before it is shown;
+    // the navigation controller calls it when the screen enters its stack.
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return m_loaded; }
+
     // Run before the screen appears: its first showing, the return to it
     // from a screen pushed above, and the return to its section.
     virtual void viewWillAppear() { }
+
+protected:
+    virtual void viewDidLoad() { }
 
 private:
     friend class NavigationController;
     NavigationItem* m_item;
     QPointer<NavigationController> m_navigation;
+    bool m_loaded = false;
 };

@@ -9,6 +9,7 @@
 #include <PhotoPicker.h>
 #include <QFHttpDownload.h>
 #include <QFHttpManager.h>
+#include <ReplyToast.h>
 #include <RequestUrl.h>
 #include <Scheduler.h>
 #include <Storage.h>
@@ -27,7 +28,6 @@ const QString PhotoUpload::kLibraryItem = QStringLiteral("选择本地照片") +
 
 namespace
 {
-const QString kNetworkFallback = QStringLiteral("亲,网络不给力哦");
 
 // A JSON string literal, quotes included.
 QByteArray jsonString(const QString& text)
@@ -126,7 +126,7 @@ void PhotoUpload::upload()
     auto& manager = QFHttpManager::sharedManager();
     if (m_pending || manager.hasTask(url)) {
         // One upload at a time: a second one is not sent.
-        ToastCenter::instance().showToast(kNetworkFallback);
+        ToastCenter::instance().showToast(ReplyToast::networkFallback());
         return;
     }
     const auto user = UsersTool::signedInUser();
@@ -181,7 +181,7 @@ void PhotoUpload::updateImg()
     stopWaiting();
     const CodeModel reply = result.value<CodeModel>();
     if (!reply.isSuccess()) {
-        ToastCenter::instance().showToast(reply.message.isEmpty() ? kNetworkFallback : reply.message.text());
+        ReplyToast::showMessage(reply);
         Q_EMIT uploadFinished(false);
         return;
     }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <MyViewController.h>
+
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class SmsCodeCountdown;
+
+// Resets the sign-in password (`isJiaoyi` false) or the trade password
+// (true) with an SMS code sent to the mobile number.
+class ForgetPayPwdViewController : public MyViewController
+{
+    Q_OBJECT
+public:
+    explicit ForgetPayPwdViewController(QWidget* parent = nullptr);
+
+    bool isJiaoyi() const { return m_isJiaoyi; }
+    // Set before the screen is shown.
+    void setIsJiaoyi(bool isJiaoyi) { m_isJiaoyi = isJiaoyi; }
+    int count() const;
+
+    void back();
+    void getVerify();
+    void subMit();
+
+protected:
+    void viewDidLoad() override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void updateData(const QVariant& result, const QString& newPassword);
+
+    bool m_isJiaoyi = false;
+    QLineEdit* phoneNumText = nullptr;
+    QLineEdit* authCodeText = nullptr;
+    QLineEdit* passWordText = nullptr;
+    QLineEdit* confirmPasswordText = nullptr;
+    QPushButton* checkBtn = nullptr;
+    QPushButton* subBtn = nullptr;
+    QScrollArea* myView = nullptr;
+    SmsCodeCountdown* m_countdown = nullptr;
+};

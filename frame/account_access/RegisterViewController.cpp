@@ -1,0 +1,146 @@
+#include "RegisterViewController.h"
+
+#include "AccessForm.h"
+#include "ReplyToast.h"
+
+#include <AlertView.h>
+#include <CodeModel.h>
+#include <DES3Util.h>
+#include <JoinTextViewController.h>
+#include <NavigationController.h>
+#include <NotificationCenter.h>
+#include <RegularTool.h>
+#include <Request.h>
+#include <RequestUrl.h>
+#include <SmsCodeCountdown.h>
+#include <StateButton.h>
+#include <ToastCenter.h>
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+
+RegisterViewController::RegisterViewController(QWidget* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("RegisterViewController"));
+}
+
+int RegisterViewController::count() const
+{
+    return m_countdown ? m_countdown->count() : 0;
+}
+
+void RegisterViewController::viewDidLoad()
+{
+    navigationItem()->setTitle(QStringLiteral("注册"));
+    navigationItem()->setLeftItems({ AccessForm::makeLogoBackItem([this] { back(); }) });
+    const AccessForm::CodeForm f = AccessForm::makeCodeForm(this, QStringLiteral("注册"), 266);
+    myView = f.myView;
+    phoneNumText = f.phoneNumText;
+    authCodeText = f.authCodeText;
+    passWordText = f.passWordText;
+    confirmPasswordText = f.confirmPasswordText;
+    checkBtn = f.checkBtn;
+    subBtn = f.subBtn;
+    m_countdown = f.countdown;
+    QWidget* form = AccessForm::content(myView);
+
+    seletedBtn = new StateButton(form);
+    seletedBtn->setObjectName(QStringLiteral("seletedBtn"));
+    seletedBtn->setGeometry(15, 226, 20, 20);
+    seletedBtn->setBackgroundImage(QStringLiteral("checkbox.png"), QStringLiteral("checkbox_selected.png"));
+    seletedBtn->setFallbackMarks(QStringLiteral("☐"), QStringLiteral("☑"));
+    connect(seletedBtn, &QPushButton::clicked, this, &RegisterViewController::seletedBtnCLick);
+    AccessForm::makeLabel(form, QStringLiteral("我已阅读并同意"), QRect(40, 220, 110, 32));
+    statusLabel = AccessForm::makeLabel(form, QStringLiteral("《注册协议》"), QRect(150, 220, 100, 32));
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel->setStyleSheet(QStringLiteral("color: #2f7fc8;"));
+    statusLabel->setCursor(Qt::PointingHandCursor);
+    statusLabel->installEventFilter(this);
+
+    connect(checkBtn, &QPushButton::clicked, this, &RegisterViewController::getVerify);
+    connect(subBtn, &QPushButton::clicked, this, &RegisterViewController::subMit);
+}
+
+bool RegisterViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusLabel && event->type() == QEvent::MouseButtonRelease) {
+        tapClick();
+        return true;
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void RegisterViewController::mousePressEvent(QMouseEvent* event)
+{
+    AccessForm::resignAll(this);
+    ViewController::mousePressEvent(event);
+}
+
+void RegisterViewController::back()
+{
+    if (navigationController())
+        navigationController()->popViewController();
+}
+
+void RegisterViewController::seletedBtnCLick()
+{
+    seletedBtn->setSelected(!seletedBtn->isSelected());
+}
+
+void RegisterViewController::tapClick()
+{
+    auto* text = new JoinTextViewController;
+    text->setTitleStr(QStringLiteral("注册协议"));
+    text->setType(QStringLiteral("register"));
+    if (navigationController())
+        navigationController()->pushViewController(text);
+    else
+        delete text;
+}
+
+void RegisterViewController::getVerify()
+{
+    AccessForm::requestSmsCode(this, phoneNumText->text(), QStringLiteral("0"),
+        QStringLiteral("验证码已发送至您的手机中，请注意查收"), m_countdown);
+}
+
+void RegisterViewController::subMit()
+{
+    const QString mobile = phoneNumText->text();
+    const QString password = passWordText->text();
+    auto refuse = [](const char* text) { ToastCenter::instance().showToast(QString::fromUtf8(text)); };
+    auto& check = RegularTool::sharedRegularTool();
+    if (!check.validateMobile(mobile))
+        return refuse("请输入正确的手机号码格式");
+    if (!check.validatePassword(password))
+        return refuse("请输入正确的密码格式");
+    if (authCodeText->text().isEmpty())
+        return refuse("请输入验证码");
+    if (password != confirmPasswordText->text())
+        return refuse("两次密码输入不一致");
+    if (!seletedBtn->isSelected())
+        return refuse("请先勾选同意注册协议");
+    const QString url = RequestUrl::service(QStringLiteral("regist.json"),
+        { { QStringLiteral("mobile"), mobile }, { QStringLiteral("password"), DES3Util::encrypt(password) },
+            { QStringLiteral("verify"), authCodeText->text() } });
+    Request::get(this, url, 2, [this, mobile](const QVariant& result) { updateData(result, mobile); });
+}
+
+void RegisterViewController::updateData(const QVariant& result, const QString& mobile)
+{
+    const CodeModel reply = result.value<CodeModel>();
+    if (!reply.isSuccess()) {
+        ReplyToast::showMessage(reply);
+        return;
+    }
+    NotificationCenter::defaultCenter().post(QStringLiteral("login"), mobile);
+    AlertView::show(this, QStringLiteral("提示"), reply.message.text(), kSuccessAlertTag, [this](int index) {
+        if (index == 1)
+            back();
+    });
+}

@@ -1,0 +1,20 @@
+#include "ReplyToast.h"
+
+#include <CodeModel.h>
+#include <ToastCenter.h>
+
+namespace ReplyToast
+{
+
+const QString& networkFallback()
+{
+    static const QString text = QStringLiteral("亲,网络不给力哦");
+    return text;
+}
+
+void showMessage(const CodeModel& reply)
+{
+    ToastCenter::instance().showToast(reply.message.isEmpty() ? networkFallback() : reply.message.text());
+}
+
+} // namespace ReplyToast

@@ -1,0 +1,228 @@
+#include "test_login_support.h"
+
+#include <AlertView.h>
+#include <AppDelegate.h>
+#include <CredentialStore.h>
+#include <ForgetPayPwdViewController.h>
+#include <LoginViewController.h>
+#include <NotificationCenter.h>
+#include <PushClient.h>
+#include <RegisterViewController.h>
+#include <RequestUrl.h>
+#include <StateButton.h>
+#include <UsersTool.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+
+using namespace access_test;
+
+namespace
+{
+const QByteArray kSignedIn = R"({"code":"success","message":"登录成功","ztUser":{"id":"42","loginName":"13800138000",
+"loginPwd":"server-digest","mobile":"13800138000","auditStat":"0","idBusy":"0","payPwd":"pay-digest"}})";
+}
+
+class LoginTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        auto journal = std::make_shared<QStringList>();
+        delegate = std::make_unique<AppDelegate>(new FakePushClient(journal), new FakePushChannelClient(journal));
+        AppDelegate::setRootFactory(QStringLiteral("Main"), [] {
+            auto* main = new QLabel(QStringLiteral("Main"));
+            main->setObjectName(QStringLiteral("Main"));
+            return main;
+        });
+        NotificationCenter::defaultCenter().addObserver(
+            &observer, QStringLiteral("kNSNotificationloginIn"), [this](const QVariant&) { ++loginIns; });
+    }
+    void TearDown() override
+    {
+        root.reset();
+        delegate.reset();
+        AppDelegate::setRootFactory(QStringLiteral("Main"), nullptr);
+        AppTest::TearDown();
+    }
+    // The "Login" storyboard as start-up shows it.
+    ViewController* open()
+    {
+        root.reset(LoginViewController::makeLoginStoryboard());
+        root->resize(320, 568);
+        root->show();
+        return nav()->topViewController();
+    }
+    NavigationController* nav() const { return static_cast<NavigationController*>(root.get()); }
+    bool switchedToMain() const
+    {
+        return delegate->rootViewController() && delegate->rootViewController()->objectName() == "Main";
+    }
+    void signIn(ViewController* screen, const QString& password)
+    {
+        fill(screen,
+            { { QStringLiteral("phoneNumText"), QStringLiteral("13800138000") },
+                { QStringLiteral("passWordText"), password } });
+        click(screen, QStringLiteral("loginBtn"));
+    }
+
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<QWidget> root;
+    QObject observer;
+    int loginIns = 0;
+};
+
+TEST_F(LoginTest, BadInputGivesTheFirstToastAndSendsNothing)
+{
+    ViewController* screen = open();
+    const QList<std::tuple<const char*, const char*, const char*>> cases {
+        { "", "", "请输入正确的手机号码格式" },
+        { "12912345678", "", "请输入正确的手机号码格式" },
+        { "1380013800", "abc123", "请输入正确的手机号码格式" },
+        { "13800138000", "", "请输入密码" },
+    };
+    for (const auto& [mobile, password, toast] : cases) {
+        SCOPED_TRACE(mobile);
+        ToastCenter::instance().clearHistory();
+        fill(screen,
+            { { QStringLiteral("phoneNumText"), QString::fromUtf8(mobile) },
+                { QStringLiteral("passWordText"), QString::fromUtf8(password) } });
+        click(screen, QStringLiteral("loginBtn"));
+        EXPECT_EQ(ToastCenter::instance().history(), QStringList { QString::fromUtf8(toast) });
+    }
+    advance(500);
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(LoginTest, RememberMeOnKeepsTheUserWithTheTypedPasswordsDigestAndSwitchesToMain)
+{
+    server->setJson(QStringLiteral("login.json"), kSignedIn);
+    ViewController* screen = open();
+    EXPECT_TRUE(findWidget<StateButton>(screen, QStringLiteral("saveBtn"))->isSelected());
+    signIn(screen, QStringLiteral("Abc 123&x=1"));
+    ASSERT_TRUE(waitUntil([&] { return loginIns == 1; }));
+
+    const RecordedRequest sent = server->last(QStringLiteral("login.json"));
+    EXPECT_EQ(sent.queryKeys(), (QStringList { QStringLiteral("userName"), QStringLiteral("password") }));
+    EXPECT_EQ(sent.queryValue(QStringLiteral("userName")), QStringLiteral("13800138000"));
+    const QString digest = saltedDigest(QStringLiteral("Abc 123&x=1"));
+    EXPECT_EQ(sent.queryValue(QStringLiteral("password")), digest);
+    EXPECT_TRUE(sent.rawQuery.endsWith("password=" + digest.toLatin1()));
+
+    ASSERT_TRUE(QFile::exists(UsersTool::archivePath()));
+    CredentialStore::instance().waitForPendingWrites();
+    CredentialStore::instance().dropCache();
+    EXPECT_EQ(CredentialStore::instance().read(UsersTool::kLoginPwdItem), digest);
+    const auto stored = UsersTool::sharedUsersTool().getUser();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->userId, "42");
+    EXPECT_EQ(stored->loginPwd, digest);
+    EXPECT_EQ(UsersTool::sharedUsersTool().currentUserModel()->loginPwd, digest);
+    EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return switchedToMain(); }));
+}
+
+TEST_F(LoginTest, RememberMeOffKeepsTheUserInMemoryOnly)
+{
+    server->setJson(QStringLiteral("login.json"), kSignedIn);
+    ViewController* screen = open();
+    click(screen, QStringLiteral("saveBtn"));
+    EXPECT_FALSE(findWidget<StateButton>(screen, QStringLiteral("saveBtn"))->isSelected());
+    signIn(screen, QStringLiteral("abc123"));
+    ASSERT_TRUE(waitUntil([&] { return loginIns == 1; }));
+
+    EXPECT_FALSE(QFile::exists(UsersTool::archivePath()));
+    CredentialStore::instance().waitForPendingWrites();
+    CredentialStore::instance().dropCache();
+    EXPECT_FALSE(CredentialStore::instance().read(UsersTool::kLoginPwdItem).has_value());
+    EXPECT_FALSE(CredentialStore::instance().read(UsersTool::kPayPwdItem).has_value());
+    const auto memory = UsersTool::sharedUsersTool().currentUserModel();
+    ASSERT_TRUE(memory.has_value());
+    EXPECT_EQ(memory->userId, "42");
+    EXPECT_EQ(memory->loginPwd, "server-digest");
+    EXPECT_EQ(UsersTool::signedInUser()->userId, "42");
+    ASSERT_TRUE(waitUntil([&] { return switchedToMain(); }));
+}
+
+TEST_F(LoginTest, RefusalsShowTheMessageAsItIsAndStoreNothing)
+{
+    ViewController* screen = open();
+    const QString url = RequestUrl::service(QStringLiteral("login.json"),
+        { { QStringLiteral("userName"), QStringLiteral("13800138000") },
+            { QStringLiteral("password"), saltedDigest(QStringLiteral("abc123")) } });
+    const QList<std::pair<QByteArray, QStringList>> cases {
+        { R"({"code":"fail","message":"用户名或密码错误"})", { QStringLiteral("用户名或密码错误") } },
+        { R"({"code":"fail","message":""})", { QString() } },
+        { R"({"code":"other","message":"不显示"})", {} },
+    };
+    for (const auto& [body, toasts] : cases) {
+        advance(1000);
+        ToastCenter::instance().clearHistory();
+        server->setJson(QStringLiteral("login.json"), body);
+        server->clearLog();
+        signIn(screen, QStringLiteral("abc123"));
+        // Handled once the screen stops observing the URL.
+        ASSERT_TRUE(waitUntil([&] {
+            return server->count(QStringLiteral("login.json")) == 1
+                && !NotificationCenter::defaultCenter().isObserving(screen, url);
+        }));
+        EXPECT_EQ(ToastCenter::instance().history(), toasts);
+    }
+    EXPECT_EQ(loginIns, 0);
+    EXPECT_FALSE(QFile::exists(UsersTool::archivePath()));
+    EXPECT_FALSE(UsersTool::sharedUsersTool().currentUserModel().has_value());
+    EXPECT_EQ(nav()->topViewController(), screen);
+}
+
+TEST_F(LoginTest, ANetworkFailureLeavesTheScreenReady)
+{
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply(QStringLiteral("login.json"), dropped);
+    ViewController* screen = open();
+    signIn(screen, QStringLiteral("abc123"));
+    ASSERT_TRUE(toastShown());
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("亲,网络不给力哦！") });
+    EXPECT_FALSE(UsersTool::sharedUsersTool().currentUserModel().has_value());
+    EXPECT_EQ(loginIns, 0);
+}
+
+TEST_F(LoginTest, TheLastNumberStandsThereAndARegistrationReplacesIt)
+{
+    ZTUser signedOut;
+    signedOut.loginName = "13800138000";
+    UsersTool::sharedUsersTool().addUser(signedOut);
+    ViewController* screen = open();
+    auto* phone = findWidget<QLineEdit>(screen, QStringLiteral("phoneNumText"));
+    EXPECT_EQ(phone->text(), QStringLiteral("13800138000"));
+
+    server->setJson(QStringLiteral("regist.json"), R"({"code":"success","message":"注册成功"})");
+    click(screen, QStringLiteral("registerBtn"));
+    auto* registration = qobject_cast<RegisterViewController*>(nav()->topViewController());
+    ASSERT_NE(registration, nullptr);
+    fill(registration,
+        { { QStringLiteral("phoneNumText"), QStringLiteral("15912345678") },
+            { QStringLiteral("authCodeText"), QStringLiteral("123456") },
+            { QStringLiteral("passWordText"), QStringLiteral("abc123") },
+            { QStringLiteral("confirmPasswordText"), QStringLiteral("abc123") } });
+    auto* tick = findWidget<StateButton>(registration, QStringLiteral("seletedBtn"));
+    if (!tick->isSelected())
+        tick->click();
+    click(registration, QStringLiteral("subBtn"));
+    ASSERT_TRUE(waitUntil([] { return AlertView::lastOpenAlert() != nullptr; }));
+    AlertView::lastOpenAlert()->button(1)->click();
+    EXPECT_EQ(nav()->topViewController(), screen);
+    EXPECT_EQ(phone->text(), QStringLiteral("15912345678"));
+}
+
+TEST_F(LoginTest, ForgottenPasswordOpensTheSignInReset)
+{
+    ViewController* screen = open();
+    click(screen, QStringLiteral("forgetBtn"));
+    auto* forget = qobject_cast<ForgetPayPwdViewController*>(nav()->topViewController());
+    ASSERT_NE(forget, nullptr);
+    EXPECT_EQ(forget->titleStr(), QStringLiteral("忘记密码"));
+    EXPECT_FALSE(forget->isJiaoyi());
+}

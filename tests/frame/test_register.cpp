@@ -1,0 +1,218 @@
+#include "test_login_support.h"
+
+#include <AlertView.h>
+#include <HtmlView.h>
+#include <JoinTextViewController.h>
+#include <NotificationCenter.h>
+#include <RegisterViewController.h>
+#include <SmsCodeCountdown.h>
+#include <StateButton.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+using namespace access_test;
+
+class RegisterTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        nav = std::make_unique<NavigationController>(new BlankScreen);
+        nav->resize(320, 568);
+        nav->show();
+        screen = new RegisterViewController;
+        nav->pushViewController(screen);
+    }
+    void TearDown() override
+    {
+        nav.reset();
+        AppTest::TearDown();
+    }
+    StateButton* tick() { return findWidget<StateButton>(screen, QStringLiteral("seletedBtn")); }
+    void fillValid(const QString& password = QStringLiteral("abc_123"))
+    {
+        fill(screen,
+            { { QStringLiteral("phoneNumText"), QStringLiteral("13912345678") },
+                { QStringLiteral("authCodeText"), QStringLiteral("123456") },
+                { QStringLiteral("passWordText"), password }, { QStringLiteral("confirmPasswordText"), password } });
+        if (!tick()->isSelected())
+            tick()->click();
+    }
+
+    std::unique_ptr<NavigationController> nav;
+    QPointer<RegisterViewController> screen;
+};
+
+TEST_F(RegisterTest, EachFormOfBadInputGivesItsFirstToastAndSendsNothing)
+{
+    struct Case {
+        const char* name;
+        Fields fields;
+        bool ticked;
+        const char* toast;
+    };
+    const QString mobile = QStringLiteral("13912345678");
+    const QList<Case> cases {
+        { "bad number and everything else wrong",
+            { { "phoneNumText", "12912345678" }, { "passWordText", "x" }, { "confirmPasswordText", "y" } }, false,
+            "请输入正确的手机号码格式" },
+        { "number too short", { { "phoneNumText", "1391234567" } }, true, "请输入正确的手机号码格式" },
+        { "password of 5", { { "passWordText", "abc12" }, { "authCodeText", "1" } }, true, "请输入正确的密码格式" },
+        { "password of 17", { { "passWordText", "abcdefghij1234567" } }, true, "请输入正确的密码格式" },
+        { "password with a dash", { { "passWordText", "abc-123" } }, true, "请输入正确的密码格式" },
+        { "no code", { { "passWordText", "abc123" }, { "confirmPasswordText", "abc123" } }, true, "请输入验证码" },
+        { "confirmation differs",
+            { { "passWordText", "abc123" }, { "confirmPasswordText", "abc124" }, { "authCodeText", "1" } }, true,
+            "两次密码输入不一致" },
+        { "agreement not ticked",
+            { { "passWordText", "abc123" }, { "confirmPasswordText", "abc123" }, { "authCodeText", "1" } }, false,
+            "请先勾选同意注册协议" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToastCenter::instance().clearHistory();
+        fill(screen,
+            { { QStringLiteral("phoneNumText"), mobile }, { QStringLiteral("authCodeText"), QString() },
+                { QStringLiteral("passWordText"), QString() }, { QStringLiteral("confirmPasswordText"), QString() } });
+        fill(screen, c.fields);
+        if (tick()->isSelected() != c.ticked)
+            tick()->click();
+        click(screen, QStringLiteral("subBtn"));
+        EXPECT_EQ(ToastCenter::instance().history(), QStringList { QString::fromUtf8(c.toast) });
+    }
+    advance(500);
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(RegisterTest, SubmitSendsTheEncryptedPasswordIntactAndHandsTheNumberBack)
+{
+    const QString password = passwordWithBase64Specials();
+    server->setJson(QStringLiteral("regist.json"), R"({"code":"success","message":"注册成功，请登录"})");
+    QStringList heard;
+    QObject observer;
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, QStringLiteral("login"), [&](const QVariant& v) { heard << v.toString(); });
+    fillValid(password);
+    click(screen, QStringLiteral("subBtn"));
+    ASSERT_TRUE(waitUntil([] { return AlertView::lastOpenAlert() != nullptr; }));
+
+    const RecordedRequest sent = server->last(QStringLiteral("regist.json"));
+    EXPECT_EQ(sent.queryKeys(),
+        (QStringList { QStringLiteral("mobile"), QStringLiteral("password"), QStringLiteral("verify") }));
+    EXPECT_EQ(sent.queryValue(QStringLiteral("mobile")), QStringLiteral("13912345678"));
+    EXPECT_EQ(sent.queryValue(QStringLiteral("password")), DES3Util::encrypt(password));
+    EXPECT_EQ(DES3Util::decrypt(sent.queryValue(QStringLiteral("password"))), password);
+    EXPECT_EQ(sent.queryValue(QStringLiteral("verify")), QStringLiteral("123456"));
+    EXPECT_EQ(heard, QStringList { QStringLiteral("13912345678") });
+
+    AlertView* alert = AlertView::lastOpenAlert();
+    EXPECT_EQ(alert->tag(), RegisterViewController::kSuccessAlertTag);
+    EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("提示"));
+    EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("注册成功，请登录"));
+    alert->button(0)->click(); // only closes
+    EXPECT_EQ(nav->topViewController(), screen);
+
+    advance(1000);
+    click(screen, QStringLiteral("subBtn"));
+    ASSERT_TRUE(waitUntil([] { return AlertView::lastOpenAlert() != nullptr; }));
+    AlertView::lastOpenAlert()->button(1)->click();
+    EXPECT_NE(nav->topViewController(), screen);
+}
+
+TEST_F(RegisterTest, RefusedRegistrationShowsTheMessageOrTheNetworkText)
+{
+    const QList<std::pair<QByteArray, QString>> cases {
+        { R"({"code":"fail","message":"该手机号已注册"})", QStringLiteral("该手机号已注册") },
+        { R"({"code":"fail","message":""})", QStringLiteral("亲,网络不给力哦") },
+        { R"({"code":"fail"})", QStringLiteral("亲,网络不给力哦") },
+    };
+    for (const auto& [body, toast] : cases) {
+        advance(1000);
+        ToastCenter::instance().clearHistory();
+        server->setJson(QStringLiteral("regist.json"), body);
+        fillValid();
+        click(screen, QStringLiteral("subBtn"));
+        ASSERT_TRUE(toastShown());
+        EXPECT_EQ(ToastCenter::instance().history(), QStringList { toast });
+        EXPECT_EQ(AlertView::lastOpenAlert(), nullptr);
+    }
+}
+
+TEST_F(RegisterTest, SmsCodeRequestChecksTheNumberThenCountsDownOnSuccess)
+{
+    auto* checkBtn = findWidget<QPushButton>(screen, QStringLiteral("checkBtn"));
+    fill(screen, { { QStringLiteral("phoneNumText"), QStringLiteral("1391234567a") } });
+    checkBtn->click();
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("请输入正确的手机号码格式") });
+    EXPECT_TRUE(server->requests().isEmpty());
+
+    ToastCenter::instance().clearHistory();
+    server->setJson(QStringLiteral("getVerify.json"), R"({"code":"fail","message":""})");
+    fill(screen, { { QStringLiteral("phoneNumText"), QStringLiteral("13912345678") } });
+    checkBtn->click();
+    ASSERT_TRUE(toastShown());
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("亲,网络不给力哦") });
+    EXPECT_FALSE(screen->countdown()->isRunning());
+
+    advance(1000);
+    ToastCenter::instance().clearHistory();
+    server->setJson(QStringLiteral("getVerify.json"), R"({"code":"success","message":"ok"})");
+    checkBtn->click();
+    ASSERT_TRUE(toastShown());
+    EXPECT_EQ(
+        ToastCenter::instance().history(), QStringList { QStringLiteral("验证码已发送至您的手机中，请注意查收") });
+    const RecordedRequest sent = server->last(QStringLiteral("getVerify.json"));
+    EXPECT_EQ(sent.queryKeys(), (QStringList { QStringLiteral("mobile"), QStringLiteral("type") }));
+    EXPECT_EQ(sent.queryValue(QStringLiteral("type")), QStringLiteral("0"));
+    EXPECT_EQ(checkBtn->text(), SmsCodeCountdown::kIdleTitle);
+    advance(1000);
+    EXPECT_EQ(checkBtn->text(), QStringLiteral("重新发送(60)"));
+    EXPECT_FALSE(checkBtn->isEnabled());
+    EXPECT_EQ(screen->count(), 59);
+
+    // Leaving the screen ends its countdown.
+    findWidget<QPushButton>(nav->navigationBar(), QStringLiteral("back"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull());
+    advance(1000);
+    EXPECT_EQ(clock->clock.pendingCount(), 0);
+}
+
+TEST_F(RegisterTest, TheAgreementLinkOpensTheRegistrationTextAndTheTickBoxFlips)
+{
+    StateButton* box = tick();
+    const bool before = box->isSelected();
+    box->click();
+    EXPECT_NE(box->isSelected(), before);
+    box->click();
+    EXPECT_EQ(box->isSelected(), before);
+
+    auto* link = findWidget<QLabel>(screen, QStringLiteral("statusLabel"));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), link->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), link->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(link, &press);
+    QCoreApplication::sendEvent(link, &release);
+    auto* text = qobject_cast<JoinTextViewController*>(nav->topViewController());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->titleStr(), QStringLiteral("注册协议"));
+    EXPECT_EQ(text->type(), QStringLiteral("register"));
+    EXPECT_EQ(text->navigationItem()->title(), QStringLiteral("注册协议"));
+    EXPECT_EQ(text->webView()->geometry(), QRect(0, 0, 320, 568));
+    EXPECT_TRUE(text->webView()->toPlainText().contains(QStringLiteral("注册协议")));
+
+    // The joining text: shorter frame, no title or back item of its own.
+    JoinTextViewController join;
+    join.setType(QStringLiteral("join"));
+    join.loadViewIfNeeded();
+    EXPECT_EQ(join.webView()->geometry(), QRect(0, 0, 320, 568 - 64));
+    EXPECT_TRUE(join.webView()->toPlainText().contains(QStringLiteral("加盟协议")));
+    EXPECT_TRUE(join.navigationItem()->title().isEmpty());
+    // An unknown or unsafe name gives an empty page.
+    for (const char* type : { "missing", "../texts/join", "" })
+        EXPECT_TRUE(JoinTextViewController::agreementText(QString::fromUtf8(type)).isEmpty()) << type;
+}
