@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "MainViewController.h"
 
 #include <AppSettings.h>
 #include <LoginViewController.h>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     AppDelegate delegate(
         new LocalPushClient(settings.pushAppKey), new LocalPushChannelClient(settings.pushChannelApiKey));
     AppDelegate::setRootFactory(QStringLiteral("Login"), &LoginViewController::makeLoginStoryboard);
+    AppDelegate::setRootFactory(QStringLiteral("Main"), [] { return new MainViewController; });
     delegate.attachToApplication(&app);
     delegate.listenForPushes(PushSocket::defaultName());
     delegate.didFinishLaunchingWithOptions({});

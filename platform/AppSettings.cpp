@@ -32,6 +32,7 @@ const Entry kEntries[] = {
     { "secondMicroblogAppKey", "ZT_SECOND_MICROBLOG_APP_KEY", &AppSettings::secondMicroblogAppKey },
     { "secondMicroblogAppSecret", "ZT_SECOND_MICROBLOG_APP_SECRET", &AppSettings::secondMicroblogAppSecret },
     { "shareRedirectUrl", "ZT_SHARE_REDIRECT_URL", &AppSettings::shareRedirectUrl },
+    { "sharePicture", "ZT_SHARE_PICTURE", &AppSettings::sharePicture },
     { "appStorePage", "ZT_APP_STORE_PAGE", &AppSettings::appStorePage },
     { "workSideStorePage", "ZT_WORK_SIDE_STORE_PAGE", &AppSettings::workSideStorePage },
     { "workSideScheme", "ZT_WORK_SIDE_SCHEME", &AppSettings::workSideScheme },
@@ -59,6 +60,7 @@ AppSettings AppSettings::compiledDefaults()
     s.secondMicroblogAppKey = QStringLiteral(ZT_DEFAULT_SECOND_MICROBLOG_APP_KEY);
     s.secondMicroblogAppSecret = QStringLiteral(ZT_DEFAULT_SECOND_MICROBLOG_APP_SECRET);
     s.shareRedirectUrl = QStringLiteral(ZT_DEFAULT_SHARE_REDIRECT_URL);
+    s.sharePicture = QStringLiteral(ZT_DEFAULT_SHARE_PICTURE);
     s.appStorePage = QStringLiteral(ZT_DEFAULT_APP_STORE_PAGE);
     s.workSideStorePage = QStringLiteral(ZT_DEFAULT_WORK_SIDE_STORE_PAGE);
     s.workSideScheme = QStringLiteral(ZT_DEFAULT_WORK_SIDE_SCHEME);

@@ -24,7 +24,8 @@ struct AppSettings {
     QString microblogAppSecret;
     QString secondMicroblogAppKey; // the second microblog connector
     QString secondMicroblogAppSecret;
-    QString shareRedirectUrl; // redirect address of both microblog connectors
+    QString shareRedirectUrl; // the product's web site: redirect address of both microblog connectors, link of a share
+    QString sharePicture; // bundle picture sent with a share
     QString appStorePage; // this app's store page
     QString workSideStorePage; // the work-side app's store page
     QString workSideScheme; // "lb.ob.app://"
