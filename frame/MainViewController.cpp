@@ -8,6 +8,7 @@
 #include "ZTCenterViewController.h"
 #include "erweimaView.h"
 
+#include <AccoutCenterTableViewController.h>
 #include <AlertView.h>
 #include <AppSettings.h>
 #include <ImageLoader.h>
@@ -122,7 +123,11 @@ void MainViewController::createAllViewController()
     addChildViewController(home);
     // Sections whose first screens are not built yet show an empty screen
     // with their title.
-    for (const char* title : { "个人中心", "我的账户", "我的订单", "我的信用", "加盟", "设置", "帮助" })
+    addChildViewController(new PlaceholderViewController(QStringLiteral("个人中心")));
+    auto* account = new AccoutCenterTableViewController;
+    account->setTitleStr(QStringLiteral("我的账户"));
+    addChildViewController(account);
+    for (const char* title : { "我的订单", "我的信用", "加盟", "设置", "帮助" })
         addChildViewController(new PlaceholderViewController(QString::fromUtf8(title)));
 }
 

@@ -5,6 +5,8 @@
 #include <NavigationController.h>
 #include <NotificationCenter.h>
 #include <StretchableImage.h>
+#include <ZTMYNotiTableViewController.h>
+#include <ZTNotiDetailsViewController.h>
 
 #include <QVBoxLayout>
 
@@ -38,10 +40,12 @@ void ZTCenterViewController::viewDidLoad()
     m_slideSwitchView->setTabItemSelectedColor(QColor::fromRgbF(0.31, 0.56, 0.76));
     m_slideSwitchView->setShadowImage(resizedImage(QStringLiteral("01bg.png"), 59, 0));
 
-    // The three lists stand in as empty screens until they are built.
+    // The lists not built yet stand in as empty screens.
     m_vc1 = new PlaceholderViewController(QStringLiteral("抢单"));
     m_vc2 = new PlaceholderViewController(QStringLiteral("我的任务"));
-    m_vc3 = new PlaceholderViewController(QStringLiteral("我的消息"));
+    m_vc3 = new ZTMYNotiTableViewController;
+    m_vc3->setTitleStr(QStringLiteral("我的消息"));
+    m_vc3->setWindowTitle(QStringLiteral("我的消息"));
 
     m_slideSwitchView->buildUI();
 
@@ -90,11 +94,12 @@ void ZTCenterViewController::didselectTab(SUNSlideSwitchView*, int number)
     }
 }
 
-void ZTCenterViewController::pushControllerMessage(const QVariant&)
+void ZTCenterViewController::pushControllerMessage(const QVariant& message)
 {
     NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    // The message detail stands in as an empty screen until it is built.
-    navigation->pushViewController(new PlaceholderViewController(QStringLiteral("我的消息")));
+    auto* details = new ZTNotiDetailsViewController(message.value<MessageModel>());
+    details->setTitleStr(QStringLiteral("我的消息"));
+    navigation->pushViewController(details);
 }

@@ -7,11 +7,11 @@
 
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 
 #include <optional>
 
 class QAbstractButton;
-class QPushButton;
 class StateButton;
 
 // The third tab of the home page: the platform's messages, reloaded whole,

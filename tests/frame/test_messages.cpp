@@ -1,4 +1,5 @@
 #include <MessageModel.h>
+#include <MyNavigationViewController.h>
 #include <NotiTableViewCell.h>
 #include <NotificationCenter.h>
 #include <QFHttpManager.h>
@@ -6,6 +7,7 @@
 #include <TestSupport.h>
 #include <ToastCenter.h>
 #include <UsersTool.h>
+#include <ZTCenterViewController.h>
 #include <ZTMYNotiTableViewController.h>
 #include <ZTNotiDetailsViewController.h>
 
@@ -324,4 +326,39 @@ TEST_F(MessagesTest, DetailScreenLaysTheMessageOut)
     EXPECT_EQ(details.contonLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(
         details.myView()->widget()->height(), details.titleLabel()->height() + details.contonLabel()->height() + 130);
+}
+
+TEST_F(MessagesTest, TheHomePagesThirdTabIsTheMessageList)
+{
+    screen.reset();
+    auto* home = new ZTCenterViewController;
+    MyNavigationViewController navigation(home);
+    navigation.resize(320, 568);
+    navigation.show();
+    auto* list = qobject_cast<ZTMYNotiTableViewController*>(home->vc3());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(server->count("queryMymessage.json"), 0); // nothing before the tab is chosen
+
+    server->setJson("queryMymessage.json", listReply({ message("5", "0"), message("7", "1"), message("9", "0") }));
+    home->slideSwitchView()->titleButton(2)->click();
+    advance(1000);
+    ASSERT_TRUE(waitUntil([&] { return list->messages().size() == 3; }));
+    EXPECT_EQ(home->slideSwitchView()->redBtn()->text(), QStringLiteral("2"));
+
+    list->longPressClick();
+    ASSERT_TRUE(list->backBarView()->isVisible());
+    EXPECT_EQ(list->backBarView()->parentWidget(), navigation.window());
+    home->slideSwitchView()->titleButton(0)->click();
+    advance(1000);
+    EXPECT_FALSE(list->backBarView()->isVisible());
+
+    const QPoint at = list->tableView()->rectForRow(0).center();
+    list->tableView()->touchBegan(at, at);
+    list->tableView()->touchEnded(at);
+    auto* details = qobject_cast<ZTNotiDetailsViewController*>(navigation.topViewController());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->titleStr(), QStringLiteral("我的消息"));
+    EXPECT_EQ(details->model().MessageId, "5");
+    EXPECT_EQ(details->contonLabel()->text(), QStringLiteral("内容5"));
+    EXPECT_EQ(home->slideSwitchView()->redBtn()->text(), QStringLiteral("1"));
 }
