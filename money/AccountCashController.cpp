@@ -36,9 +36,11 @@ constexpr int kChangeCardAlertTag = 1;
 AccountCashController::AccountCashController(QWidget* parent)
     : MyViewController(parent)
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("AccountCashController { background: %1; }")
-                      .arg(QColor::fromRgbF(0.93f, 0.94f, 0.94f).name(QColor::HexRgb)));
+    // A palette, not a style sheet: the fields keep their clear background.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgbF(0.93f, 0.94f, 0.94f));
+    setPalette(palette);
     const Qt::Alignment right = Qt::AlignRight;
     m_moneyNum = MoneyForm::field(this, QRect(100, 63, 180, 30), QStringLiteral("moneyNum"), right, 17);
     m_nameF = MoneyForm::field(this, QRect(100, 113, 200, 30), QStringLiteral("nameF"), right, 17);

@@ -97,6 +97,10 @@ void AccoutCenterTableViewController::viewWillAppear()
 
 void AccoutCenterTableViewController::requestUrl(int month)
 {
+    if (m_monthSource) {
+        updateData(m_chain.generation(), month, m_monthSource(month));
+        return;
+    }
     const auto user = UsersTool::signedInUser();
     const QString url = RequestUrl::service(QStringLiteral("queryMyAccount.json"),
         { { QStringLiteral("userId"), user ? user->userId.text() : QString() },

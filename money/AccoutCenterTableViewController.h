@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -48,6 +49,11 @@ public:
     // The row of a section's header, or -1 when the section is not shown.
     int headerRow(int section) const;
 
+    // Where the months come from: the server unless a source is set (a
+    // preview without a server), which answers each month at once.
+    using MonthSource = std::function<QVariant(int month)>;
+    void setMonthSource(MonthSource source) { m_monthSource = std::move(source); }
+
     void requestUrl(int month);
     void uiconfig(const AccountModel& model);
     void getCash();
@@ -68,6 +74,7 @@ private:
     QList<RowRef> rows() const;
     QWidget* makeHeader(int section) const;
 
+    MonthSource m_monthSource;
     AccountMonthChain m_chain;
     QString m_mouth;
     std::array<MonthSlot, AccountMonthChain::kMonths> m_slots;

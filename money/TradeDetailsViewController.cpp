@@ -48,8 +48,10 @@ TradeDetailsViewController::TradeDetailsViewController(const TradeModel& model, 
     , m_moneyLabel(new QLabel(this))
     , m_fractionLabel(new QLabel(this))
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("TradeDetailsViewController { background: white; }"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
     m_beizhuLabel->setMinimumHeight(60);
     m_beizhuLabel->resize(m_beizhuLabel->width(), 60);
     m_beizhuLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -40,6 +40,8 @@ public:
     static QString tickedIdList(const QList<MessageModel>& messages);
 
     void requestUrl(const QString& unused = {});
+    // The message list's reply (a list of messages).
+    void updateData(const QVariant& result);
     void headerRereshing();
     void chooseBtnClick(QAbstractButton* button);
     void longPressClick();
@@ -59,7 +61,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void updateData(const QVariant& result);
     void didSelectRow(int row);
     void requestUrl2222(const QString& url);
     void requestUrl5555(const QString& url);

@@ -35,7 +35,10 @@ ZTNotiDetailsViewController::ZTNotiDetailsViewController(const MessageModel& mod
     m_myView->setFrameShape(QFrame::NoFrame);
     m_myView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_myView->setWidget(m_content);
-    m_content->setStyleSheet(QStringLiteral("background: white;"));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_myView->viewport()->setPalette(white);
+    m_myView->viewport()->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_myView);
