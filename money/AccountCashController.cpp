@@ -6,6 +6,7 @@
 #include "WithdrawalChecks.h"
 #include "YinHangCardViewController.h"
 
+#include <AccessForm.h>
 #include <AlertView.h>
 #include <CodeModel.h>
 #include <ForgetPayPwdViewController.h>
@@ -36,11 +37,7 @@ constexpr int kChangeCardAlertTag = 1;
 AccountCashController::AccountCashController(QWidget* parent)
     : MyViewController(parent)
 {
-    // A palette, not a style sheet: the fields keep their clear background.
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.93f, 0.94f, 0.94f));
-    setPalette(palette);
+    AccessForm::setBackground(this);
     const Qt::Alignment right = Qt::AlignRight;
     m_moneyNum = MoneyForm::field(this, QRect(100, 63, 180, 30), QStringLiteral("moneyNum"), right, 17);
     m_nameF = MoneyForm::field(this, QRect(100, 113, 200, 30), QStringLiteral("nameF"), right, 17);
@@ -64,11 +61,8 @@ AccountCashController::AccountCashController(QWidget* parent)
     m_moneyLab->setObjectName(QStringLiteral("moneyLab"));
     m_yuanLab = MoneyForm::caption(this, QRect(288, 10, 30, 44), QStringLiteral("元"));
     m_yuanLab->setObjectName(QStringLiteral("yuanLab"));
-    MoneyForm::caption(this, QRect(10, 63, 90, 30), QStringLiteral("提现金额:"));
-    MoneyForm::caption(this, QRect(10, 113, 90, 30), QStringLiteral("开户名:"));
-    MoneyForm::caption(this, QRect(10, 163, 90, 30), QStringLiteral("开户银行:"));
-    MoneyForm::caption(this, QRect(10, 213, 90, 30), QStringLiteral("开户支行:"));
-    MoneyForm::caption(this, QRect(10, 263, 90, 30), QStringLiteral("银行卡号:"));
+    MoneyForm::captions(this, 90,
+        { { 63, "提现金额:" }, { 113, "开户名:" }, { 163, "开户银行:" }, { 213, "开户支行:" }, { 263, "银行卡号:" } });
 
     const QString blue = QStringLiteral("color: %1;").arg(TradeText::expenseBlue().name(QColor::HexRgb));
     m_availableLabel = new QLabel(this);
@@ -85,7 +79,7 @@ AccountCashController::AccountCashController(QWidget* parent)
     m_availableFraction->setStyleSheet(blue);
 
     m_cashBtn
-        = MoneyForm::submitButton(this, QRect(20, 320, 280, 40), QStringLiteral("提现"), QStringLiteral("cashBtn"));
+        = AccessForm::makeButton(this, QStringLiteral("cashBtn"), QStringLiteral("提现"), QRect(20, 320, 280, 40));
     connect(m_cashBtn, &QPushButton::clicked, this, &AccountCashController::clickCash);
     m_statsLabel
         = MoneyForm::caption(this, QRect(20, 370, 280, 40), QStringLiteral("提现申请提交后将在1-3个工作日内到账"));
@@ -194,7 +188,7 @@ void AccountCashController::forgetBtnClick()
 {
     if (m_tlalertView)
         m_tlalertView->dismiss();
-    MoneyForm::endEditing(this);
+    AccessForm::resignAll(this);
     auto* reset = new ForgetPayPwdViewController;
     reset->setTitleStr(QStringLiteral("忘记密码"));
     reset->setIsJiaoyi(true);
@@ -235,6 +229,6 @@ bool AccountCashController::eventFilter(QObject* watched, QEvent* event)
 
 void AccountCashController::mousePressEvent(QMouseEvent* event)
 {
-    MoneyForm::endEditing(this);
+    AccessForm::resignAll(this);
     MyViewController::mousePressEvent(event);
 }

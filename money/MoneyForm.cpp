@@ -1,13 +1,10 @@
 #include "MoneyForm.h"
 
-#include "TradeText.h"
-
 #include <WidgetStyle.h>
 #include <myTextFiledView.h>
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace MoneyForm
 {
@@ -30,26 +27,10 @@ QLabel* caption(QWidget* parent, const QRect& frame, const QString& text)
     return label;
 }
 
-QPushButton* submitButton(QWidget* parent, const QRect& frame, const QString& title, const QString& name)
+void captions(QWidget* parent, int width, std::initializer_list<std::pair<int, const char*>> lines)
 {
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(name);
-    button->setGeometry(frame);
-    // Corner radius 4 with clipping.
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
-                                         "border-radius: 4px; font-size: 17px; } "
-                                         "QPushButton:pressed { background: %2; }")
-                              .arg(TradeText::expenseBlue().name(QColor::HexRgb),
-                                  TradeText::expenseBlue().darker(120).name(QColor::HexRgb)));
-    return button;
-}
-
-void endEditing(QWidget* form)
-{
-    for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
-        if (edit->hasFocus())
-            edit->clearFocus();
-    }
+    for (const auto& [y, text] : lines)
+        caption(parent, QRect(10, y, width, 30), QString::fromUtf8(text));
 }
 
 } // namespace MoneyForm

@@ -3,8 +3,10 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 class QLabel;
-class QPushButton;
 class QWidget;
 class myTextFiledView;
 
@@ -15,8 +17,6 @@ namespace MoneyForm
 myTextFiledView* field(QWidget* parent, const QRect& frame, const QString& name, Qt::Alignment alignment, int pixels);
 // A caption in front of a field.
 QLabel* caption(QWidget* parent, const QRect& frame, const QString& text);
-// A filled submit button with rounded corners.
-QPushButton* submitButton(QWidget* parent, const QRect& frame, const QString& title, const QString& name);
-// A tap on the form ends editing in its fields.
-void endEditing(QWidget* form);
+// A column of captions at x 10, `width` wide and 30 high, at the given tops.
+void captions(QWidget* parent, int width, std::initializer_list<std::pair<int, const char*>> lines);
 } // namespace MoneyForm

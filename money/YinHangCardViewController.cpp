@@ -4,6 +4,7 @@
 #include "CardBindingChecks.h"
 #include "MoneyForm.h"
 
+#include <AccessForm.h>
 #include <CodeModel.h>
 #include <NavigationController.h>
 #include <NotificationCenter.h>
@@ -21,11 +22,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace
 {
-constexpr int kVerifyType = 3;
 constexpr int kBindType = 170;
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 568;
@@ -35,17 +34,10 @@ const QString YinHangCardViewController::kNoRealName = QStringLiteral("未实名
 
 YinHangCardViewController::YinHangCardViewController(QWidget* parent)
     : MyViewController(parent)
-    , m_myView(new QScrollArea(this))
-    , m_form(new QWidget)
 {
-    m_myView->setObjectName(QStringLiteral("myView"));
-    m_myView->setFrameShape(QFrame::NoFrame);
-    m_myView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_form->resize(kScreenWidth, kScreenHeight);
-    m_myView->setWidget(m_form);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_myView);
+    AccessForm::setBackground(this);
+    m_myView = AccessForm::makeScrollView(this, QSize(kScreenWidth, kScreenHeight));
+    m_form = AccessForm::content(m_myView);
     uiconfig();
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("KchangeText"),
         [this](const QVariant& bank) { m_accountF->textField()->setText(bank.toString()); });
@@ -68,13 +60,9 @@ void YinHangCardViewController::uiconfig()
     m_bankNo->textField()->setPlaceholderText(QStringLiteral("16-19位银行卡号"));
     m_confirmBankNo->textField()->setPlaceholderText(QStringLiteral("请再次输入卡号"));
 
-    MoneyForm::caption(form, QRect(10, 50, 80, 30), QStringLiteral("开户名:"));
-    MoneyForm::caption(form, QRect(10, 100, 80, 30), QStringLiteral("手机号:"));
-    MoneyForm::caption(form, QRect(10, 150, 80, 30), QStringLiteral("验证码:"));
-    MoneyForm::caption(form, QRect(10, 200, 80, 30), QStringLiteral("开户银行:"));
-    MoneyForm::caption(form, QRect(10, 250, 80, 30), QStringLiteral("开户支行:"));
-    MoneyForm::caption(form, QRect(10, 300, 80, 30), QStringLiteral("银行卡号:"));
-    MoneyForm::caption(form, QRect(10, 350, 80, 30), QStringLiteral("确认卡号:"));
+    MoneyForm::captions(form, 80,
+        { { 50, "开户名:" }, { 100, "手机号:" }, { 150, "验证码:" }, { 200, "开户银行:" }, { 250, "开户支行:" },
+            { 300, "银行卡号:" }, { 350, "确认卡号:" } });
 
     const QString grey = QStringLiteral("color: %1;").arg(WidgetStyle::textGrey().name(QColor::HexRgb));
     m_kaihuName = MoneyForm::caption(form, QRect(99, 50, 200, 30), QString());
@@ -84,19 +72,17 @@ void YinHangCardViewController::uiconfig()
     m_mobile->setObjectName(QStringLiteral("mobile"));
     m_mobile->setStyleSheet(grey);
 
-    m_verifyBtn = new QPushButton(SmsCodeCountdown::kIdleTitle, form);
-    m_verifyBtn->setObjectName(QStringLiteral("verifyBtn"));
-    m_verifyBtn->setGeometry(210, 100, 100, 30);
+    m_verifyBtn = AccessForm::makeButton(
+        form, QStringLiteral("verifyBtn"), SmsCodeCountdown::kIdleTitle, QRect(210, 100, 100, 30));
     m_countdown = new SmsCodeCountdown(m_verifyBtn);
     connect(m_verifyBtn, &QPushButton::clicked, this, &YinHangCardViewController::verifyClick);
 
-    m_bingingBtn = new QPushButton(QStringLiteral("选择"), form);
-    m_bingingBtn->setObjectName(QStringLiteral("bingingBtn"));
-    m_bingingBtn->setGeometry(248, 200, 62, 30);
+    m_bingingBtn
+        = AccessForm::makeButton(form, QStringLiteral("bingingBtn"), QStringLiteral("选择"), QRect(248, 200, 62, 30));
     connect(m_bingingBtn, &QPushButton::clicked, this, &YinHangCardViewController::bingingBtn);
 
     m_cashBtn
-        = MoneyForm::submitButton(form, QRect(20, 410, 280, 40), QStringLiteral("确认绑定"), QStringLiteral("cashBtn"));
+        = AccessForm::makeButton(form, QStringLiteral("cashBtn"), QStringLiteral("确认绑定"), QRect(20, 410, 280, 40));
     connect(m_cashBtn, &QPushButton::clicked, this, &YinHangCardViewController::cashClick);
 
     m_statsLabel = MoneyForm::caption(form, QRect(20, 460, 280, 40), QStringLiteral("请绑定本人名下的银行卡"));
@@ -139,20 +125,8 @@ void YinHangCardViewController::bingingBtn()
 
 void YinHangCardViewController::verifyClick()
 {
-    const QString url = RequestUrl::service(QStringLiteral("getVerify.json"),
-        { { QStringLiteral("mobile"), m_mobile->text() }, { QStringLiteral("type"), QStringLiteral("2") } });
-    Request::get(this, url, kVerifyType, [this](const QVariant& result) { updateDataForVerify(result); });
-}
-
-void YinHangCardViewController::updateDataForVerify(const QVariant& result)
-{
-    const CodeModel reply = result.value<CodeModel>();
-    if (!reply.isSuccess()) {
-        ReplyToast::showMessage(reply);
-        return;
-    }
-    ToastCenter::instance().showToast(QStringLiteral("验证码已经发送至您的手机中，请注意查收"));
-    m_countdown->start();
+    AccessForm::requestSmsCode(this, m_mobile->text(), QStringLiteral("2"),
+        QStringLiteral("验证码已经发送至您的手机中，请注意查收"), m_countdown);
 }
 
 void YinHangCardViewController::cashClick()
@@ -191,6 +165,6 @@ void YinHangCardViewController::updateData(const QVariant& result)
 
 void YinHangCardViewController::mousePressEvent(QMouseEvent* event)
 {
-    MoneyForm::endEditing(this);
+    AccessForm::resignAll(this);
     MyViewController::mousePressEvent(event);
 }

@@ -47,12 +47,11 @@ protected:
 private:
     void uiconfig();
     void fillFromModel();
-    void updateDataForVerify(const QVariant& result);
     void updateData(const QVariant& result);
 
     std::optional<AccountModel> m_model;
-    QScrollArea* m_myView;
-    QWidget* m_form;
+    QScrollArea* m_myView = nullptr;
+    QWidget* m_form = nullptr;
     myTextFiledView* m_verifyText = nullptr;
     myTextFiledView* m_accountF = nullptr;
     myTextFiledView* m_bankMaster = nullptr;
