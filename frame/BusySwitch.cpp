@@ -59,14 +59,19 @@ void BusySwitch::trigger(bool goOn)
         if (index == 1)
             confirmed();
     });
-    if (m_traits.styledAlert) {
-        for (QLabel* label : { alert->titleLabel(), alert->messageLabel() })
-            label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QFont font = alert->messageLabel()->font();
-        font.setBold(true);
-        font.setPointSize(17);
-        alert->messageLabel()->setFont(font);
-    }
+    willPresentAlertView(alert);
+}
+
+void BusySwitch::willPresentAlertView(AlertView* alert) const
+{
+    if (!m_traits.styledAlert)
+        return;
+    for (QLabel* label : { alert->titleLabel(), alert->messageLabel() })
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont font = alert->messageLabel()->font();
+    font.setBold(true);
+    font.setPointSize(17);
+    alert->messageLabel()->setFont(font);
 }
 
 void BusySwitch::confirmed()

@@ -10,6 +10,8 @@
 
 #include <StateButton.h>
 
+class AlertView;
+
 // The assessor's busy flag (`idBusy` of the signed-in user, "1" busy, "0"
 // not): confirmed by an alert, set on the server, then kept in the user
 // record and announced as "turnStatus". One behaviour run from three places
@@ -63,6 +65,7 @@ public:
 
 private:
     void trigger(bool goOn);
+    void willPresentAlertView(AlertView* alert) const;
     void confirmed();
     void replied(const QVariant& result);
 

@@ -98,7 +98,7 @@ void MyNavigationViewController::setNavigationItems(MyViewController* screen)
 
     StateButton* logo = makeLogoButton();
     connect(logo, &QPushButton::clicked, this, &MyNavigationViewController::logoClick);
-    new LongPressRecognizer(logo, [this](LongPressRecognizer::State state) { m_busySwitch->longPress(state); });
+    new LongPressRecognizer(logo, [this](LongPressRecognizer::State state) { handleLongpressGesture(state); });
     m_btn = logo;
     screen->navigationItem()->setLeftItems({ makeBackMark(), logo, makeTitleItem(screen->titleStr()) });
 }
@@ -127,6 +127,11 @@ void MyNavigationViewController::seach()
 void MyNavigationViewController::logoClick()
 {
     NotificationCenter::defaultCenter().post(QStringLiteral("kBackToHomeViewController"));
+}
+
+void MyNavigationViewController::handleLongpressGesture(LongPressRecognizer::State state)
+{
+    m_busySwitch->longPress(state);
 }
 
 void MyNavigationViewController::setSearchViewFactory(OverlayFactory factory)

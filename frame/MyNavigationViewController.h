@@ -1,5 +1,6 @@
 #pragma once
 
+#include <LongPressRecognizer.h>
 #include <NavigationController.h>
 
 #include <QPointer>
@@ -35,6 +36,7 @@ public:
     void share();
     void seach();
     void logoClick();
+    void handleLongpressGesture(LongPressRecognizer::State state);
 
     // Items shared with the bar of pushed screens.
     static StateButton* makeLogoButton();

@@ -272,20 +272,7 @@ private:
         else if (offset() < m_startOffset - page / 5)
             target = start - 1;
         target = std::clamp(target, 0, pages - 1);
-        const int from = offset();
-        const int to = std::clamp(target * page, 0, horizontalScrollBar()->maximum());
-        auto end = [this] { m_strip->scrollViewDidEndDecelerating(); };
-        if (from == to) {
-            end();
-            return;
-        }
-        m_animation.start(
-            this, SUNSlideSwitchView::kPageScrollMs,
-            [this, from, to](qreal t) {
-                const qreal eased = 1 - (1 - t) * (1 - t);
-                setOffset(int(std::lround(from + (to - from) * eased)));
-            },
-            end);
+        scrollTo(target * page, true, [this] { m_strip->scrollViewDidEndDecelerating(); });
     }
 
     SUNSlideSwitchView* m_strip;

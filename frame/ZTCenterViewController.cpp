@@ -1,12 +1,12 @@
 #include "ZTCenterViewController.h"
 
-#include "PlaceholderViewController.h"
-
 #include <NavigationController.h>
 #include <NotificationCenter.h>
 #include <StretchableImage.h>
+#include <ZTGrabTableViewController.h>
 #include <ZTMYNotiTableViewController.h>
 #include <ZTNotiDetailsViewController.h>
+#include <ZTTaskTableViewController.h>
 
 #include <QVBoxLayout>
 
@@ -40,9 +40,12 @@ void ZTCenterViewController::viewDidLoad()
     m_slideSwitchView->setTabItemSelectedColor(QColor::fromRgbF(0.31, 0.56, 0.76));
     m_slideSwitchView->setShadowImage(resizedImage(QStringLiteral("01bg.png"), 59, 0));
 
-    // The lists not built yet stand in as empty screens.
-    m_vc1 = new PlaceholderViewController(QStringLiteral("抢单"));
-    m_vc2 = new PlaceholderViewController(QStringLiteral("我的任务"));
+    m_vc1 = new ZTGrabTableViewController;
+    m_vc1->setTitleStr(QStringLiteral("抢单"));
+    m_vc1->setWindowTitle(QStringLiteral("抢单"));
+    m_vc2 = new ZTTaskTableViewController;
+    m_vc2->setTitleStr(QStringLiteral("我的任务"));
+    m_vc2->setWindowTitle(QStringLiteral("我的任务"));
     m_vc3 = new ZTMYNotiTableViewController;
     m_vc3->setTitleStr(QStringLiteral("我的消息"));
     m_vc3->setWindowTitle(QStringLiteral("我的消息"));

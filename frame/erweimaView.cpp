@@ -106,7 +106,7 @@ QPixmap erweimaView::picture(const QSize& size)
         for (int col = 0; col < cells; ++col) {
             const bool corner = (row < 8 || row >= cells - 8) && (col < 8 || col >= cells - 8)
                 && !(row >= cells - 8 && col >= cells - 8);
-            if (!corner && (row * 7 + col * 13 + row * col) % 5 < 2)
+            if (!corner && (unsigned(row * 73856093) ^ unsigned(col * 19349663)) % 7 < 3)
                 block(row, col, 1, 1, dark);
         }
     for (const QPoint& at : { QPoint(0, 0), QPoint(0, cells - 7), QPoint(cells - 7, 0) }) {

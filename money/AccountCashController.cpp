@@ -188,7 +188,7 @@ void AccountCashController::forgetBtnClick()
 {
     if (m_tlalertView)
         m_tlalertView->dismiss();
-    AccessForm::resignAll(this);
+    endEditing();
     auto* reset = new ForgetPayPwdViewController;
     reset->setTitleStr(QStringLiteral("忘记密码"));
     reset->setIsJiaoyi(true);
@@ -227,8 +227,14 @@ bool AccountCashController::eventFilter(QObject* watched, QEvent* event)
     return MyViewController::eventFilter(watched, event);
 }
 
+void AccountCashController::endEditing()
+{
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+}
+
 void AccountCashController::mousePressEvent(QMouseEvent* event)
 {
-    AccessForm::resignAll(this);
+    endEditing();
     MyViewController::mousePressEvent(event);
 }

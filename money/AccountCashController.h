@@ -49,6 +49,8 @@ protected:
 
 private:
     void fillFromModel();
+    // Ends editing in the form's fields.
+    void endEditing();
     void requestUrl(const QString& url);
     void updateData(const QVariant& result);
     void openCardBinding();

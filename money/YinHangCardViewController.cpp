@@ -19,7 +19,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -161,10 +160,4 @@ void YinHangCardViewController::updateData(const QVariant& result)
     ToastCenter::instance().showToast(reply.message.text());
     if (NavigationController* navigation = navigationController())
         navigation->popViewController();
-}
-
-void YinHangCardViewController::mousePressEvent(QMouseEvent* event)
-{
-    AccessForm::resignAll(this);
-    MyViewController::mousePressEvent(event);
 }

@@ -41,9 +41,6 @@ public:
     void verifyClick();
     void cashClick();
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-
 private:
     void uiconfig();
     void fillFromModel();

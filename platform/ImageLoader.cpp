@@ -139,38 +139,35 @@ void ImageLoader::clearMemoryCache()
     m_memory.clear();
 }
 
-void ImageLoader::showOnButton(QAbstractButton* button, const QString& url, const QImage& placeholder, bool cached)
+void ImageLoader::showOn(
+    QWidget* target, const QString& url, const QImage& placeholder, bool cached, void (*set)(QWidget*, const QImage&))
 {
-    if (!button)
+    if (!target)
         return;
-    button->setProperty(kUrlProperty, url);
-    setButtonImage(button, placeholder);
-    QPointer<QAbstractButton> guard(button);
-    auto show = [guard, url](const QImage& image) {
+    target->setProperty(kUrlProperty, url);
+    set(target, placeholder);
+    QPointer<QWidget> guard(target);
+    auto show = [guard, url, set](const QImage& image) {
+        // Only the latest address asked for this widget may replace its picture.
         if (guard && !image.isNull() && guard->property(kUrlProperty).toString() == url)
-            setButtonImage(guard, image);
+            set(guard, image);
     };
     if (cached)
-        load(url, button, show);
+        load(url, target, show);
     else
-        fetch(url, button, show);
+        fetch(url, target, show);
+}
+
+void ImageLoader::showOnButton(QAbstractButton* button, const QString& url, const QImage& placeholder, bool cached)
+{
+    showOn(button, url, placeholder, cached,
+        [](QWidget* w, const QImage& image) { setButtonImage(static_cast<QAbstractButton*>(w), image); });
 }
 
 void ImageLoader::showOnLabel(QLabel* label, const QString& url, const QImage& placeholder, bool cached)
 {
-    if (!label)
-        return;
-    label->setProperty(kUrlProperty, url);
-    setLabelImage(label, placeholder);
-    QPointer<QLabel> guard(label);
-    auto show = [guard, url](const QImage& image) {
-        if (guard && !image.isNull() && guard->property(kUrlProperty).toString() == url)
-            setLabelImage(guard, image);
-    };
-    if (cached)
-        load(url, label, show);
-    else
-        fetch(url, label, show);
+    showOn(label, url, placeholder, cached,
+        [](QWidget* w, const QImage& image) { setLabelImage(static_cast<QLabel*>(w), image); });
 }
 
 void ImageLoader::setButtonImage(QAbstractButton* button, const QImage& image)

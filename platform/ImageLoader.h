@@ -12,6 +12,7 @@
 class QAbstractButton;
 class QLabel;
 class QNetworkAccessManager;
+class QWidget;
 
 // Fetches pictures by address without holding up the main thread: the
 // bytes arrive asynchronously and are decoded on a worker thread; the
@@ -51,6 +52,8 @@ public:
 private:
     ImageLoader();
     void get(const QString& url, bool cached, QObject* context, Handler handler);
+    void showOn(QWidget* target, const QString& url, const QImage& placeholder, bool cached,
+        void (*set)(QWidget*, const QImage&));
     void decode(const QString& url, const QByteArray& bytes, bool cached, bool fromNetwork);
     void deliver(const QString& url, bool cached, const QImage& image);
 

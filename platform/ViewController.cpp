@@ -125,6 +125,20 @@ NavigationController* ViewController::navigationController() const
     return m_navigation;
 }
 
+void ViewController::push(ViewController* screen)
+{
+    if (m_navigation)
+        m_navigation->pushViewController(screen);
+    else
+        delete screen;
+}
+
+void ViewController::pop()
+{
+    if (m_navigation && m_navigation->topViewController() == this)
+        m_navigation->popViewController();
+}
+
 void ViewController::loadViewIfNeeded()
 {
     if (m_loaded)

@@ -54,6 +54,11 @@ public:
     NavigationItem* navigationItem() const { return m_item; }
     // The controller whose stack holds this screen, or null.
     NavigationController* navigationController() const;
+    // Pushes `screen` above this one; without a navigation controller the
+    // screen is deleted.
+    void push(ViewController* screen);
+    // Pops this screen when it is on top of its stack.
+    void pop();
 
     // Builds the screen once, from the properties set before it is shown;
     // the navigation controller calls it when the screen enters its stack.

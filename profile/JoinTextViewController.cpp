@@ -47,6 +47,5 @@ void JoinTextViewController::viewDidLoad()
 
 void JoinTextViewController::back()
 {
-    if (navigationController())
-        navigationController()->popViewController();
+    pop();
 }

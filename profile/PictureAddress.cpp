@@ -12,6 +12,19 @@ QString url(const QString& userId, const QString& picCode)
         { { QStringLiteral("userId"), userId }, { QStringLiteral("picCode"), picCode } });
 }
 
+QString placeholderName(const QString& picCode)
+{
+    if (picCode == kIcon)
+        return QStringLiteral("pot01.png");
+    if (picCode == kCardFront)
+        return QStringLiteral("pot05.png");
+    if (picCode == kCardBack)
+        return QStringLiteral("pot06.png");
+    if (picCode == kFirstCertificate || picCode == kSecondCertificate)
+        return QStringLiteral("pot11.png");
+    return {};
+}
+
 QImage bundleImage(const QString& name)
 {
     return name.isEmpty() ? QImage() : QImage(QStringLiteral(":/images/") + name);

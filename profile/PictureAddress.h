@@ -18,6 +18,13 @@ inline const QString kCardBack = QStringLiteral("sfzf");
 inline const QString kFirstCertificate = QStringLiteral("ggzs");
 inline const QString kSecondCertificate = QStringLiteral("jszs");
 
+// The placeholder a screen shows for a picture code until the picture has
+// arrived (and keeps when none arrives): "pot01.png" the avatar, "pot05.png"
+// and "pot06.png" the card sides, "pot11.png" the certificates.
+QString placeholderName(const QString& picCode);
+// The order rows' avatar placeholder.
+inline const QString kRowPlaceholder = QStringLiteral("zuoyezhong.png");
+
 // The servlet root, "DownPicServet?userId=", the user id (percent-encoded)
 // and "&picCode=" with the code.
 QString url(const QString& userId, const QString& picCode);

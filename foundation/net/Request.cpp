@@ -30,8 +30,6 @@ namespace Request
 
 void get(QObject* observer, const QString& url, int type, Handler handler)
 {
-    // Observed first: a URL answered moments ago is still in the manager's
-    // tables, and queuing it again posts its notification at once.
     observe(observer, url, std::move(handler));
     QFHttpManager::sharedManager().addGetTask(url, type, false);
 }

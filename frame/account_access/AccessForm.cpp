@@ -123,6 +123,33 @@ CodeForm makeCodeForm(QWidget* screen, const QString& submitTitle, int submitY)
     return f;
 }
 
+QString firstProblem(const CodeForm& form, const QString& patternToast, const std::function<QString()>& numberCheck)
+{
+    auto& check = RegularTool::sharedRegularTool();
+    const QString password = form.passWordText->text();
+    if (!check.validateMobile(form.phoneNumText->text()))
+        return QStringLiteral("请输入正确的手机号码格式");
+    if (numberCheck) {
+        if (QString problem = numberCheck(); !problem.isEmpty())
+            return problem;
+    }
+    if (!check.validatePassword(password))
+        return patternToast;
+    if (form.authCodeText->text().isEmpty())
+        return QStringLiteral("请输入验证码");
+    if (password != form.confirmPasswordText->text())
+        return QStringLiteral("两次密码输入不一致");
+    return {};
+}
+
+QString findLosePasswordUrl(const CodeForm& form, const QString& sentPassword, bool trade)
+{
+    return RequestUrl::service(QStringLiteral("findLosePassword.json"),
+        { { QStringLiteral("mobile"), form.phoneNumText->text() }, { QStringLiteral("password"), sentPassword },
+            { QStringLiteral("verify"), form.authCodeText->text() },
+            { QStringLiteral("type"), trade ? QStringLiteral("1") : QStringLiteral("0") } });
+}
+
 void requestSmsCode(QObject* observer, const QString& mobile, const QString& type, const QString& sentToast,
     SmsCodeCountdown* countdown)
 {
@@ -143,12 +170,6 @@ void requestSmsCode(QObject* observer, const QString& mobile, const QString& typ
         if (guard)
             guard->start();
     });
-}
-
-void resignAll(QWidget* root)
-{
-    for (QLineEdit* field : root->findChildren<QLineEdit*>())
-        field->clearFocus();
 }
 
 } // namespace AccessForm

@@ -52,13 +52,21 @@ struct CodeForm {
 };
 CodeForm makeCodeForm(QWidget* screen, const QString& submitTitle, int submitY);
 
+// The first failing check of a code form, in the order every such form
+// uses: the mobile number, `numberCheck` (a screen's own, may be empty),
+// the password pattern (refused with `patternToast`), the SMS code and the
+// repetition. The empty text when all pass.
+QString firstProblem(
+    const CodeForm& form, const QString& patternToast, const std::function<QString()>& numberCheck = {});
+
+// The reset request ("findLosePassword.json") of the form's number and
+// code with the password as it is to be sent; type "1" the trade password.
+QString findLosePasswordUrl(const CodeForm& form, const QString& sentPassword, bool trade);
+
 // The SMS-code request ("getVerify.json", request type 3) of `type` for a
 // checked mobile number: on success `sentToast` and the countdown starts;
 // otherwise the reply's toast. A number that fails the check is refused
 // with its toast and nothing is sent.
 void requestSmsCode(QObject* observer, const QString& mobile, const QString& type, const QString& sentToast,
     SmsCodeCountdown* countdown);
-
-// Ends editing in every text field below `root`.
-void resignAll(QWidget* root);
 } // namespace AccessForm

@@ -23,37 +23,22 @@ ForgetPassWordViewController::ForgetPassWordViewController(QWidget* parent)
 
 void ForgetPassWordViewController::viewDidLoad()
 {
-    const AccessForm::CodeForm f = AccessForm::makeCodeForm(this, QStringLiteral("提交"), 236);
-    myView = f.myView;
-    phoneNumText = f.phoneNumText;
-    authCodeText = f.authCodeText;
-    passWordText = f.passWordText;
-    confirmPasswordText = f.confirmPasswordText;
-    checkBtn = f.checkBtn;
-    subBtn = f.subBtn;
-    m_countdown = f.countdown;
-    cancelBtn = AccessForm::makeButton(
-        AccessForm::content(myView), QStringLiteral("cancelBtn"), QStringLiteral("取消"), QRect(15, 286, 290, 40));
-    connect(checkBtn, &QPushButton::clicked, this, &ForgetPassWordViewController::getVerify);
-    connect(subBtn, &QPushButton::clicked, this, &ForgetPassWordViewController::subMit);
+    m_form = AccessForm::makeCodeForm(this, QStringLiteral("提交"), 236);
+    cancelBtn = AccessForm::makeButton(AccessForm::content(m_form.myView), QStringLiteral("cancelBtn"),
+        QStringLiteral("取消"), QRect(15, 286, 290, 40));
+    connect(m_form.checkBtn, &QPushButton::clicked, this, &ForgetPassWordViewController::getVerify);
+    connect(m_form.subBtn, &QPushButton::clicked, this, &ForgetPassWordViewController::subMit);
     connect(cancelBtn, &QPushButton::clicked, this, &ForgetPassWordViewController::cancel);
-}
-
-void ForgetPassWordViewController::mousePressEvent(QMouseEvent* event)
-{
-    AccessForm::resignAll(this);
-    MyViewController::mousePressEvent(event);
 }
 
 void ForgetPassWordViewController::cancel()
 {
-    if (navigationController())
-        navigationController()->popViewController();
+    pop();
 }
 
 void ForgetPassWordViewController::getVerify()
 {
-    const QString mobile = phoneNumText->text();
+    const QString mobile = m_form.phoneNumText->text();
     if (!RegularTool::sharedRegularTool().validateMobile(mobile)) {
         ToastCenter::instance().showToast(QStringLiteral("请输入正确的手机号码格式"));
         return;
@@ -61,26 +46,18 @@ void ForgetPassWordViewController::getVerify()
     const QString url = RequestUrl::service(QStringLiteral("getVerify.json"),
         { { QStringLiteral("mobile"), mobile }, { QStringLiteral("type"), QStringLiteral("1") } });
     Request::get(this, url, 3, [](const QVariant&) {});
-    m_countdown->start();
+    m_form.countdown->start();
 }
 
 void ForgetPassWordViewController::subMit()
 {
-    const QString mobile = phoneNumText->text();
-    const QString password = passWordText->text();
-    auto refuse = [](const char* text) { ToastCenter::instance().showToast(QString::fromUtf8(text)); };
-    auto& check = RegularTool::sharedRegularTool();
-    if (!check.validateMobile(mobile))
-        return refuse("请输入正确的手机号码格式");
-    if (!check.validatePassword(password))
-        return refuse("密码由6-16位字符组成");
-    if (authCodeText->text().isEmpty())
-        return refuse("请输入验证码");
-    if (password != confirmPasswordText->text())
-        return refuse("两次密码输入不一致");
-    const QString url = RequestUrl::service(QStringLiteral("findLosePassword.json"),
-        { { QStringLiteral("mobile"), mobile }, { QStringLiteral("password"), MyMD5::signInDigest(password) },
-            { QStringLiteral("verify"), authCodeText->text() },
-            { QStringLiteral("type"), m_isJiaoyi ? QStringLiteral("1") : QStringLiteral("0") } });
+    const QString problem = AccessForm::firstProblem(m_form, QStringLiteral("密码由6-16位字符组成"));
+    if (!problem.isEmpty()) {
+        ToastCenter::instance().showToast(problem);
+        return;
+    }
+    // This form sends the new password's sign-in digest.
+    const QString url
+        = AccessForm::findLosePasswordUrl(m_form, MyMD5::signInDigest(m_form.passWordText->text()), m_isJiaoyi);
     Request::get(this, url, 4, [](const QVariant& result) { ReplyToast::showMessage(result.value<CodeModel>()); });
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <MyViewController.h>
+#include "AccessForm.h"
 
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class SmsCodeCountdown;
+#include <MyViewController.h>
 
 // The second password-reset form: the countdown starts as soon as a code is
 // asked for, the new password goes as its sign-in digest, and the reply is
@@ -25,17 +22,11 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     bool m_isJiaoyi = false;
-    QLineEdit* phoneNumText = nullptr;
-    QLineEdit* authCodeText = nullptr;
-    QLineEdit* passWordText = nullptr;
-    QLineEdit* confirmPasswordText = nullptr;
-    QPushButton* checkBtn = nullptr;
-    QPushButton* subBtn = nullptr;
+    // The outlets phoneNumText, authCodeText, passWordText,
+    // confirmPasswordText, checkBtn, subBtn and myView.
+    AccessForm::CodeForm m_form {};
     QPushButton* cancelBtn = nullptr;
-    QScrollArea* myView = nullptr;
-    SmsCodeCountdown* m_countdown = nullptr;
 };

@@ -25,7 +25,7 @@ ForgetPayPwdViewController::ForgetPayPwdViewController(QWidget* parent)
 
 int ForgetPayPwdViewController::count() const
 {
-    return m_countdown ? m_countdown->count() : 0;
+    return m_form.countdown ? m_form.countdown->count() : 0;
 }
 
 void ForgetPayPwdViewController::viewDidLoad()
@@ -34,68 +34,45 @@ void ForgetPayPwdViewController::viewDidLoad()
         navigationItem()->setLeftItems({ AccessForm::makeLogoBackItem([this] { back(); }) });
         navigationItem()->setTitle(QStringLiteral("忘记密码"));
     }
-    const AccessForm::CodeForm f = AccessForm::makeCodeForm(this, QStringLiteral("提交"), 236);
-    myView = f.myView;
-    phoneNumText = f.phoneNumText;
-    authCodeText = f.authCodeText;
-    passWordText = f.passWordText;
-    confirmPasswordText = f.confirmPasswordText;
-    checkBtn = f.checkBtn;
-    subBtn = f.subBtn;
-    m_countdown = f.countdown;
+    m_form = AccessForm::makeCodeForm(this, QStringLiteral("提交"), 236);
     if (m_isJiaoyi) {
         const auto user = UsersTool::signedInUser();
-        phoneNumText->setText(user ? user->mobile.text() : QString());
-        phoneNumText->setReadOnly(true);
-        phoneNumText->setClearButtonEnabled(false);
-        phoneNumText->setFocusPolicy(Qt::NoFocus);
-        phoneNumText->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_form.phoneNumText->setText(user ? user->mobile.text() : QString());
+        m_form.phoneNumText->setReadOnly(true);
+        m_form.phoneNumText->setClearButtonEnabled(false);
+        m_form.phoneNumText->setFocusPolicy(Qt::NoFocus);
+        m_form.phoneNumText->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    connect(checkBtn, &QPushButton::clicked, this, &ForgetPayPwdViewController::getVerify);
-    connect(subBtn, &QPushButton::clicked, this, &ForgetPayPwdViewController::subMit);
-}
-
-void ForgetPayPwdViewController::mousePressEvent(QMouseEvent* event)
-{
-    AccessForm::resignAll(this);
-    MyViewController::mousePressEvent(event);
+    connect(m_form.checkBtn, &QPushButton::clicked, this, &ForgetPayPwdViewController::getVerify);
+    connect(m_form.subBtn, &QPushButton::clicked, this, &ForgetPayPwdViewController::subMit);
 }
 
 void ForgetPayPwdViewController::back()
 {
-    if (navigationController())
-        navigationController()->popViewController();
+    pop();
 }
 
 void ForgetPayPwdViewController::getVerify()
 {
-    AccessForm::requestSmsCode(this, phoneNumText->text(), QStringLiteral("1"),
-        QStringLiteral("验证码已经发送至您的手机中，请注意查收"), m_countdown);
+    AccessForm::requestSmsCode(this, m_form.phoneNumText->text(), QStringLiteral("1"),
+        QStringLiteral("验证码已经发送至您的手机中，请注意查收"), m_form.countdown);
 }
 
 void ForgetPayPwdViewController::subMit()
 {
-    const QString mobile = phoneNumText->text();
-    const QString password = passWordText->text();
-    auto refuse = [](const char* text) { ToastCenter::instance().showToast(QString::fromUtf8(text)); };
-    auto& check = RegularTool::sharedRegularTool();
-    if (!check.validateMobile(mobile))
-        return refuse("请输入正确的手机号码格式");
-    if (m_isJiaoyi) {
+    const QString mobile = m_form.phoneNumText->text();
+    const QString password = m_form.passWordText->text();
+    const QString problem = AccessForm::firstProblem(m_form, QStringLiteral("密码由6-16位字符组成"), [this, &mobile] {
+        if (!m_isJiaoyi)
+            return QString();
         const auto user = UsersTool::signedInUser();
-        if (!user || !(user->mobile == mobile))
-            return refuse("请输入注册手机号");
+        return user && user->mobile == mobile ? QString() : QStringLiteral("请输入注册手机号");
+    });
+    if (!problem.isEmpty()) {
+        ToastCenter::instance().showToast(problem);
+        return;
     }
-    if (!check.validatePassword(password))
-        return refuse("密码由6-16位字符组成");
-    if (authCodeText->text().isEmpty())
-        return refuse("请输入验证码");
-    if (password != confirmPasswordText->text())
-        return refuse("两次密码输入不一致");
-    const QString url = RequestUrl::service(QStringLiteral("findLosePassword.json"),
-        { { QStringLiteral("mobile"), mobile }, { QStringLiteral("password"), DES3Util::encrypt(password) },
-            { QStringLiteral("verify"), authCodeText->text() },
-            { QStringLiteral("type"), m_isJiaoyi ? QStringLiteral("1") : QStringLiteral("0") } });
+    const QString url = AccessForm::findLosePasswordUrl(m_form, DES3Util::encrypt(password), m_isJiaoyi);
     Request::get(this, url, 4, [this, password](const QVariant& result) { updateData(result, password); });
 }
 

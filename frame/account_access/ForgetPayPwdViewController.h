@@ -1,11 +1,8 @@
 #pragma once
 
-#include <MyViewController.h>
+#include "AccessForm.h"
 
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class SmsCodeCountdown;
+#include <MyViewController.h>
 
 // Resets the sign-in password (`isJiaoyi` false) or the trade password
 // (true) with an SMS code sent to the mobile number.
@@ -26,18 +23,12 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void updateData(const QVariant& result, const QString& newPassword);
 
     bool m_isJiaoyi = false;
-    QLineEdit* phoneNumText = nullptr;
-    QLineEdit* authCodeText = nullptr;
-    QLineEdit* passWordText = nullptr;
-    QLineEdit* confirmPasswordText = nullptr;
-    QPushButton* checkBtn = nullptr;
-    QPushButton* subBtn = nullptr;
-    QScrollArea* myView = nullptr;
-    SmsCodeCountdown* m_countdown = nullptr;
+    // The outlets phoneNumText, authCodeText, passWordText,
+    // confirmPasswordText, checkBtn, subBtn and myView.
+    AccessForm::CodeForm m_form {};
 };

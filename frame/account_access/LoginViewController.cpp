@@ -92,12 +92,6 @@ void LoginViewController::changeName(const QVariant& mobile)
     phoneNumText->setText(mobile.toString());
 }
 
-void LoginViewController::mousePressEvent(QMouseEvent* event)
-{
-    AccessForm::resignAll(this);
-    ViewController::mousePressEvent(event);
-}
-
 void LoginViewController::saveBtnclick()
 {
     saveBtn->setSelected(!saveBtn->isSelected());
@@ -108,16 +102,12 @@ void LoginViewController::forgetClick()
     auto* forget = new ForgetPayPwdViewController;
     forget->setTitleStr(QStringLiteral("忘记密码"));
     forget->setIsJiaoyi(false);
-    if (navigationController())
-        navigationController()->pushViewController(forget);
-    else
-        delete forget;
+    push(forget);
 }
 
 void LoginViewController::registerClick()
 {
-    if (navigationController())
-        navigationController()->pushViewController(new RegisterViewController);
+    push(new RegisterViewController);
 }
 
 void LoginViewController::login()

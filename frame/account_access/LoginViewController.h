@@ -27,7 +27,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void uiconfig();

@@ -128,16 +128,9 @@ void MotificatioPwdViewController::viewDidLoad()
     }
 }
 
-void MotificatioPwdViewController::mousePressEvent(QMouseEvent* event)
-{
-    AccessForm::resignAll(this);
-    MyViewController::mousePressEvent(event);
-}
-
 void MotificatioPwdViewController::back()
 {
-    if (navigationController())
-        navigationController()->popViewController();
+    pop();
 }
 
 void MotificatioPwdViewController::forgetBtnClick()
@@ -145,10 +138,7 @@ void MotificatioPwdViewController::forgetBtnClick()
     auto* forget = new ForgetPayPwdViewController;
     forget->setTitleStr(QStringLiteral("忘记密码"));
     forget->setIsJiaoyi(true);
-    if (navigationController())
-        navigationController()->pushViewController(forget);
-    else
-        delete forget;
+    push(forget);
 }
 
 void MotificatioPwdViewController::subBtnClick()

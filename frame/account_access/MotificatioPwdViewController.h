@@ -25,7 +25,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     myTextFiledView* makeField(QWidget* parent, const QString& name, int x, int y);

@@ -31,23 +31,15 @@ RegisterViewController::RegisterViewController(QWidget* parent)
 
 int RegisterViewController::count() const
 {
-    return m_countdown ? m_countdown->count() : 0;
+    return m_form.countdown ? m_form.countdown->count() : 0;
 }
 
 void RegisterViewController::viewDidLoad()
 {
     navigationItem()->setTitle(QStringLiteral("注册"));
     navigationItem()->setLeftItems({ AccessForm::makeLogoBackItem([this] { back(); }) });
-    const AccessForm::CodeForm f = AccessForm::makeCodeForm(this, QStringLiteral("注册"), 266);
-    myView = f.myView;
-    phoneNumText = f.phoneNumText;
-    authCodeText = f.authCodeText;
-    passWordText = f.passWordText;
-    confirmPasswordText = f.confirmPasswordText;
-    checkBtn = f.checkBtn;
-    subBtn = f.subBtn;
-    m_countdown = f.countdown;
-    QWidget* form = AccessForm::content(myView);
+    m_form = AccessForm::makeCodeForm(this, QStringLiteral("注册"), 266);
+    QWidget* form = AccessForm::content(m_form.myView);
 
     seletedBtn = new StateButton(form);
     seletedBtn->setObjectName(QStringLiteral("seletedBtn"));
@@ -62,8 +54,8 @@ void RegisterViewController::viewDidLoad()
     statusLabel->setCursor(Qt::PointingHandCursor);
     statusLabel->installEventFilter(this);
 
-    connect(checkBtn, &QPushButton::clicked, this, &RegisterViewController::getVerify);
-    connect(subBtn, &QPushButton::clicked, this, &RegisterViewController::subMit);
+    connect(m_form.checkBtn, &QPushButton::clicked, this, &RegisterViewController::getVerify);
+    connect(m_form.subBtn, &QPushButton::clicked, this, &RegisterViewController::subMit);
 }
 
 bool RegisterViewController::eventFilter(QObject* watched, QEvent* event)
@@ -75,16 +67,9 @@ bool RegisterViewController::eventFilter(QObject* watched, QEvent* event)
     return ViewController::eventFilter(watched, event);
 }
 
-void RegisterViewController::mousePressEvent(QMouseEvent* event)
-{
-    AccessForm::resignAll(this);
-    ViewController::mousePressEvent(event);
-}
-
 void RegisterViewController::back()
 {
-    if (navigationController())
-        navigationController()->popViewController();
+    pop();
 }
 
 void RegisterViewController::seletedBtnCLick()
@@ -97,37 +82,29 @@ void RegisterViewController::tapClick()
     auto* text = new JoinTextViewController;
     text->setTitleStr(QStringLiteral("注册协议"));
     text->setType(QStringLiteral("register"));
-    if (navigationController())
-        navigationController()->pushViewController(text);
-    else
-        delete text;
+    push(text);
 }
 
 void RegisterViewController::getVerify()
 {
-    AccessForm::requestSmsCode(this, phoneNumText->text(), QStringLiteral("0"),
-        QStringLiteral("验证码已发送至您的手机中，请注意查收"), m_countdown);
+    AccessForm::requestSmsCode(this, m_form.phoneNumText->text(), QStringLiteral("0"),
+        QStringLiteral("验证码已发送至您的手机中，请注意查收"), m_form.countdown);
 }
 
 void RegisterViewController::subMit()
 {
-    const QString mobile = phoneNumText->text();
-    const QString password = passWordText->text();
-    auto refuse = [](const char* text) { ToastCenter::instance().showToast(QString::fromUtf8(text)); };
-    auto& check = RegularTool::sharedRegularTool();
-    if (!check.validateMobile(mobile))
-        return refuse("请输入正确的手机号码格式");
-    if (!check.validatePassword(password))
-        return refuse("请输入正确的密码格式");
-    if (authCodeText->text().isEmpty())
-        return refuse("请输入验证码");
-    if (password != confirmPasswordText->text())
-        return refuse("两次密码输入不一致");
-    if (!seletedBtn->isSelected())
-        return refuse("请先勾选同意注册协议");
+    const QString mobile = m_form.phoneNumText->text();
+    const QString password = m_form.passWordText->text();
+    QString problem = AccessForm::firstProblem(m_form, QStringLiteral("请输入正确的密码格式"));
+    if (problem.isEmpty() && !seletedBtn->isSelected())
+        problem = QStringLiteral("请先勾选同意注册协议");
+    if (!problem.isEmpty()) {
+        ToastCenter::instance().showToast(problem);
+        return;
+    }
     const QString url = RequestUrl::service(QStringLiteral("regist.json"),
         { { QStringLiteral("mobile"), mobile }, { QStringLiteral("password"), DES3Util::encrypt(password) },
-            { QStringLiteral("verify"), authCodeText->text() } });
+            { QStringLiteral("verify"), m_form.authCodeText->text() } });
     Request::get(this, url, 2, [this, mobile](const QVariant& result) { updateData(result, mobile); });
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "AccessForm.h"
+
 #include <ViewController.h>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
-class SmsCodeCountdown;
 class StateButton;
 
 // Registration: a mobile number, an SMS code and a password (sent
@@ -19,7 +17,7 @@ public:
     explicit RegisterViewController(QWidget* parent = nullptr);
 
     int count() const;
-    SmsCodeCountdown* countdown() const { return m_countdown; }
+    SmsCodeCountdown* countdown() const { return m_form.countdown; }
 
     void back();
     void seletedBtnCLick();
@@ -32,19 +30,13 @@ public:
 protected:
     void viewDidLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void updateData(const QVariant& result, const QString& mobile);
 
-    QLineEdit* phoneNumText = nullptr;
-    QLineEdit* authCodeText = nullptr;
-    QLineEdit* passWordText = nullptr;
-    QLineEdit* confirmPasswordText = nullptr;
-    QPushButton* checkBtn = nullptr;
-    QPushButton* subBtn = nullptr;
-    QScrollArea* myView = nullptr;
+    // The outlets phoneNumText, authCodeText, passWordText,
+    // confirmPasswordText, checkBtn, subBtn and myView.
+    AccessForm::CodeForm m_form {};
     StateButton* seletedBtn = nullptr;
     QLabel* statusLabel = nullptr;
-    SmsCodeCountdown* m_countdown = nullptr;
 };

@@ -47,6 +47,13 @@ protected:
         nav->pushViewController(screen);
         return screen;
     }
+    static void fillNewPassword(QWidget* screen)
+    {
+        fill(screen,
+            { { QStringLiteral("passWordText"), QStringLiteral("new_123") },
+                { QStringLiteral("confirmPasswordText"), QStringLiteral("new_123") },
+                { QStringLiteral("authCodeText"), QStringLiteral("1") } });
+    }
     std::unique_ptr<NavigationController> nav;
 };
 
@@ -142,10 +149,7 @@ TEST_F(ResetTest, SignInModeWorksWithoutAStoredUserAndStoresNothing)
     EXPECT_EQ(findWidget<QPushButton>(screen, QStringLiteral("checkBtn"))->text(), QStringLiteral("重新发送(60)"));
 
     ToastCenter::instance().clearHistory();
-    fill(screen,
-        { { QStringLiteral("passWordText"), QStringLiteral("new_123") },
-            { QStringLiteral("confirmPasswordText"), QStringLiteral("new_123") },
-            { QStringLiteral("authCodeText"), QStringLiteral("1") } });
+    fillNewPassword(screen);
     click(screen, QStringLiteral("subBtn"));
     ASSERT_TRUE(toastShown());
     EXPECT_EQ(
@@ -161,10 +165,7 @@ TEST_F(ResetTest, RefusedResetKeepsTheScreenAndTheRecord)
     UsersTool::sharedUsersTool().addUser(signedIn());
     server->setJson(QStringLiteral("findLosePassword.json"), R"({"code":"fail","message":""})");
     auto* screen = open<ForgetPayPwdViewController>(true);
-    fill(screen,
-        { { QStringLiteral("passWordText"), QStringLiteral("new_123") },
-            { QStringLiteral("confirmPasswordText"), QStringLiteral("new_123") },
-            { QStringLiteral("authCodeText"), QStringLiteral("1") } });
+    fillNewPassword(screen);
     click(screen, QStringLiteral("subBtn"));
     ASSERT_TRUE(toastShown());
     EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("亲,网络不给力哦") });
@@ -187,10 +188,7 @@ TEST_F(ResetTest, SecondFormCountsDownAtOnceSendsTheDigestAndOnlyShowsTheReply)
     advance(1000);
     EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
 
-    fill(screen,
-        { { QStringLiteral("passWordText"), QStringLiteral("new_123") },
-            { QStringLiteral("confirmPasswordText"), QStringLiteral("new_123") },
-            { QStringLiteral("authCodeText"), QStringLiteral("1") } });
+    fillNewPassword(screen);
     click(screen, QStringLiteral("subBtn"));
     ASSERT_TRUE(toastShown());
     EXPECT_EQ(server->last(QStringLiteral("findLosePassword.json")).queryValue(QStringLiteral("password")),

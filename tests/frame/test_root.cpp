@@ -388,6 +388,45 @@ TEST_F(RootTest, AUserNotRememberedIsRefreshedInMemoryOnly)
     EXPECT_EQ(UsersTool::sharedUsersTool().currentUserModel()->auditStat, "0");
 }
 
+TEST_F(RootTest, OnlyANewerVersionOffersTheDownload)
+{
+    struct Case {
+        const char* code;
+        const char* version;
+        bool alert;
+    };
+    const Case cases[] = {
+        { "success", "1.5", false },
+        { "success", "1.6", false },
+        { "success", "1.7", true },
+        { "success", "1.10", true }, // compared by components
+        { "success", "2", true },
+        { "fail", "9.9", false },
+    };
+    for (const Case& c : cases) {
+        server->setJson(QStringLiteral("getVersionInfo.json"), versionReply(c.code, c.version));
+        open(storedUser("0"));
+        ASSERT_TRUE(answered(versionUrl())) << c.version;
+        AlertView* alert = AlertView::lastOpenAlert();
+        EXPECT_EQ(alert != nullptr, c.alert) << c.code << " " << c.version;
+        if (alert) {
+            EXPECT_EQ(alert->tag(), MainViewController::kVersionAlertTag);
+            EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("有新的版本，是否下载？"));
+            alert->clickButton(0);
+        }
+        EXPECT_TRUE(opener.opened.isEmpty());
+        EXPECT_TRUE(ToastCenter::instance().history().isEmpty()) << c.version;
+        close();
+    }
+
+    server->setJson(QStringLiteral("getVersionInfo.json"), versionReply("success", "1.7"));
+    open(storedUser("0"));
+    ASSERT_TRUE(answered(versionUrl()));
+    ASSERT_NE(AlertView::lastOpenAlert(), nullptr);
+    AlertView::lastOpenAlert()->clickButton(1);
+    EXPECT_EQ(opener.opened, QStringList { AppSettings::instance().appStorePage });
+}
+
 TEST_F(RootTest, TheShareMenuCarriesTheAssessorAndOpensTheSheetAndOverlay)
 {
     server->setReply(QStringLiteral("DownPicServet"), [] {
@@ -403,9 +442,12 @@ TEST_F(RootTest, TheShareMenuCarriesTheAssessorAndOpensTheSheetAndOverlay)
     EXPECT_EQ(root->shareItems().at(2).title, QStringLiteral("微信订阅号"));
     ASSERT_TRUE(waitUntil([this] { return !root->shareItems().at(0).image.isNull(); }));
     EXPECT_EQ(root->shareItems().at(0).image.availableSizes().value(0), QSize(50, 50));
-    EXPECT_EQ(server->last(QStringLiteral("DownPicServet")).queryValue(QStringLiteral("userId")), QStringLiteral("42"));
-    EXPECT_EQ(
-        server->last(QStringLiteral("DownPicServet")).queryValue(QStringLiteral("picCode")), QStringLiteral("icon"));
+    // The grab list on the home page fetches its buyers' avatars as well.
+    const auto pictures = server->requestsFor(QStringLiteral("DownPicServet"));
+    const auto own = std::find_if(pictures.begin(), pictures.end(),
+        [](const RecordedRequest& r) { return r.queryValue(QStringLiteral("userId")) == QStringLiteral("42"); });
+    ASSERT_NE(own, pictures.end());
+    EXPECT_EQ(own->queryValue(QStringLiteral("picCode")), QStringLiteral("icon"));
 
     NotificationCenter::defaultCenter().post(QStringLiteral("share"));
     QMenu* menu = PopupMenu::openMenu();

@@ -94,6 +94,14 @@ TEST_F(PhotoUploadTest, FileNamesAndTheRecordTextAreExactWithEscaping)
     const QJsonObject parsed = QJsonDocument::fromJson(record).object();
     EXPECT_EQ(parsed.value(QStringLiteral("userId")).toString(), QStringLiteral("4\"2\\\n"));
 
+    const QList<std::pair<QString, QString>> placeholders { { PictureAddress::kIcon, QStringLiteral("pot01.png") },
+        { PictureAddress::kCardFront, QStringLiteral("pot05.png") },
+        { PictureAddress::kCardBack, QStringLiteral("pot06.png") },
+        { PictureAddress::kFirstCertificate, QStringLiteral("pot11.png") },
+        { PictureAddress::kSecondCertificate, QStringLiteral("pot11.png") } };
+    for (const auto& [code, name] : placeholders)
+        EXPECT_EQ(PictureAddress::placeholderName(code), name);
+
     AppSettings::instance().servletRoot = QStringLiteral("http://pics/servlet/");
     EXPECT_EQ(PictureAddress::url(QStringLiteral("1234"), PictureAddress::kCardFront),
         QStringLiteral("http://pics/servlet/DownPicServet?userId=1234&picCode=sfzz"));

@@ -1,0 +1,11 @@
+#pragma once
+
+class QApplication;
+
+// The app's start on an application object already made: the delegate with
+// its push clients, the first screens of "Login" and "Main", the launch,
+// then the event loop. `main` and the start-up benchmark both run it.
+namespace AppMain
+{
+int run(QApplication& app);
+}

@@ -1,0 +1,106 @@
+// Pages of the root container: the home page with its tab strip, both menus
+// and the invitation overlay.
+#include "GalleryRegistry.h"
+
+#include <AppSettings.h>
+#include <LocationClient.h>
+#include <MainViewController.h>
+#include <NotificationCenter.h>
+#include <PopupMenu.h>
+#include <ProgressOverlay.h>
+#include <SUNSlideSwitchView.h>
+#include <UsersTool.h>
+#include <erweimaView.h>
+
+#include <QMenu>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace
+{
+// The container signs in again and checks the version at load: its requests
+// go to a local server that takes them and never answers, so no failure
+// message or loading overlay covers the picture.
+void quietServer()
+{
+    static QTcpServer* server = [] {
+        auto* s = new QTcpServer;
+        s->listen(QHostAddress::LocalHost);
+        QObject::connect(s, &QTcpServer::newConnection, s, [s] {
+            while (QTcpSocket* socket = s->nextPendingConnection())
+                socket->setParent(s);
+        });
+        return s;
+    }();
+    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort());
+    AppSettings::instance().serviceRoot = root + QStringLiteral("webservice/");
+    AppSettings::instance().servletRoot = root + QStringLiteral("servlet/");
+    LocationClient::setSourceFactory([](QObject* parent) { return new FakePositionSource(parent); });
+}
+
+MainViewController* container(QWidget* window)
+{
+    quietServer();
+    ZTUser user;
+    user.userId = "1000001";
+    user.loginName = "13800138000";
+    user.auditStat = "0";
+    user.idBusy = "0";
+    user.lastname = "张";
+    user.firstname = "三";
+    UsersTool::sharedUsersTool().setCurrentUserModel(user);
+    auto* root = new MainViewController(window);
+    root->setGeometry(window->rect());
+    ProgressOverlay::instance().hide();
+    return root;
+}
+
+// The pop-up menu drawn inside the window, where it opens.
+QWidget* embedOpenMenu(QWidget* window)
+{
+    QMenu* menu = PopupMenu::openMenu();
+    if (!menu)
+        return nullptr;
+    menu->hide();
+    menu->setParent(window, Qt::Widget);
+    menu->adjustSize();
+    const QRect anchor = MainViewController::menuAnchor();
+    menu->move(std::min(anchor.center().x(), window->width() - menu->width() - 4), anchor.bottom());
+    menu->show();
+    menu->raise();
+    return menu;
+}
+
+const GalleryRegistry::Add home("MainViewController", [](QWidget* window) -> QWidget* {
+    MainViewController* root = container(window);
+    // Counts on both badges: the task count over 99.
+    NotificationCenter::defaultCenter().post(QStringLiteral("taskChangeNum"), QStringLiteral("120"));
+    NotificationCenter::defaultCenter().post(QStringLiteral("changeNum"), QStringLiteral("3"));
+    return root;
+});
+
+const GalleryRegistry::Add sectionMenu("MainViewController section menu", [](QWidget* window) -> QWidget* {
+    container(window)->showMenu();
+    return embedOpenMenu(window);
+});
+
+const GalleryRegistry::Add shareMenu("MainViewController share menu", [](QWidget* window) -> QWidget* {
+    container(window)->pushMenuItemShare();
+    return embedOpenMenu(window);
+});
+
+const GalleryRegistry::Add tasksTab("ZTCenterViewController tasks", [](QWidget* window) -> QWidget* {
+    MainViewController* root = container(window);
+    auto* home = root->section(0)->rootViewController()->findChild<SUNSlideSwitchView*>();
+    if (home)
+        home->titleButton(1)->click();
+    return root;
+});
+
+const GalleryRegistry::Add invitation("erweimaView", [](QWidget* window) -> QWidget* {
+    MainViewController* root = container(window);
+    root->pushMenuItem({ QStringLiteral("设置"), QIcon(), {} });
+    root->share({ QStringLiteral("微信订阅号"), QIcon(), {} });
+    return root->findChild<erweimaView*>();
+});
+} // namespace
