@@ -93,13 +93,11 @@ void ZTMYNotiTableViewController::requestUrl(const QString& unused)
 
 void ZTMYNotiTableViewController::updateData(const QVariant& result)
 {
-    // A refusal or an error page parses as an empty list: only a reply that
-    // brought messages replaces them, so the list and the badge stay as they
-    // were otherwise.
-    const auto messages = result.value<QList<MessageModel>>();
-    if (messages.isEmpty())
+    // A refusal or an error page brings no list (no result): the list and
+    // the badge stay as they were. A list, even an empty one, replaces them.
+    if (!result.canConvert<QList<MessageModel>>())
         return;
-    m_messages = messages;
+    m_messages = result.value<QList<MessageModel>>();
     postUnreadCount();
     m_table->reloadData();
 }

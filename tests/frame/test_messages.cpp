@@ -156,6 +156,10 @@ TEST_F(MessagesTest, ARefusalOrAnErrorPageKeepsTheListAndTheBadge)
     load({ message("9", "1") });
     EXPECT_EQ(ids(), QStringList { "9" });
     EXPECT_EQ(counts.last(), "0");
+    // And an empty list is a list: nothing is left to show.
+    load(QJsonArray());
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_EQ(screen->tableView()->numberOfRows(), 0);
 }
 
 TEST_F(MessagesTest, TickingTwoAndDeletingSendsTheirIdsAndRecounts)
