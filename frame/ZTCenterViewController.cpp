@@ -2,6 +2,9 @@
 
 #include "PlaceholderViewController.h"
 
+#include <ZTGrabTableViewController.h>
+#include <ZTTaskTableViewController.h>
+
 #include <NavigationController.h>
 #include <NotificationCenter.h>
 #include <StretchableImage.h>
@@ -38,9 +41,13 @@ void ZTCenterViewController::viewDidLoad()
     m_slideSwitchView->setTabItemSelectedColor(QColor::fromRgbF(0.31, 0.56, 0.76));
     m_slideSwitchView->setShadowImage(resizedImage(QStringLiteral("01bg.png"), 59, 0));
 
-    // The three lists stand in as empty screens until they are built.
-    m_vc1 = new PlaceholderViewController(QStringLiteral("抢单"));
-    m_vc2 = new PlaceholderViewController(QStringLiteral("我的任务"));
+    m_vc1 = new ZTGrabTableViewController;
+    m_vc1->setTitleStr(QStringLiteral("抢单"));
+    m_vc1->setWindowTitle(QStringLiteral("抢单"));
+    m_vc2 = new ZTTaskTableViewController;
+    m_vc2->setTitleStr(QStringLiteral("我的任务"));
+    m_vc2->setWindowTitle(QStringLiteral("我的任务"));
+    // The message list stands in as an empty screen until it is built.
     m_vc3 = new PlaceholderViewController(QStringLiteral("我的消息"));
 
     m_slideSwitchView->buildUI();

@@ -30,8 +30,8 @@ namespace Request
 
 void get(QObject* observer, const QString& url, int type, Handler handler)
 {
-    QFHttpManager::sharedManager().addGetTask(url, type, false);
     observe(observer, url, std::move(handler));
+    QFHttpManager::sharedManager().addGetTask(url, type, false);
 }
 
 void post(QObject* observer, const QString& url, int type, const QByteArray& body, Handler handler)

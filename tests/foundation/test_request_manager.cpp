@@ -346,3 +346,29 @@ TEST_F(RequestManagerTest, MultipartPostSendsBytesAsTempPng)
     EXPECT_TRUE(r.body.contains("Content-Type: image/png"));
     EXPECT_TRUE(r.body.contains("name=\"userId\""));
 }
+
+TEST_F(RequestManagerTest, RequestHelperHearsAHeldReplyOrAHeldFailureAtOnce)
+{
+    server->setJson(QStringLiteral("setSound.json"), R"({"code":"success","message":"held"})");
+    const QString u = url(QStringLiteral("setSound.json"));
+    QList<QVariant> results;
+    Request::get(&screen, u, 11, [&](const QVariant& r) { results << r; });
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
+    advance(200);
+    Request::get(&screen, u, 11, [&](const QVariant& r) { results << r; });
+    ASSERT_EQ(results.size(), 2) << "the held reply is handed over without waiting";
+    EXPECT_EQ(results[1].value<CodeModel>().message, "held");
+    EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 1);
+    EXPECT_FALSE(center.isObserving(&screen, u));
+
+    CannedReply drop;
+    drop.drop = true;
+    server->setReply(QStringLiteral("applyJoin.json"), drop);
+    const QString failing = url(QStringLiteral("applyJoin.json"));
+    Request::get(&screen, failing, 31, [&](const QVariant& r) { results << r; });
+    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(failing); }));
+    EXPECT_EQ(results.size(), 2) << "a failed connection posts nothing";
+    Request::get(&screen, failing, 31, [&](const QVariant& r) { results << r; });
+    ASSERT_EQ(results.size(), 3) << "queued again while the failure is held: told at once, with no result";
+    EXPECT_FALSE(results[2].isValid());
+}

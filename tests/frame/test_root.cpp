@@ -479,9 +479,12 @@ TEST_F(RootTest, TheShareMenuCarriesTheAssessorAndOpensTheSheetAndOverlay)
     EXPECT_EQ(root->shareItems().at(2).title, QStringLiteral("微信订阅号"));
     ASSERT_TRUE(waitUntil([this] { return !root->shareItems().at(0).image.isNull(); }));
     EXPECT_EQ(root->shareItems().at(0).image.availableSizes().value(0), QSize(50, 50));
-    EXPECT_EQ(server->last(QStringLiteral("DownPicServet")).queryValue(QStringLiteral("userId")), QStringLiteral("42"));
-    EXPECT_EQ(
-        server->last(QStringLiteral("DownPicServet")).queryValue(QStringLiteral("picCode")), QStringLiteral("icon"));
+    // The grab list on the home page fetches its buyers' avatars as well.
+    const auto pictures = server->requestsFor(QStringLiteral("DownPicServet"));
+    const auto own = std::find_if(pictures.begin(), pictures.end(),
+        [](const RecordedRequest& r) { return r.queryValue(QStringLiteral("userId")) == QStringLiteral("42"); });
+    ASSERT_NE(own, pictures.end());
+    EXPECT_EQ(own->queryValue(QStringLiteral("picCode")), QStringLiteral("icon"));
 
     NotificationCenter::defaultCenter().post(QStringLiteral("share"));
     QMenu* menu = PopupMenu::openMenu();

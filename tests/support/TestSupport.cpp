@@ -65,9 +65,15 @@ void AppTest::SetUp()
 
 void AppTest::TearDown()
 {
-    // Let every pending removal run so the next test starts with empty tables.
+    // Let every pending removal run so the next test starts with empty tables;
+    // a reply still arriving schedules its removal on the manual clock.
     advance(1000);
-    waitUntil([] { return QFHttpManager::sharedManager().taskCount() == 0; }, 2000);
+    waitUntil(
+        [this] {
+            advance(QFHttpManager::kRemoveAfterReplyMs);
+            return QFHttpManager::sharedManager().taskCount() == 0;
+        },
+        2000);
     server.reset();
     m_clockGuard.reset();
     clock = nullptr;

@@ -1,0 +1,44 @@
+#include "GrabTableViewCell.h"
+
+#include "OrderAvatar.h"
+#include "OrderRowStyle.h"
+
+#include <QLabel>
+
+using namespace OrderRowStyle;
+
+GrabTableViewCell::GrabTableViewCell(QWidget* parent)
+    : QWidget(parent)
+    , m_subjectNameLabel(label(this, "subjectNameLabel", QRect(67, 9, 37, 21)))
+    , m_linkManLabel(label(this, "linkManLabel", QRect(107, 9, 60, 21)))
+    , m_sendTimeLabel(label(this, "sendTimeLabel", QRect(268, 9, 46, 21)))
+    , m_workAddressLabel(label(this, "workAddressLabel", QRect(67, 40, 245, 21)))
+    , m_linkTelLabel(label(this, "linkTelLabel", QRect(170, 9, 96, 21)))
+    , m_iconImage(imageView(this, "iconImage", QRect(6, 8, 53, 56)))
+{
+    setObjectName(QStringLiteral("GrabTableViewCell"));
+    awakeFromNib();
+}
+
+void GrabTableViewCell::awakeFromNib()
+{
+    paintBackground(this);
+    m_subjectNameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kSubjectColour));
+    m_sendTimeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kGreyText));
+    m_workAddressLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kGreyText));
+}
+
+QString GrabTableViewCell::sendTimeText(const Field& sendTime)
+{
+    return sendTime.length() >= 17 ? sendTime.text().mid(11, 5) : QString();
+}
+
+void GrabTableViewCell::fillData(const GrabModel& model)
+{
+    m_linkManLabel->setText(model.linkMan.text());
+    m_linkTelLabel->setText(model.linkTel.text());
+    m_workAddressLabel->setText(model.workAddress.text());
+    m_subjectNameLabel->setText(shortSubject(model.subjectName));
+    m_sendTimeLabel->setText(sendTimeText(model.sendTime));
+    OrderAvatar::show(m_iconImage, model.buyerUserId);
+}
