@@ -292,7 +292,7 @@ void MainViewController::navigationControllerWillShow(MyNavigationViewController
     connect(back, &QPushButton::clicked, this, &MainViewController::backPop);
     StateButton* logo = MyNavigationViewController::makeLogoButton();
     connect(logo, &QPushButton::clicked, this, &MainViewController::logoClick);
-    new LongPressRecognizer(logo, [this](LongPressRecognizer::State state) { m_busySwitch->longPress(state); });
+    new LongPressRecognizer(logo, [this](LongPressRecognizer::State state) { handleLongpressGesture(state); });
     m_logoBtn = logo;
     m_busySwitch->setButton(logo);
     auto* titled = qobject_cast<MyViewController*>(screen);
@@ -304,6 +304,11 @@ void MainViewController::backPop()
 {
     if (m_selectedViewController)
         m_selectedViewController->popViewController(true);
+}
+
+void MainViewController::handleLongpressGesture(LongPressRecognizer::State state)
+{
+    m_busySwitch->longPress(state);
 }
 
 void MainViewController::logoClick()
