@@ -8,6 +8,7 @@
 #include "ZTCenterViewController.h"
 #include "erweimaView.h"
 
+#include <AccoutCenterTableViewController.h>
 #include <AlertView.h>
 #include <AppSettings.h>
 #include <ImageLoader.h>
@@ -122,7 +123,11 @@ void MainViewController::createAllViewController()
     addChildViewController(home);
     // Sections whose first screens are not built yet show an empty screen
     // with their title.
-    for (const char* title : { "个人中心", "我的账户", "我的订单", "我的信用", "加盟", "设置", "帮助" })
+    addChildViewController(new PlaceholderViewController(QStringLiteral("个人中心")));
+    auto* account = new AccoutCenterTableViewController;
+    account->setTitleStr(QStringLiteral("我的账户"));
+    addChildViewController(account);
+    for (const char* title : { "我的订单", "我的信用", "加盟", "设置", "帮助" })
         addChildViewController(new PlaceholderViewController(QString::fromUtf8(title)));
 }
 
@@ -287,7 +292,7 @@ void MainViewController::navigationControllerWillShow(MyNavigationViewController
     connect(back, &QPushButton::clicked, this, &MainViewController::backPop);
     StateButton* logo = MyNavigationViewController::makeLogoButton();
     connect(logo, &QPushButton::clicked, this, &MainViewController::logoClick);
-    new LongPressRecognizer(logo, [this](LongPressRecognizer::State state) { m_busySwitch->longPress(state); });
+    new LongPressRecognizer(logo, [this](LongPressRecognizer::State state) { handleLongpressGesture(state); });
     m_logoBtn = logo;
     m_busySwitch->setButton(logo);
     auto* titled = qobject_cast<MyViewController*>(screen);
@@ -299,6 +304,11 @@ void MainViewController::backPop()
 {
     if (m_selectedViewController)
         m_selectedViewController->popViewController(true);
+}
+
+void MainViewController::handleLongpressGesture(LongPressRecognizer::State state)
+{
+    m_busySwitch->longPress(state);
 }
 
 void MainViewController::logoClick()

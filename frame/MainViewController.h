@@ -4,6 +4,7 @@
 
 #include "MyNavigationViewController.h"
 
+#include <LongPressRecognizer.h>
 #include <PopupMenu.h>
 #include <StateButton.h>
 
@@ -60,6 +61,8 @@ public:
     void navigationControllerWillShow(MyNavigationViewController* navigation, ViewController* screen);
     void backPop();
     void logoClick();
+    // The long press on a pushed screen's logo: the busy switch.
+    void handleLongpressGesture(LongPressRecognizer::State state);
 
     void login();
     void requestUrlgetVersion();

@@ -1,13 +1,12 @@
 #include "ZTCenterViewController.h"
 
-#include "PlaceholderViewController.h"
-
-#include <ZTGrabTableViewController.h>
-#include <ZTTaskTableViewController.h>
-
 #include <NavigationController.h>
 #include <NotificationCenter.h>
 #include <StretchableImage.h>
+#include <ZTGrabTableViewController.h>
+#include <ZTMYNotiTableViewController.h>
+#include <ZTNotiDetailsViewController.h>
+#include <ZTTaskTableViewController.h>
 
 #include <QVBoxLayout>
 
@@ -47,8 +46,9 @@ void ZTCenterViewController::viewDidLoad()
     m_vc2 = new ZTTaskTableViewController;
     m_vc2->setTitleStr(QStringLiteral("我的任务"));
     m_vc2->setWindowTitle(QStringLiteral("我的任务"));
-    // The message list stands in as an empty screen until it is built.
-    m_vc3 = new PlaceholderViewController(QStringLiteral("我的消息"));
+    m_vc3 = new ZTMYNotiTableViewController;
+    m_vc3->setTitleStr(QStringLiteral("我的消息"));
+    m_vc3->setWindowTitle(QStringLiteral("我的消息"));
 
     m_slideSwitchView->buildUI();
 
@@ -97,11 +97,12 @@ void ZTCenterViewController::didselectTab(SUNSlideSwitchView*, int number)
     }
 }
 
-void ZTCenterViewController::pushControllerMessage(const QVariant&)
+void ZTCenterViewController::pushControllerMessage(const QVariant& message)
 {
     NavigationController* navigation = navigationController();
     if (!navigation)
         return;
-    // The message detail stands in as an empty screen until it is built.
-    navigation->pushViewController(new PlaceholderViewController(QStringLiteral("我的消息")));
+    auto* details = new ZTNotiDetailsViewController(message.value<MessageModel>());
+    details->setTitleStr(QStringLiteral("我的消息"));
+    navigation->pushViewController(details);
 }

@@ -137,7 +137,12 @@ QVariant getOrderStatus(const QJsonObject& top)
 
 QVariant getNoti(const QJsonObject& top)
 {
-    return value(listFrom<MessageModel>(at(top, "list")));
+    // The message list replaces what it shows only with a reply that holds a
+    // list; a refusal or an error page stores nothing, so it can tell.
+    const QJsonValue list = at(top, "list");
+    if (!list.isArray())
+        return {};
+    return value(listFrom<MessageModel>(list));
 }
 
 QVariant getAccountInfo(const QJsonObject& top)
@@ -245,8 +250,12 @@ std::optional<QVariant> parse(int type, const QByteArray& body)
     if (!entry)
         return std::nullopt;
     switch (entry->kind) {
-    case Kind::Json:
-        return entry->parser(replyObject(body));
+    case Kind::Json: {
+        QVariant result = entry->parser(replyObject(body));
+        if (!result.isValid())
+            return std::nullopt;
+        return result;
+    }
     case Kind::Raw:
         return QVariant(body);
     case Kind::Nothing:

@@ -2,6 +2,7 @@
 #include <AppSettings.h>
 #include <BusySwitch.h>
 #include <LocationClient.h>
+#include <LongPressRecognizer.h>
 #include <MainViewController.h>
 #include <NotificationCenter.h>
 #include <PlaceholderViewController.h>
@@ -304,6 +305,42 @@ TEST_F(RootTest, PushedScreensGetTheBackMarkLogoAndTitle)
     root->pushMenuItem({ QStringLiteral("设置"), QIcon(), {} });
     root->logoBtn()->click();
     EXPECT_EQ(root->selectedIndex(), 0);
+}
+
+TEST_F(RootTest, ALongPressOnAPushedLogoRunsTheBusySwitch)
+{
+    open(storedUser("0"));
+    NotificationCenter::defaultCenter().post(QStringLiteral("pushOrder"), QStringLiteral("粤B"));
+    StateButton* logo = root->logoBtn();
+    ASSERT_NE(logo, nullptr);
+    auto press = [this, logo] {
+        for (auto type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent e(type, QPointF(3, 3), QPointF(logo->mapToGlobal(QPoint(3, 3))), Qt::LeftButton,
+                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(logo, &e);
+            if (type == QEvent::MouseButtonPress)
+                advance(LongPressRecognizer::kMinimumPressMs + 100);
+        }
+    };
+
+    press();
+    AlertView* alert = AlertView::lastOpenAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->tag(), 2000);
+    alert->clickButton(0);
+    EXPECT_EQ(server->count(QStringLiteral("setServiceStat.json")), 0);
+    EXPECT_FALSE(logo->isSelected());
+
+    press();
+    ASSERT_NE(AlertView::lastOpenAlert(), nullptr);
+    AlertView::lastOpenAlert()->clickButton(1);
+    const QString url = RequestUrl::service(QStringLiteral("setServiceStat.json"),
+        { { QStringLiteral("userId"), QStringLiteral("42") }, { QStringLiteral("isService"), QStringLiteral("1") } });
+    ASSERT_TRUE(answered(url));
+    EXPECT_EQ(root->idBusy(), QStringLiteral("1"));
+    EXPECT_TRUE(logo->isSelected());
+    for (StateButton* first : root->array())
+        EXPECT_TRUE(first->isSelected());
 }
 
 TEST_F(RootTest, TurnStatusMovesEveryFirstScreenLogo)

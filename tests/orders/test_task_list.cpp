@@ -83,16 +83,6 @@ protected:
     std::unique_ptr<ZTTaskTableViewController> screen;
 };
 
-QByteArray png(Qt::GlobalColor colour)
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 } // namespace
 
@@ -307,7 +297,7 @@ TEST_F(TaskListTest, ARefilledRowNeverTakesTheEarlierOrdersLateAvatar)
     server->setHandler(QStringLiteral("DownPicServet"), [](const RecordedRequest& r) {
         const bool slow = r.queryValue(QStringLiteral("userId")) == QStringLiteral("slow");
         CannedReply reply;
-        reply.body = png(slow ? Qt::red : Qt::blue);
+        reply.body = pngBytes(slow ? Qt::red : Qt::blue);
         reply.contentType = "image/png";
         reply.hold = slow;
         return reply;

@@ -8,16 +8,6 @@
 
 namespace
 {
-QByteArray pngBytes(const QColor& colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 CannedReply picture(const QByteArray& bytes, int status = 200)
 {

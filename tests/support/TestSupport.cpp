@@ -9,7 +9,9 @@
 #include <ToastCenter.h>
 #include <UsersTool.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,17 @@ QByteArray fixture(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing fixture " << name.toStdString();
     return file.readAll();
+}
+
+QByteArray pngBytes(const QColor& colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 void AppTest::SetUp()

@@ -4,6 +4,7 @@
 
 #include <Scheduler.h>
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +20,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // The folder of the fixture replies (one file per operation name).
 QString fixturesDir();
 QByteArray fixture(const QString& name);
+// A small one-colour PNG, for picture replies.
+QByteArray pngBytes(const QColor& colour);
 
 // A fresh world for one test: a private storage root, a manual clock, a fake
 // server installed as the service root, the toast history and the request

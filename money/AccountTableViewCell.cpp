@@ -1,0 +1,53 @@
+#include "AccountTableViewCell.h"
+
+#include "TradeText.h"
+
+#include <UIColor_Hex.h>
+
+#include <QLabel>
+
+namespace
+{
+QLabel* makeLabel(QWidget* parent, const char* name, const QRect& frame, int pixels, Qt::Alignment alignment)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(frame);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    QFont font = label->font();
+    font.setPixelSize(pixels);
+    label->setFont(font);
+    return label;
+}
+
+QString colour(const QColor& c)
+{
+    return QStringLiteral("color: %1;").arg(c.name(QColor::HexRgb));
+}
+} // namespace
+
+AccountTableViewCell::AccountTableViewCell(QWidget* parent)
+    : QWidget(parent)
+    , m_tradeType(makeLabel(this, "tradeType", QRect(15, 4, 150, 20), 15, Qt::AlignLeft))
+    , m_tradeMoneyLabel(makeLabel(this, "tradeMoneyLabel", QRect(170, 4, 135, 20), 15, Qt::AlignRight))
+    , m_sendTimeLabel(makeLabel(this, "sendTimeLabel", QRect(15, 25, 150, 16), 12, Qt::AlignLeft))
+    , m_tradeStat(makeLabel(this, "tradeStat", QRect(170, 25, 135, 16), 12, Qt::AlignRight))
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("AccountTableViewCell { background: white; border-bottom: 1px solid #e3e3e3; }"));
+    const QString grey = colour(UIColor_Hex::colorWithHex(0x8F8F8F));
+    m_sendTimeLabel->setStyleSheet(grey);
+    m_tradeStat->setStyleSheet(grey);
+    resize(320, kHeight);
+}
+
+void AccountTableViewCell::fillData(const TradeModel& model)
+{
+    // Codes outside the tables show the row as laid out: an empty label.
+    m_tradeType->setText(TradeText::typeName(model.tradeType).value_or(QString()));
+    m_tradeMoneyLabel->setText(TradeText::rowMoney(model.balanceType, model.tradeMoney));
+    m_tradeMoneyLabel->setStyleSheet(colour(TradeText::moneyColour(model.balanceType)));
+    m_tradeStat->setText(TradeText::stateName(model.tradeStat).value_or(QString()));
+    m_sendTimeLabel->setText(TradeText::rowTime(model.tradeTime));
+}

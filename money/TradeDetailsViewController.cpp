@@ -1,0 +1,90 @@
+#include "TradeDetailsViewController.h"
+
+#include "MoneyFigure.h"
+#include "TradeText.h"
+
+#include <UIColor_Hex.h>
+
+#include <QLabel>
+
+namespace
+{
+constexpr int kScreenWidth = 320;
+
+QFont systemFont(int pixels, bool bold = false)
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// A caption and its value on one line of the details.
+QLabel* addLine(QWidget* parent, int y, const QString& caption, const char* name)
+{
+    auto* title = new QLabel(caption, parent);
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(systemFont(15));
+    title->setGeometry(20, y, 80, 30);
+    auto* value = new QLabel(parent);
+    value->setObjectName(QString::fromLatin1(name));
+    value->setTextFormat(Qt::PlainText);
+    value->setFont(systemFont(15));
+    value->setWordWrap(true);
+    value->setGeometry(100, y, kScreenWidth - 120, 30);
+    value->setStyleSheet(QStringLiteral("color: %1;").arg(UIColor_Hex::colorWithHex(0x8F8F8F).name(QColor::HexRgb)));
+    return value;
+}
+} // namespace
+
+TradeDetailsViewController::TradeDetailsViewController(const TradeModel& model, QWidget* parent)
+    : MyViewController(parent)
+    , m_model(model)
+    , m_typeLabel(addLine(this, 100, QStringLiteral("收支类型:"), "typeLabel"))
+    , m_liushuiLabel(addLine(this, 140, QStringLiteral("流水号:"), "liushuiLabel"))
+    , m_sendType(addLine(this, 180, QStringLiteral("交易时间:"), "sendType"))
+    , m_tradeTypeLabel(addLine(this, 220, QStringLiteral("交易类型:"), "tradeTypeLabel"))
+    , m_beizhuLabel(addLine(this, 260, QStringLiteral("备注:"), "beizhuLabel"))
+    , m_moneyLabel(new QLabel(this))
+    , m_fractionLabel(new QLabel(this))
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    m_beizhuLabel->setMinimumHeight(60);
+    m_beizhuLabel->resize(m_beizhuLabel->width(), 60);
+    m_beizhuLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_moneyLabel->setObjectName(QStringLiteral("moneyLabel"));
+    m_fractionLabel->setObjectName(QStringLiteral("fractionLabel"));
+    const QString blue = QStringLiteral("color: %1;").arg(TradeText::expenseBlue().name(QColor::HexRgb));
+    m_moneyLabel->setFont(systemFont(35));
+    m_moneyLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_moneyLabel->setStyleSheet(blue);
+    m_fractionLabel->setFont(systemFont(20, true));
+    m_fractionLabel->setTextFormat(Qt::PlainText);
+    m_fractionLabel->setStyleSheet(blue);
+    viewDidLoad();
+}
+
+void TradeDetailsViewController::setModel(const TradeModel& model)
+{
+    m_model = model;
+    viewDidLoad();
+}
+
+void TradeDetailsViewController::viewDidLoad()
+{
+    m_liushuiLabel->setText(m_model.tradeSeq.text());
+    m_sendType->setText(m_model.tradeTime.text());
+    m_tradeTypeLabel->setText(TradeText::typeName(m_model.tradeType).value_or(QString()));
+    m_typeLabel->setText(TradeText::direction(m_model.balanceType));
+    m_beizhuLabel->setText(m_model.note.text());
+
+    // Neither sign nor currency word, whatever the direction.
+    const MoneyFigure amount = MoneyFigure::fromAmount(m_model.tradeMoney);
+    MoneyFigure::fitLabel(m_moneyLabel, amount.large, 200);
+    m_moneyLabel->move(kScreenWidth - m_moneyLabel->width() - 50, 30);
+    m_fractionLabel->setText(amount.small);
+    m_fractionLabel->setGeometry(m_moneyLabel->geometry().right() + 1 + 5, 35, 180, 44);
+}

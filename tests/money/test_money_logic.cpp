@@ -1,0 +1,251 @@
+#include <AccountMonthChain.h>
+#include <CardBindingChecks.h>
+#include <MoneyFigure.h>
+#include <NumberText.h>
+#include <TradeText.h>
+#include <WithdrawalChecks.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+TEST(MoneyFigureTest, SplitsTheAmountAtThePoint)
+{
+    struct Case {
+        Field amount;
+        const char* large;
+        const char* small;
+        const char* bandLarge;
+        const char* bandSmall;
+    };
+    const Case cases[] = {
+        { "1234.5", "1234.", "50", "1234.", "50元" },
+        { "0", "0.", "00", "0.", "00元" },
+        { Field(), "0.", "00", "0.", "00元" },
+        { "abc", "0.", "00", "0.", "00元" },
+        { "-12.5", "-12.", "50", "-12.", "50元" },
+        { "30", "30.", "00", "30.", "00元" },
+        // Double precision keeps the cents of large balances.
+        { "1234567.89", "1234567.", "89", "1234567.", "89元" },
+    };
+    for (const Case& c : cases) {
+        const MoneyFigure figure = MoneyFigure::fromAmount(c.amount);
+        SCOPED_TRACE(c.amount.text().toStdString());
+        EXPECT_EQ(figure.large, QString::fromUtf8(c.large));
+        EXPECT_EQ(figure.small, QString::fromUtf8(c.small));
+        EXPECT_EQ(figure.largeWithCurrency(), QString::fromUtf8(c.bandLarge));
+        EXPECT_EQ(figure.smallWithCurrency(), QString::fromUtf8(c.bandSmall));
+    }
+    const MoneyFigure whole = MoneyFigure::fromText(QStringLiteral("12"));
+    EXPECT_FALSE(whole.hasPoint);
+    EXPECT_EQ(whole.largeWithCurrency(), QStringLiteral("12元"));
+    EXPECT_EQ(whole.smallWithCurrency(), QString());
+}
+
+TEST(AccountMonthChainTest, SectionTitlesWrapAcrossTheYear)
+{
+    const struct {
+        int month;
+        QStringList titles;
+    } cases[] = {
+        { 1, { "本月", "12月", "11月", "10月" } },
+        { 2, { "本月", "1月", "12月", "11月" } },
+        { 4, { "本月", "3月", "2月", "1月" } },
+        { 12, { "本月", "11月", "10月", "9月" } },
+    };
+    for (const auto& c : cases) {
+        QStringList titles;
+        for (int s = 0; s < AccountMonthChain::kMonths; ++s)
+            titles << AccountMonthChain::sectionTitle(s, c.month);
+        EXPECT_EQ(titles, c.titles) << c.month;
+    }
+    EXPECT_EQ(AccountMonthChain::currentMonth(QDate(2026, 1, 31)), 1);
+    EXPECT_EQ(AccountMonthChain::currentMonth(QDate(2025, 11, 1)), 11);
+}
+
+TEST(AccountMonthChainTest, RunsFourMonthsOneAfterAnother)
+{
+    AccountMonthChain chain;
+    EXPECT_EQ(chain.sectionCount(), 1);
+    EXPECT_EQ(chain.restart(), 0);
+    const quint64 g = chain.generation();
+    EXPECT_EQ(chain.replied(g, 0), 1);
+    EXPECT_EQ(chain.sectionCount(), 2);
+    EXPECT_EQ(chain.replied(g, 1), 2);
+    EXPECT_EQ(chain.replied(g, 2), 3);
+    EXPECT_EQ(chain.replied(g, 3), std::nullopt);
+    EXPECT_EQ(chain.thisMouth(), 5);
+    EXPECT_EQ(chain.sectionCount(), 4);
+    // A repeated reply moves nothing.
+    EXPECT_EQ(chain.replied(g, 3), std::nullopt);
+    EXPECT_EQ(chain.thisMouth(), 5);
+}
+
+TEST(AccountMonthChainTest, AnOlderChainNeverMovesTheNewOne)
+{
+    AccountMonthChain chain;
+    chain.restart();
+    const quint64 old = chain.generation();
+    EXPECT_EQ(chain.replied(old, 0), 1);
+    // Shown again while month 1 of the old chain is in flight.
+    EXPECT_EQ(chain.restart(), 0);
+    const quint64 current = chain.generation();
+    EXPECT_NE(old, current);
+    EXPECT_EQ(chain.replied(old, 1), std::nullopt);
+    EXPECT_EQ(chain.thisMouth(), 1);
+    EXPECT_EQ(chain.replied(current, 1), std::nullopt); // not the month awaited
+    EXPECT_EQ(chain.replied(current, 0), 1);
+    EXPECT_EQ(chain.replied(current, 1), 2);
+    EXPECT_EQ(chain.replied(old, 2), std::nullopt);
+    EXPECT_EQ(chain.replied(current, 2), 3);
+    EXPECT_EQ(chain.replied(current, 3), std::nullopt);
+    EXPECT_EQ(chain.thisMouth(), 5);
+}
+
+TEST(TradeTextTest, TypeAndStateTables)
+{
+    const char* names[]
+        = { "充值收入", "提现支出", "保证金收入", "保证金支出", "保证金提现", "保证金扣款", "退款收入", "退款支出",
+              "坏账收入", "公估服务收入", "公估服务支出", "公估退款收入", "投诉罚款支出", "申诉补偿收入", "奖励充值" };
+    for (int code = 1; code <= 15; ++code)
+        EXPECT_EQ(TradeText::typeName(QString::number(code)), QString::fromUtf8(names[code - 1])) << code;
+    for (const Field& other : { Field("0"), Field("16"), Field(), Field("x"), Field("-1") })
+        EXPECT_EQ(TradeText::typeName(other), std::nullopt) << other.text().toStdString();
+    EXPECT_EQ(TradeText::typeName("10 "), QStringLiteral("公估服务收入"));
+
+    EXPECT_EQ(TradeText::stateName("0"), QStringLiteral("交易中"));
+    EXPECT_EQ(TradeText::stateName("1"), QStringLiteral("交易完成"));
+    EXPECT_EQ(TradeText::stateName("2"), QStringLiteral("交易关闭"));
+    EXPECT_EQ(TradeText::stateName(Field()), QStringLiteral("交易中"));
+    EXPECT_EQ(TradeText::stateName("abc"), QStringLiteral("交易中"));
+    EXPECT_EQ(TradeText::stateName("3"), std::nullopt);
+}
+
+TEST(TradeTextTest, RowMoneyAndTime)
+{
+    EXPECT_EQ(TradeText::rowMoney("-", "30"), QStringLiteral("30.00"));
+    EXPECT_EQ(TradeText::rowMoney("+", "12.5"), QStringLiteral("+12.50"));
+    EXPECT_EQ(TradeText::rowMoney(Field(), "12.5"), QStringLiteral("12.50"));
+    EXPECT_EQ(TradeText::rowMoney("", "7"), QStringLiteral("7.00"));
+    EXPECT_TRUE(TradeText::isExpense("-"));
+    for (const Field& income : { Field("+"), Field(), Field(" -"), Field("--") })
+        EXPECT_FALSE(TradeText::isExpense(income));
+    EXPECT_EQ(TradeText::direction("-"), QStringLiteral("支出"));
+    EXPECT_EQ(TradeText::direction(Field()), QStringLiteral("收入"));
+
+    EXPECT_EQ(TradeText::rowTime("2015-03-21 14:05:33"), QStringLiteral("21日 14:05"));
+    EXPECT_EQ(TradeText::rowTime("2015-03-21 14:05:33.0"), QStringLiteral("21日 14:05"));
+    EXPECT_EQ(TradeText::rowTime("2015-03-21 14:05"), QStringLiteral("2015-03-21 14:05"));
+    EXPECT_EQ(TradeText::rowTime(Field()), QString());
+}
+
+TEST(NumberTextTest, ReadsTheLeadingInteger)
+{
+    EXPECT_EQ(NumberText::intValue("150abc"), 150);
+    EXPECT_EQ(NumberText::intValue("  -7"), -7);
+    EXPECT_EQ(NumberText::intValue("1.9"), 1);
+    EXPECT_EQ(NumberText::intValue(Field()), 0);
+    EXPECT_EQ(NumberText::intValue("x1"), 0);
+    EXPECT_EQ(NumberText::intValue("99999999999999999999"), std::numeric_limits<int>::max());
+    EXPECT_TRUE(NumberText::isDigits("0123"));
+    EXPECT_FALSE(NumberText::isDigits(""));
+    EXPECT_FALSE(NumberText::isDigits("12 3"));
+    EXPECT_FALSE(NumberText::isDigits(QStringLiteral("１２"))); // full-width
+}
+
+namespace
+{
+WithdrawalInput goodWithdrawal()
+{
+    WithdrawalInput input;
+    input.payPwd = "e10adc3949ba59abbe56e057f20f883e";
+    input.money = "100";
+    input.availableMoney = "500.00";
+    input.name = "张三";
+    input.bank = "中国银行";
+    input.bankNo = "6222020200112233445";
+    input.branch = "西湖支行";
+    return input;
+}
+} // namespace
+
+TEST(WithdrawalChecksTest, FirstFailingCheckInOrder)
+{
+    using Edit = std::function<void(WithdrawalInput&)>;
+    const struct {
+        const char* what;
+        Edit edit;
+        std::optional<QString> toast;
+    } cases[] = {
+        { "all good", [](WithdrawalInput&) {}, std::nullopt },
+        { "no pay password", [](WithdrawalInput& i) { i.payPwd = Field(); }, "您还没有交易密码" },
+        { "empty pay password", [](WithdrawalInput& i) { i.payPwd = ""; }, "您还没有交易密码" },
+        { "(null) before the amount",
+            [](WithdrawalInput& i) {
+                i.payPwd = "(null)";
+                i.money = "1";
+            },
+            "您还没有交易密码" },
+        { "99", [](WithdrawalInput& i) { i.money = "99"; }, "提现金额不能小于100" },
+        { "empty amount", [](WithdrawalInput& i) { i.money = ""; }, "提现金额不能小于100" },
+        { "letters in amount", [](WithdrawalInput& i) { i.money = "150abc"; }, "提现金额不能小于100" },
+        { "decimal amount", [](WithdrawalInput& i) { i.money = "150.5"; }, "提现金额不能小于100" },
+        { "equal to available", [](WithdrawalInput& i) { i.money = "500"; }, std::nullopt },
+        { "above available", [](WithdrawalInput& i) { i.money = "501"; }, "提现金额不得大于可提现金额" },
+        { "nothing available", [](WithdrawalInput& i) { i.availableMoney = Field(); }, "提现金额不得大于可提现金额" },
+        { "huge amount", [](WithdrawalInput& i) { i.money = "99999999999999999999999"; },
+            "提现金额不得大于可提现金额" },
+        { "no name",
+            [](WithdrawalInput& i) {
+                i.name.clear();
+                i.bank.clear();
+            },
+            "姓名不能为空" },
+        { "no bank", [](WithdrawalInput& i) { i.bank.clear(); }, "银行不能为空" },
+        { "no card", [](WithdrawalInput& i) { i.bankNo.clear(); }, "账号不能为空" },
+        { "no branch", [](WithdrawalInput& i) { i.branch.clear(); }, "支行不能为空" },
+    };
+    for (const auto& c : cases) {
+        WithdrawalInput input = goodWithdrawal();
+        c.edit(input);
+        EXPECT_EQ(WithdrawalChecks::firstProblem(input), c.toast) << c.what;
+    }
+}
+
+TEST(CardBindingChecksTest, FirstFailingCheckInOrder)
+{
+    const QString card16(16, u'6');
+    const QString card19(19, u'6');
+    using Edit = std::function<void(CardBindingInput&)>;
+    const struct {
+        const char* what;
+        Edit edit;
+        std::optional<QString> toast;
+    } cases[] = {
+        { "all good", [](CardBindingInput&) {}, std::nullopt },
+        { "no real name", [](CardBindingInput& i) { i.realNameKnown = false; }, "您未实名认证" },
+        { "no code", [](CardBindingInput& i) { i.verify.clear(); }, "请输入验证码" },
+        { "no bank", [](CardBindingInput& i) { i.bankName.clear(); }, "请选择银行" },
+        { "no branch", [](CardBindingInput& i) { i.branch.clear(); }, "请输入支行" },
+        { "15", [](CardBindingInput& i) { i.bankNo = i.confirmBankNo = QString(15, u'6'); }, "银行卡位数为16-19位" },
+        { "16", [&](CardBindingInput& i) { i.bankNo = i.confirmBankNo = card16; }, std::nullopt },
+        { "19", [&](CardBindingInput& i) { i.bankNo = i.confirmBankNo = card19; }, std::nullopt },
+        { "20", [](CardBindingInput& i) { i.bankNo = i.confirmBankNo = QString(20, u'6'); }, "银行卡位数为16-19位" },
+        { "letters", [](CardBindingInput& i) { i.bankNo = i.confirmBankNo = "6222a20200112233445"; },
+            "银行卡位数为16-19位" },
+        { "short repeat before mismatch", [](CardBindingInput& i) { i.confirmBankNo = QString(15, u'6'); },
+            "银行卡位数为16-19位" },
+        { "mismatch", [&](CardBindingInput& i) { i.confirmBankNo = card19; }, "两次账号输入不一致" },
+    };
+    for (const auto& c : cases) {
+        CardBindingInput input;
+        input.realNameKnown = true;
+        input.verify = "123456";
+        input.bankName = "中国银行";
+        input.branch = "西湖支行";
+        input.bankNo = input.confirmBankNo = "6222020200112233445";
+        c.edit(input);
+        EXPECT_EQ(CardBindingChecks::firstProblem(input), c.toast) << c.what;
+    }
+}
