@@ -122,6 +122,15 @@ template <class M> M modelFrom(const QJsonValue& value)
     return modelFrom<M>(value.toObject());
 }
 
+// A record under `recordKey` plus the envelope's top-level code and message.
+template <class M> M modelWithEnvelope(const QJsonObject& top, const char* recordKey)
+{
+    M model = modelFrom<M>(top.value(QLatin1String(recordKey)));
+    model.code = jsonText(top.value(QLatin1String("code")));
+    model.message = jsonText(top.value(QLatin1String("message")));
+    return model;
+}
+
 // One model per element, in order; a value that is not an array gives an
 // empty list and an element that is not an object a model with every field
 // absent.

@@ -80,10 +80,7 @@ const QStringList& ZTUser::archiveKeys()
 
 ZTUser ZTUser::fromSignInReply(const QJsonObject& top)
 {
-    ZTUser user = modelFrom<ZTUser>(top.value(QLatin1String("ztUser")));
-    user.code = jsonText(top.value(QLatin1String("code")));
-    user.message = jsonText(top.value(QLatin1String("message")));
-    return user;
+    return modelWithEnvelope<ZTUser>(top, "ztUser");
 }
 
 KeyedArchive ZTUser::toArchive(bool withDigests) const

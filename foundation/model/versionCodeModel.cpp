@@ -18,10 +18,7 @@ std::span<const FieldSpec<versionCodeModel>> versionCodeModel::fieldSpecs()
 
 versionCodeModel versionCodeModel::fromReply(const QJsonObject& top)
 {
-    versionCodeModel model = modelFrom<versionCodeModel>(top.value(QLatin1String("versionInfo")));
-    model.code = jsonText(top.value(QLatin1String("code")));
-    model.message = jsonText(top.value(QLatin1String("message")));
-    return model;
+    return modelWithEnvelope<versionCodeModel>(top, "versionInfo");
 }
 
 KeyedArchive versionCodeModel::encode() const
