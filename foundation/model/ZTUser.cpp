@@ -1,15 +1,10 @@
 #include "ZTUser.h"
 
-#include <KeyedArchive.h>
+#include "ArchiveFields.h"
 
 namespace
 {
-struct ArchiveSlot {
-    const char* key;
-    Field ZTUser::*member;
-};
-
-const ArchiveSlot kArchive[] = {
+const ArchiveSlot<ZTUser> kArchive[] = {
     { "acStat", &ZTUser::acStat },
     { "chkStat", &ZTUser::chkStat },
     { "userId", &ZTUser::userId },
@@ -71,7 +66,7 @@ const QStringList& ZTUser::archiveKeys()
 {
     static const QStringList keys = [] {
         QStringList out;
-        for (const ArchiveSlot& slot : kArchive)
+        for (const ArchiveSlot<ZTUser>& slot : kArchive)
             out << QString::fromLatin1(slot.key);
         return out;
     }();
@@ -85,19 +80,11 @@ ZTUser ZTUser::fromSignInReply(const QJsonObject& top)
 
 KeyedArchive ZTUser::toArchive(bool withDigests) const
 {
-    KeyedArchive archive;
-    for (const ArchiveSlot& slot : kArchive) {
-        if (!withDigests && isDigest(slot.member))
-            continue;
-        archive.setValue(QString::fromLatin1(slot.key), (this->*(slot.member)).optional());
-    }
-    return archive;
+    return archiveFields<ZTUser>(
+        *this, kArchive, [withDigests](Field ZTUser::*member) { return withDigests || !isDigest(member); });
 }
 
 ZTUser ZTUser::fromArchive(const KeyedArchive& archive)
 {
-    ZTUser user;
-    for (const ArchiveSlot& slot : kArchive)
-        user.*(slot.member) = archive.value(QString::fromLatin1(slot.key));
-    return user;
+    return modelFromArchive<ZTUser>(archive, kArchive);
 }

@@ -1,6 +1,18 @@
 #include "versionCodeModel.h"
 
-#include <KeyedArchive.h>
+#include "ArchiveFields.h"
+
+namespace
+{
+// Written and read in this order; code and message are not kept.
+const ArchiveSlot<versionCodeModel> kArchive[] = {
+    { "versionId", &versionCodeModel::versionId },
+    { "versionCode", &versionCodeModel::versionCode },
+    { "versionContent", &versionCodeModel::versionContent },
+    { "versionUrl", &versionCodeModel::versionUrl },
+    { "versionDate", &versionCodeModel::versionDate },
+};
+} // namespace
 
 std::span<const FieldSpec<versionCodeModel>> versionCodeModel::fieldSpecs()
 {
@@ -23,22 +35,10 @@ versionCodeModel versionCodeModel::fromReply(const QJsonObject& top)
 
 KeyedArchive versionCodeModel::encode() const
 {
-    KeyedArchive archive;
-    archive.setValue(QStringLiteral("versionId"), versionId.optional());
-    archive.setValue(QStringLiteral("versionCode"), versionCode.optional());
-    archive.setValue(QStringLiteral("versionContent"), versionContent.optional());
-    archive.setValue(QStringLiteral("versionUrl"), versionUrl.optional());
-    archive.setValue(QStringLiteral("versionDate"), versionDate.optional());
-    return archive;
+    return archiveFields<versionCodeModel>(*this, kArchive);
 }
 
 versionCodeModel versionCodeModel::decode(const KeyedArchive& archive)
 {
-    versionCodeModel model;
-    model.versionId = archive.value(QStringLiteral("versionId"));
-    model.versionCode = archive.value(QStringLiteral("versionCode"));
-    model.versionContent = archive.value(QStringLiteral("versionContent"));
-    model.versionUrl = archive.value(QStringLiteral("versionUrl"));
-    model.versionDate = archive.value(QStringLiteral("versionDate"));
-    return model;
+    return modelFromArchive<versionCodeModel>(archive, kArchive);
 }

@@ -1,19 +1,21 @@
 #include "MusicModel.h"
 
-#include <KeyedArchive.h>
+#include <ArchiveFields.h>
+
+namespace
+{
+const ArchiveSlot<MusicModel> kArchive[] = {
+    { "musicName", &MusicModel::musicName },
+    { "index", &MusicModel::index },
+};
+} // namespace
 
 KeyedArchive MusicModel::encode() const
 {
-    KeyedArchive archive;
-    archive.setValue(QStringLiteral("musicName"), musicName.optional());
-    archive.setValue(QStringLiteral("index"), index.optional());
-    return archive;
+    return archiveFields<MusicModel>(*this, kArchive);
 }
 
 MusicModel MusicModel::decode(const KeyedArchive& archive)
 {
-    MusicModel model;
-    model.musicName = archive.value(QStringLiteral("musicName"));
-    model.index = archive.value(QStringLiteral("index"));
-    return model;
+    return modelFromArchive<MusicModel>(archive, kArchive);
 }
