@@ -1,18 +1,16 @@
 // Parses a generated 1,000-row order-list reply (request type 110) into
 // models, and reads the same bytes with QJsonDocument::fromJson alone;
 // prints the ratio.
-#include <GrabModel.h>
-#include <ReplyParsers.h>
+#include "foundation/model/GrabModel.h"
+#include "foundation/net/ReplyParsers.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTextStream>
-
 #include <algorithm>
 #include <limits>
-#include <vector>
-
 #include <time.h>
+#include <vector>
 
 namespace
 {

@@ -1,9 +1,9 @@
 // 1,000 requests in a row (best of five rounds) to the local fake server, through the request
 // manager and through a bare QNetworkAccessManager; prints the ratio.
-#include <FakeServer.h>
-#include <NotificationCenter.h>
-#include <QFHttpManager.h>
-#include <RequestUrl.h>
+#include "foundation/net/QFHttpManager.h"
+#include "foundation/net/RequestUrl.h"
+#include "platform/NotificationCenter.h"
+#include "tests/support/FakeServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTextStream>
-
 #include <limits>
 
 namespace

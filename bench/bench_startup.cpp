@@ -4,12 +4,11 @@
 // timed from its start to the end of its first paint. Prints both ratios.
 //   bench_startup [rounds]           (default 7; medians are compared)
 //   bench_startup --child app|bare   (one run; used by the parent)
-#include "AppMain.h"
-
-#include <CredentialStore.h>
-#include <FakeServer.h>
-#include <Storage.h>
-#include <UsersTool.h>
+#include "app/AppMain.h"
+#include "foundation/model/UsersTool.h"
+#include "platform/CredentialStore.h"
+#include "platform/Storage.h"
+#include "tests/support/FakeServer.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -19,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>

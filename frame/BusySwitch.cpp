@@ -1,14 +1,14 @@
-#include "BusySwitch.h"
+#include "frame/BusySwitch.h"
 
-#include <AlertView.h>
-#include <CodeModel.h>
-#include <NotificationCenter.h>
-#include <ReplyToast.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <StateButton.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "frame/account_access/ReplyToast.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StateButton.h"
+#include "platform/ToastCenter.h"
 
 #include <QLabel>
 

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <LongPressRecognizer.h>
+#include "platform/LongPressRecognizer.h"
+#include "platform/StateButton.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-
-#include <StateButton.h>
 
 class AlertView;
 

@@ -1,14 +1,13 @@
-#include "MyNavigationViewController.h"
+#include "frame/MyNavigationViewController.h"
 
-#include "BusySwitch.h"
-#include "MyViewController.h"
-
-#include <BarButtonItem.h>
-#include <LongPressRecognizer.h>
-#include <NotificationCenter.h>
-#include <StateButton.h>
-#include <StretchableImage.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/util/BarButtonItem.h"
+#include "foundation/util/StretchableImage.h"
+#include "frame/BusySwitch.h"
+#include "frame/MyViewController.h"
+#include "platform/LongPressRecognizer.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StateButton.h"
 
 #include <QIcon>
 #include <QPushButton>

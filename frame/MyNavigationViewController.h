@@ -1,7 +1,7 @@
 #pragma once
 
-#include <LongPressRecognizer.h>
-#include <NavigationController.h>
+#include "platform/LongPressRecognizer.h"
+#include "platform/NavigationController.h"
 
 #include <QPointer>
 
@@ -9,7 +9,7 @@
 
 class BusySwitch;
 class MyViewController;
-#include <StateButton.h>
+#include "platform/StateButton.h"
 class QPushButton;
 
 // The navigation controller of every root section: the bar's look, the

@@ -1,4 +1,4 @@
-#include "MyViewController.h"
+#include "frame/MyViewController.h"
 
 MyViewController::MyViewController(QWidget* parent)
     : ViewController(parent)

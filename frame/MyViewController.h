@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ViewController.h>
+#include "platform/ViewController.h"
 
 // The base of most screens: `titleStr` is the title that the navigation
 // bar's title item shows; whoever creates or pushes the screen sets it.

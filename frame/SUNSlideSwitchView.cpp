@@ -1,10 +1,9 @@
-#include "SUNSlideSwitchView.h"
+#include "frame/SUNSlideSwitchView.h"
 
-#include "TextNumber.h"
-
-#include <NotificationCenter.h>
-#include <StepAnimation.h>
-#include <ViewController.h>
+#include "foundation/widgets/StepAnimation.h"
+#include "frame/TextNumber.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ViewController.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-
 #include <algorithm>
 #include <cmath>
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "foundation/util/StretchableImage.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
-
-#include <StretchableImage.h>
-
 #include <memory>
 
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "SmsCodeCountdown.h"
+#include "frame/SmsCodeCountdown.h"
 
 #include <QAbstractButton>
 

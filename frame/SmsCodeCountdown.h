@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Scheduler.h>
+#include "platform/Scheduler.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "TextNumber.h"
+#include "frame/TextNumber.h"
 
 #include <limits>
 

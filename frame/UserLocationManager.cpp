@@ -1,12 +1,11 @@
-#include "UserLocationManager.h"
+#include "frame/UserLocationManager.h"
 
-#include <LocationClient.h>
-#include <Log.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <UsersTool.h>
-
-#include <CodeModel.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "platform/LocationClient.h"
+#include "platform/Log.h"
 
 #include <cmath>
 

@@ -1,9 +1,8 @@
-#include "VersionCompare.h"
+#include "frame/VersionCompare.h"
 
-#include "TextNumber.h"
+#include "frame/TextNumber.h"
 
 #include <QStringList>
-
 #include <algorithm>
 
 int VersionCompare::compare(const QString& a, const QString& b)

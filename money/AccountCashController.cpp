@@ -1,26 +1,25 @@
-#include "AccountCashController.h"
+#include "money/AccountCashController.h"
 
-#include "MoneyFigure.h"
-#include "MoneyForm.h"
-#include "TradeText.h"
-#include "WithdrawalChecks.h"
-#include "YinHangCardViewController.h"
-
-#include <AccessForm.h>
-#include <AlertView.h>
-#include <CodeModel.h>
-#include <ForgetPayPwdViewController.h>
-#include <MyMD5.h>
-#include <NavigationController.h>
-#include <NotificationCenter.h>
-#include <ReplyToast.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <TLTianXianView.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
-#include <WidgetStyle.h>
-#include <myTextFiledView.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/util/MyMD5.h"
+#include "foundation/widgets/TLTianXianView.h"
+#include "foundation/widgets/WidgetStyle.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "frame/account_access/AccessForm.h"
+#include "frame/account_access/ForgetPayPwdViewController.h"
+#include "frame/account_access/ReplyToast.h"
+#include "money/MoneyFigure.h"
+#include "money/MoneyForm.h"
+#include "money/TradeText.h"
+#include "money/WithdrawalChecks.h"
+#include "money/YinHangCardViewController.h"
+#include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ToastCenter.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <AccountModel.h>
-#include <MyViewController.h>
-#include <TLTianXianView.h>
+#include "foundation/model/AccountModel.h"
+#include "foundation/widgets/TLTianXianView.h"
+#include "frame/MyViewController.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "AccountMonthChain.h"
+#include "money/AccountMonthChain.h"
 
 int AccountMonthChain::restart()
 {

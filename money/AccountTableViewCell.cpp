@@ -1,8 +1,7 @@
-#include "AccountTableViewCell.h"
+#include "money/AccountTableViewCell.h"
 
-#include "TradeText.h"
-
-#include <UIColor_Hex.h>
+#include "foundation/util/UIColor_Hex.h"
+#include "money/TradeText.h"
 
 #include <QLabel>
 

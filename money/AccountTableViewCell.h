@@ -1,6 +1,6 @@
 #pragma once
 
-#include <TradeModel.h>
+#include "foundation/model/TradeModel.h"
 
 #include <QWidget>
 

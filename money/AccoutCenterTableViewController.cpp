@@ -1,20 +1,19 @@
-#include "AccoutCenterTableViewController.h"
+#include "money/AccoutCenterTableViewController.h"
 
-#include "AccountCashController.h"
-#include "AccountTableViewCell.h"
-#include "MoneyFigure.h"
-#include "TradeDetailsViewController.h"
-#include "TradeText.h"
-#include "YinHangCardViewController.h"
-
-#include <Log.h>
-#include <MoneyText.h>
-#include <NavigationController.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <Scheduler.h>
-#include <UsersTool.h>
-#include <WidgetStyle.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/util/MoneyText.h"
+#include "foundation/widgets/WidgetStyle.h"
+#include "money/AccountCashController.h"
+#include "money/AccountTableViewCell.h"
+#include "money/MoneyFigure.h"
+#include "money/TradeDetailsViewController.h"
+#include "money/TradeText.h"
+#include "money/YinHangCardViewController.h"
+#include "platform/Log.h"
+#include "platform/NavigationController.h"
+#include "platform/Scheduler.h"
 
 #include <QLabel>
 #include <QPushButton>

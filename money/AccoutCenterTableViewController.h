@@ -1,14 +1,12 @@
 #pragma once
 
-#include "AccountMonthChain.h"
-
-#include <AccountModel.h>
-#include <MyViewController.h>
-#include <TableView.h>
-#include <TradeModel.h>
+#include "foundation/model/AccountModel.h"
+#include "foundation/model/TradeModel.h"
+#include "frame/MyViewController.h"
+#include "money/AccountMonthChain.h"
+#include "platform/TableView.h"
 
 #include <QList>
-
 #include <array>
 #include <functional>
 #include <optional>

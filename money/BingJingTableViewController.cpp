@@ -1,7 +1,7 @@
-#include "BingJingTableViewController.h"
+#include "money/BingJingTableViewController.h"
 
-#include <NavigationController.h>
-#include <NotificationCenter.h>
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

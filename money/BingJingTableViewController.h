@@ -1,7 +1,7 @@
 #pragma once
 
-#include <MyViewController.h>
-#include <TableView.h>
+#include "frame/MyViewController.h"
+#include "platform/TableView.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "CardBindingChecks.h"
+#include "money/CardBindingChecks.h"
 
-#include "NumberText.h"
+#include "foundation/util/NumberText.h"
 
 namespace CardBindingChecks
 {

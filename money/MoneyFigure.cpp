@@ -1,10 +1,9 @@
-#include "MoneyFigure.h"
+#include "money/MoneyFigure.h"
 
-#include <MoneyText.h>
+#include "foundation/util/MoneyText.h"
 
 #include <QFontMetrics>
 #include <QLabel>
-
 #include <algorithm>
 
 namespace

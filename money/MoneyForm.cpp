@@ -1,7 +1,7 @@
-#include "MoneyForm.h"
+#include "money/MoneyForm.h"
 
-#include <WidgetStyle.h>
-#include <myTextFiledView.h>
+#include "foundation/widgets/WidgetStyle.h"
+#include "foundation/widgets/myTextFiledView.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 
 #include <QRect>
 #include <QString>
-
 #include <initializer_list>
 #include <utility>
 

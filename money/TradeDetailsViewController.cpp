@@ -1,9 +1,8 @@
-#include "TradeDetailsViewController.h"
+#include "money/TradeDetailsViewController.h"
 
-#include "MoneyFigure.h"
-#include "TradeText.h"
-
-#include <UIColor_Hex.h>
+#include "foundation/util/UIColor_Hex.h"
+#include "money/MoneyFigure.h"
+#include "money/TradeText.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <MyViewController.h>
-#include <TradeModel.h>
+#include "foundation/model/TradeModel.h"
+#include "frame/MyViewController.h"
 
 class QLabel;
 

@@ -1,8 +1,7 @@
-#include "TradeText.h"
+#include "money/TradeText.h"
 
-#include "NumberText.h"
-
-#include <MoneyText.h>
+#include "foundation/util/MoneyText.h"
+#include "foundation/util/NumberText.h"
 
 #include <array>
 

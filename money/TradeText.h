@@ -1,10 +1,9 @@
 #pragma once
 
-#include <Field.h>
+#include "foundation/model/Field.h"
 
 #include <QColor>
 #include <QString>
-
 #include <optional>
 
 // How a trade is written on its row and on the details screen.

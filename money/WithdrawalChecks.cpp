@@ -1,8 +1,7 @@
-#include "WithdrawalChecks.h"
+#include "money/WithdrawalChecks.h"
 
-#include "NumberText.h"
-
-#include <MoneyText.h>
+#include "foundation/util/MoneyText.h"
+#include "foundation/util/NumberText.h"
 
 namespace WithdrawalChecks
 {

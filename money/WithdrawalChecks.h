@@ -1,9 +1,8 @@
 #pragma once
 
-#include <Field.h>
+#include "foundation/model/Field.h"
 
 #include <QString>
-
 #include <optional>
 
 // What the withdrawal form holds when it is submitted.

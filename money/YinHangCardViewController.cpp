@@ -1,21 +1,20 @@
-#include "YinHangCardViewController.h"
+#include "money/YinHangCardViewController.h"
 
-#include "BingJingTableViewController.h"
-#include "CardBindingChecks.h"
-#include "MoneyForm.h"
-
-#include <AccessForm.h>
-#include <CodeModel.h>
-#include <NavigationController.h>
-#include <NotificationCenter.h>
-#include <ReplyToast.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <SmsCodeCountdown.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
-#include <WidgetStyle.h>
-#include <myTextFiledView.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/widgets/WidgetStyle.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "frame/SmsCodeCountdown.h"
+#include "frame/account_access/AccessForm.h"
+#include "frame/account_access/ReplyToast.h"
+#include "money/BingJingTableViewController.h"
+#include "money/CardBindingChecks.h"
+#include "money/MoneyForm.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ToastCenter.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <AccountModel.h>
-#include <MyViewController.h>
+#include "foundation/model/AccountModel.h"
+#include "frame/MyViewController.h"
 
 #include <optional>
 

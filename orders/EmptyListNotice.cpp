@@ -1,4 +1,4 @@
-#include "EmptyListNotice.h"
+#include "orders/EmptyListNotice.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -1,7 +1,7 @@
-#include "GrabTableViewCell.h"
+#include "orders/GrabTableViewCell.h"
 
-#include "OrderAvatar.h"
-#include "OrderRowStyle.h"
+#include "orders/OrderAvatar.h"
+#include "orders/OrderRowStyle.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
-#include "OrderAvatar.h"
+#include "orders/OrderAvatar.h"
 
-#include <PictureAddress.h>
+#include "foundation/net/PictureAddress.h"
 
 namespace OrderAvatar
 {

@@ -1,4 +1,4 @@
-#include "OrderRowStyle.h"
+#include "orders/OrderRowStyle.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "OrderStatus.h"
+#include "orders/OrderStatus.h"
 
 namespace OrderStatus
 {

@@ -1,10 +1,9 @@
-#include "PagedList.h"
+#include "orders/PagedList.h"
 
-#include <Request.h>
-#include <TableView.h>
+#include "foundation/net/Request.h"
+#include "platform/TableView.h"
 
 #include <QVariantMap>
-
 #include <algorithm>
 #include <limits>
 

@@ -1,6 +1,6 @@
-#include "PhoneCall.h"
+#include "orders/PhoneCall.h"
 
-#include <UrlOpener.h>
+#include "platform/UrlOpener.h"
 
 namespace PhoneCall
 {

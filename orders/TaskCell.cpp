@@ -1,6 +1,6 @@
-#include "TaskCell.h"
+#include "orders/TaskCell.h"
 
-#include "OrderRowStyle.h"
+#include "orders/OrderRowStyle.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <GrabModel.h>
+#include "foundation/model/GrabModel.h"
 
 #include <QWidget>
 

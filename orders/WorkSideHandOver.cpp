@@ -1,12 +1,12 @@
-#include "WorkSideHandOver.h"
+#include "orders/WorkSideHandOver.h"
 
-#include <AlertView.h>
-#include <AppSettings.h>
-#include <DES3Util.h>
-#include <Log.h>
-#include <ToastCenter.h>
-#include <UrlOpener.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/util/DES3Util.h"
+#include "platform/AlertView.h"
+#include "platform/AppSettings.h"
+#include "platform/Log.h"
+#include "platform/ToastCenter.h"
+#include "platform/UrlOpener.h"
 
 #include <QJsonDocument>
 

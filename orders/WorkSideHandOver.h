@@ -1,12 +1,11 @@
 #pragma once
 
-#include <GrabModel.h>
-#include <OrderNoModel.h>
-#include <ZTUser.h>
+#include "foundation/model/GrabModel.h"
+#include "foundation/model/OrderNoModel.h"
+#include "foundation/model/ZTUser.h"
 
 #include <QJsonObject>
 #include <QString>
-
 #include <optional>
 
 class QObject;

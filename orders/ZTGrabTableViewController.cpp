@@ -1,15 +1,14 @@
-#include "ZTGrabTableViewController.h"
+#include "orders/ZTGrabTableViewController.h"
 
-#include "GrabTableViewCell.h"
-#include "PhoneCall.h"
-
-#include <AlertView.h>
-#include <CodeModel.h>
-#include <NotificationCenter.h>
-#include <ReplyToast.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <UsersTool.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "frame/account_access/ReplyToast.h"
+#include "orders/GrabTableViewCell.h"
+#include "orders/PhoneCall.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
 
 #include <QVBoxLayout>
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "EmptyListNotice.h"
-#include "PagedList.h"
-
-#include <GrabModel.h>
-#include <MyViewController.h>
-#include <TableView.h>
-#include <ZTUser.h>
+#include "foundation/model/GrabModel.h"
+#include "foundation/model/ZTUser.h"
+#include "frame/MyViewController.h"
+#include "orders/EmptyListNotice.h"
+#include "orders/PagedList.h"
+#include "platform/TableView.h"
 
 #include <optional>
 

@@ -1,21 +1,20 @@
-#include "ZTTaskTableViewController.h"
+#include "orders/ZTTaskTableViewController.h"
 
-#include "OrderAvatar.h"
-#include "OrderRowStyle.h"
-#include "OrderStatus.h"
-#include "PhoneCall.h"
-#include "TaskCell.h"
-#include "WorkSideHandOver.h"
-
-#include <AlertView.h>
-#include <CodeModel.h>
-#include <NotificationCenter.h>
-#include <ReplyToast.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <TLShenSuView.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/widgets/TLShenSuView.h"
+#include "frame/account_access/ReplyToast.h"
+#include "orders/OrderAvatar.h"
+#include "orders/OrderRowStyle.h"
+#include "orders/OrderStatus.h"
+#include "orders/PhoneCall.h"
+#include "orders/TaskCell.h"
+#include "orders/WorkSideHandOver.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ToastCenter.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "EmptyListNotice.h"
-#include "PagedList.h"
-
-#include <GrabModel.h>
-#include <MyViewController.h>
-#include <TableView.h>
-#include <ZTUser.h>
+#include "foundation/model/GrabModel.h"
+#include "foundation/model/ZTUser.h"
+#include "frame/MyViewController.h"
+#include "orders/EmptyListNotice.h"
+#include "orders/PagedList.h"
+#include "platform/TableView.h"
 
 #include <QPointer>
-
 #include <optional>
 
 class TaskCell;

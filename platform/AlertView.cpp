@@ -1,6 +1,6 @@
-#include "AlertView.h"
+#include "platform/AlertView.h"
 
-#include "WindowHost.h"
+#include "platform/WindowHost.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "AppSettings.h"
+#include "platform/AppSettings.h"
 
 #include "AppSettingsDefaults.h"
 

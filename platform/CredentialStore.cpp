@@ -1,12 +1,11 @@
-#include "CredentialStore.h"
+#include "platform/CredentialStore.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <qt6keychain/keychain.h>
 
 CredentialStore& CredentialStore::instance()

@@ -1,4 +1,4 @@
-#include "HtmlView.h"
+#include "platform/HtmlView.h"
 
 HtmlView::HtmlView(QWidget* parent)
     : QTextBrowser(parent)

@@ -1,7 +1,7 @@
-#include "ImageLoader.h"
+#include "platform/ImageLoader.h"
 
-#include "Log.h"
-#include "Storage.h"
+#include "platform/Log.h"
+#include "platform/Storage.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>

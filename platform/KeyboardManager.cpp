@@ -1,4 +1,4 @@
-#include "KeyboardManager.h"
+#include "platform/KeyboardManager.h"
 
 KeyboardManager& KeyboardManager::sharedManager()
 {

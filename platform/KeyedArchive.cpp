@@ -1,6 +1,6 @@
-#include "KeyedArchive.h"
+#include "platform/KeyedArchive.h"
 
-#include "Storage.h"
+#include "platform/Storage.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-
 #include <optional>
 
 // A small versioned key -> text archive. A key may hold no value (absent),

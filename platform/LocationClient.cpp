@@ -1,6 +1,6 @@
-#include "LocationClient.h"
+#include "platform/LocationClient.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 #include <QDateTime>
 #include <QFile>

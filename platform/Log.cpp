@@ -1,4 +1,4 @@
-#include "Log.h"
+#include "platform/Log.h"
 
 // Per-request trace lines are debug messages, off unless asked for with
 // QT_LOGGING_RULES="zt.net.debug=true"; failures are logged at info.

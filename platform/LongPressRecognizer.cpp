@@ -1,4 +1,4 @@
-#include "LongPressRecognizer.h"
+#include "platform/LongPressRecognizer.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

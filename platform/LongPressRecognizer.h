@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Scheduler.h"
+#include "platform/Scheduler.h"
 
 #include <QObject>
 #include <QPointer>
-
 #include <functional>
 
 class QAbstractButton;

@@ -1,4 +1,4 @@
-#include "NavigationController.h"
+#include "platform/NavigationController.h"
 
 #include <QPushButton>
 #include <QShowEvent>

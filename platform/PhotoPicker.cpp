@@ -1,7 +1,7 @@
-#include "PhotoPicker.h"
+#include "platform/PhotoPicker.h"
 
-#include "Log.h"
-#include "ToastCenter.h"
+#include "platform/Log.h"
+#include "platform/ToastCenter.h"
 
 #include <QCamera>
 #include <QFileDialog>

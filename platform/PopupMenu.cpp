@@ -1,4 +1,4 @@
-#include "PopupMenu.h"
+#include "platform/PopupMenu.h"
 
 #include <QMenu>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "ProgressOverlay.h"
+#include "platform/ProgressOverlay.h"
 
-#include "WindowHost.h"
+#include "platform/WindowHost.h"
 
 #include <QEvent>
 #include <QLabel>

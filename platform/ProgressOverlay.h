@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <QLabel>
 #include <QWidget>
 
 // The one modal progress indicator of the app: black at half opacity over

@@ -1,7 +1,7 @@
-#include "PushClient.h"
+#include "platform/PushClient.h"
 
-#include "Log.h"
-#include "Scheduler.h"
+#include "platform/Log.h"
+#include "platform/Scheduler.h"
 
 #include <QUuid>
 

@@ -1,6 +1,6 @@
-#include "PushSocket.h"
+#include "platform/PushSocket.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

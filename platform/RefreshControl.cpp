@@ -1,4 +1,4 @@
-#include "RefreshControl.h"
+#include "platform/RefreshControl.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,8 +1,7 @@
-#include "Scheduler.h"
+#include "platform/Scheduler.h"
 
 #include <QCoreApplication>
 #include <QTimer>
-
 #include <limits>
 
 namespace

@@ -1,7 +1,7 @@
-#include "SharingClient.h"
+#include "platform/SharingClient.h"
 
-#include "Log.h"
-#include "UrlOpener.h"
+#include "platform/Log.h"
+#include "platform/UrlOpener.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "StateButton.h"
+#include "platform/StateButton.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "Storage.h"
+#include "platform/Storage.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "SystemSound.h"
+#include "platform/SystemSound.h"
 
-#include "Log.h"
+#include "platform/Log.h"
 
-#include <QFile>
 #include <QAudioDevice>
+#include <QFile>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>

@@ -1,9 +1,8 @@
-#include "TableView.h"
+#include "platform/TableView.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
-
 #include <algorithm>
 
 namespace

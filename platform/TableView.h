@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RefreshControl.h"
-#include "Scheduler.h"
+#include "platform/RefreshControl.h"
+#include "platform/Scheduler.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
-#include "ToastCenter.h"
+#include "platform/ToastCenter.h"
 
-#include "Scheduler.h"
-#include "WindowHost.h"
+#include "platform/Scheduler.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
 #include <QStringList>
-
-#include <QLabel>
 
 // Short messages in a bubble that fades by itself, shown one after another.
 class ToastCenter : public QObject

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 // Opens URLs in other apps: the work-side app (its scheme carries an

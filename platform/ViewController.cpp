@@ -1,6 +1,6 @@
-#include "ViewController.h"
+#include "platform/ViewController.h"
 
-#include "NavigationController.h"
+#include "platform/NavigationController.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "WindowHost.h"
+#include "platform/WindowHost.h"
 
 #include <QApplication>
 #include <QWidget>

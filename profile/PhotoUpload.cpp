@@ -1,20 +1,20 @@
-#include "PhotoUpload.h"
+#include "profile/PhotoUpload.h"
 
-#include <AlertView.h>
-#include <CodeModel.h>
-#include <ImageLoader.h>
-#include <Log.h>
-#include <NotificationCenter.h>
-#include <Photo.h>
-#include <PhotoPicker.h>
-#include <QFHttpDownload.h>
-#include <QFHttpManager.h>
-#include <ReplyToast.h>
-#include <RequestUrl.h>
-#include <Scheduler.h>
-#include <Storage.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpDownload.h"
+#include "foundation/net/QFHttpManager.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/util/Photo.h"
+#include "frame/account_access/ReplyToast.h"
+#include "platform/AlertView.h"
+#include "platform/ImageLoader.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PhotoPicker.h"
+#include "platform/Scheduler.h"
+#include "platform/Storage.h"
+#include "platform/ToastCenter.h"
 
 #include <QAbstractButton>
 #include <QBuffer>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <PopupMenu.h>
+#include "platform/PopupMenu.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <optional>
 
 class QAbstractButton;

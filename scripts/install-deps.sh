@@ -7,6 +7,8 @@ packages=(
   qt6-multimedia-dev libplist-dev qt6-httpserver-dev qt6-websockets-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   gnome-keyring dbus-daemon libsecret-1-0 fonts-noto-cjk
+  ccache libsimdjson-dev qt6-svg-dev qt6-pdf-dev libqt6pdfwidgets6
+  clang libclang-rt-14-dev nginx-light curl xvfb xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

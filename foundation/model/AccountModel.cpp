@@ -1,4 +1,4 @@
-#include "AccountModel.h"
+#include "foundation/model/AccountModel.h"
 
 std::span<const FieldSpec<AccountModel>> AccountModel::fieldSpecs()
 {

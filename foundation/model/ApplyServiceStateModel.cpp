@@ -1,4 +1,4 @@
-#include "ApplyServiceStateModel.h"
+#include "foundation/model/ApplyServiceStateModel.h"
 
 std::span<const FieldSpec<ApplyServiceStateModel>> ApplyServiceStateModel::fieldSpecs()
 {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Field.h"
-
-#include <KeyedArchive.h>
+#include "foundation/model/Field.h"
+#include "platform/KeyedArchive.h"
 
 #include <span>
 

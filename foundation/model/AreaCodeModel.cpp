@@ -1,4 +1,4 @@
-#include "AreaCodeModel.h"
+#include "foundation/model/AreaCodeModel.h"
 
 std::span<const FieldSpec<AreaCodeModel>> AreaCodeModel::fieldSpecs()
 {

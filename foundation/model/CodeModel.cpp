@@ -1,4 +1,4 @@
-#include "CodeModel.h"
+#include "foundation/model/CodeModel.h"
 
 std::span<const FieldSpec<CodeModel>> CodeModel::fieldSpecs()
 {

@@ -1,4 +1,4 @@
-#include "CreditModel.h"
+#include "foundation/model/CreditModel.h"
 
 std::span<const FieldSpec<CreditModel>> CreditModel::fieldSpecs()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // A reply field: text that may be absent. Absent differs from the empty

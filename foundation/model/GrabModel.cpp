@@ -1,4 +1,4 @@
-#include "GrabModel.h"
+#include "foundation/model/GrabModel.h"
 
 std::span<const FieldSpec<GrabModel>> GrabModel::fieldSpecs()
 {

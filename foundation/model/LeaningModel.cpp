@@ -1,4 +1,4 @@
-#include "LeaningModel.h"
+#include "foundation/model/LeaningModel.h"
 
 std::span<const FieldSpec<LeaningModel>> LeaningModel::fieldSpecs()
 {

@@ -1,4 +1,4 @@
-#include "MessageModel.h"
+#include "foundation/model/MessageModel.h"
 
 std::span<const FieldSpec<MessageModel>> MessageModel::fieldSpecs()
 {

@@ -1,8 +1,7 @@
-#include "ModelFields.h"
+#include "foundation/model/ModelFields.h"
 
 #include <QJsonDocument>
 #include <QLocale>
-
 #include <cstring>
 
 Field jsonText(const QJsonValue& value)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Field.h"
+#include "foundation/model/Field.h"
 
 #include <QByteArray>
 #include <QCborMap>
@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-
 #include <algorithm>
 #include <span>
 #include <vector>

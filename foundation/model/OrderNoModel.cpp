@@ -1,4 +1,4 @@
-#include "OrderNoModel.h"
+#include "foundation/model/OrderNoModel.h"
 
 std::span<const FieldSpec<OrderNoModel>> OrderNoModel::fieldSpecs()
 {

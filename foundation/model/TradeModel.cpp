@@ -1,4 +1,4 @@
-#include "TradeModel.h"
+#include "foundation/model/TradeModel.h"
 
 std::span<const FieldSpec<TradeModel>> TradeModel::fieldSpecs()
 {

@@ -1,8 +1,8 @@
-#include "UsersTool.h"
+#include "foundation/model/UsersTool.h"
 
-#include <CredentialStore.h>
-#include <KeyedArchive.h>
-#include <Storage.h>
+#include "platform/CredentialStore.h"
+#include "platform/KeyedArchive.h"
+#include "platform/Storage.h"
 
 const QString UsersTool::kLoginPwdItem = QStringLiteral("loginPwd");
 const QString UsersTool::kPayPwdItem = QStringLiteral("payPwd");

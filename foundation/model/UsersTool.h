@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZTUser.h"
+#include "foundation/model/ZTUser.h"
 
 #include <optional>
 

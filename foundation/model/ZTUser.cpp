@@ -1,6 +1,6 @@
-#include "ZTUser.h"
+#include "foundation/model/ZTUser.h"
 
-#include "ArchiveFields.h"
+#include "foundation/model/ArchiveFields.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ZTUserInfoModel.h"
+#include "foundation/model/ZTUserInfoModel.h"
 
 std::span<const FieldSpec<ZTUserInfoModel>> ZTUserInfoModel::fieldSpecs()
 {

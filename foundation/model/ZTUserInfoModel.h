@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ModelFields.h"
+#include "foundation/model/ModelFields.h"
 
 #include <QMetaType>
-
 #include <span>
 
 // The personal-information record (`ztUserInfoModel`).

@@ -1,4 +1,4 @@
-#include "cpeListModel.h"
+#include "foundation/model/cpeListModel.h"
 
 std::span<const FieldSpec<cpeListModel>> cpeListModel::fieldSpecs()
 {

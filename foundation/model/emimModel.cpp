@@ -1,4 +1,4 @@
-#include "emimModel.h"
+#include "foundation/model/emimModel.h"
 
 std::span<const FieldSpec<emimModel>> emimModel::fieldSpecs()
 {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ModelFields.h"
-#include "cpeListModel.h"
+#include "foundation/model/ModelFields.h"
+#include "foundation/model/cpeListModel.h"
 
 #include <QList>
 #include <QMetaType>
-
 #include <span>
 
 // The employment data (`emim`) with its work history.

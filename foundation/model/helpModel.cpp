@@ -1,4 +1,4 @@
-#include "helpModel.h"
+#include "foundation/model/helpModel.h"
 
 std::span<const FieldSpec<helpModel>> helpModel::fieldSpecs()
 {

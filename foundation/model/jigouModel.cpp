@@ -1,4 +1,4 @@
-#include "jigouModel.h"
+#include "foundation/model/jigouModel.h"
 
 std::span<const FieldSpec<jigouModel>> jigouModel::fieldSpecs()
 {

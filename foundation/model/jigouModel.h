@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ModelFields.h"
+#include "foundation/model/ModelFields.h"
 
 #include <QMetaType>
-
 #include <span>
 
 // The organisation lookup, read from the reply's top level.

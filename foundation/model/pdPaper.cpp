@@ -1,4 +1,4 @@
-#include "pdPaper.h"
+#include "foundation/model/pdPaper.h"
 
 std::span<const FieldSpec<pdPaper>> pdPaper::fieldSpecs()
 {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ModelFields.h"
+#include "foundation/model/ModelFields.h"
 
 #include <QMetaType>
-
 #include <span>
 
 // The exam paper's scoring rules (`pdPaper`).

@@ -1,4 +1,4 @@
-#include "pdProblemOptionsListModel.h"
+#include "foundation/model/pdProblemOptionsListModel.h"
 
 std::span<const FieldSpec<pdProblemOptionsListModel>> pdProblemOptionsListModel::fieldSpecs()
 {

@@ -1,4 +1,4 @@
-#include "ppmListModel.h"
+#include "foundation/model/ppmListModel.h"
 
 std::span<const FieldSpec<ppmListModel>> ppmListModel::fieldSpecs()
 {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "ModelFields.h"
-#include "pdProblemOptionsListModel.h"
+#include "foundation/model/ModelFields.h"
+#include "foundation/model/pdProblemOptionsListModel.h"
 
 #include <QList>
 #include <QMetaType>
-
 #include <span>
 
 // One exam question (`pdProblem`) with its options.

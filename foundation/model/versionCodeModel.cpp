@@ -1,6 +1,6 @@
-#include "versionCodeModel.h"
+#include "foundation/model/versionCodeModel.h"
 
-#include "ArchiveFields.h"
+#include "foundation/model/ArchiveFields.h"
 
 namespace
 {

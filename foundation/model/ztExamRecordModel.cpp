@@ -1,4 +1,4 @@
-#include "ztExamRecordModel.h"
+#include "foundation/model/ztExamRecordModel.h"
 
 std::span<const FieldSpec<ztExamRecordModel>> ztExamRecordModel::fieldSpecs()
 {

@@ -1,9 +1,9 @@
-#include "QFHttpDownload.h"
+#include "foundation/net/QFHttpDownload.h"
 
-#include <AppSettings.h>
-#include <Log.h>
-#include <ProgressOverlay.h>
-#include <ToastCenter.h>
+#include "platform/AppSettings.h"
+#include "platform/Log.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/ToastCenter.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>

@@ -1,11 +1,10 @@
-#include "QFHttpManager.h"
+#include "foundation/net/QFHttpManager.h"
 
-#include "ReplyParsers.h"
-
-#include <Log.h>
-#include <NotificationCenter.h>
-#include <ProgressOverlay.h>
-#include <Scheduler.h>
+#include "foundation/net/ReplyParsers.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/Scheduler.h"
 
 #include <QNetworkAccessManager>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QFHttpDownload.h"
+#include "foundation/net/QFHttpDownload.h"
 
 #include <QHash>
 #include <QObject>

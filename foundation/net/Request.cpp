@@ -1,8 +1,7 @@
-#include "Request.h"
+#include "foundation/net/Request.h"
 
-#include "QFHttpManager.h"
-
-#include <NotificationCenter.h>
+#include "foundation/net/QFHttpManager.h"
+#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 

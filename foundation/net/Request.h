@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-
 #include <functional>
 
 // The usual road of a request: observe the URL's notification (replacing an

@@ -1,6 +1,6 @@
-#include "RequestUrl.h"
+#include "foundation/net/RequestUrl.h"
 
-#include <AppSettings.h>
+#include "platform/AppSettings.h"
 
 #include <QUrl>
 

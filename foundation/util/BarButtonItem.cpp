@@ -1,6 +1,6 @@
-#include "BarButtonItem.h"
+#include "foundation/util/BarButtonItem.h"
 
-#include "ButtonBackground.h"
+#include "foundation/util/ButtonBackground.h"
 
 #include <QPushButton>
 

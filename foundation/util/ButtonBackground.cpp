@@ -1,4 +1,4 @@
-#include "ButtonBackground.h"
+#include "foundation/util/ButtonBackground.h"
 
 #include <QAbstractButton>
 #include <QEvent>

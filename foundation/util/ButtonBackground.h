@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StretchableImage.h"
+#include "foundation/util/StretchableImage.h"
 
 #include <QObject>
 #include <QSize>

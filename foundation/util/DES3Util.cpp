@@ -1,15 +1,13 @@
-#include "DES3Util.h"
+#include "foundation/util/DES3Util.h"
 
-#include <AppSettings.h>
-#include <Log.h>
+#include "platform/AppSettings.h"
+#include "platform/Log.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
-
-#include <openssl/evp.h>
-
 #include <climits>
 #include <memory>
+#include <openssl/evp.h>
 
 namespace
 {

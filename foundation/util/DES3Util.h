@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // Triple-DES (three keys) in CBC mode with PKCS#7 padding over UTF-8 text,

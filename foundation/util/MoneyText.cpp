@@ -1,6 +1,6 @@
-#include "MoneyText.h"
+#include "foundation/util/MoneyText.h"
 
-#include "StringExtras.h"
+#include "foundation/util/StringExtras.h"
 
 #include <charconv>
 #include <cmath>

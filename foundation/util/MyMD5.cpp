@@ -1,6 +1,6 @@
-#include "MyMD5.h"
+#include "foundation/util/MyMD5.h"
 
-#include <AppSettings.h>
+#include "platform/AppSettings.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
-#include "Photo.h"
+#include "foundation/util/Photo.h"
 
-#include <Log.h>
+#include "platform/Log.h"
 
 #include <QBuffer>
 #include <QPainter>

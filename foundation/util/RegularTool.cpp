@@ -1,4 +1,4 @@
-#include "RegularTool.h"
+#include "foundation/util/RegularTool.h"
 
 namespace
 {

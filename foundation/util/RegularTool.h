@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Field.h>
+#include "foundation/model/Field.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "ScrollTouchForwarder.h"
+#include "foundation/util/ScrollTouchForwarder.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

@@ -1,8 +1,7 @@
-#include "SizeLabelHelp.h"
+#include "foundation/util/SizeLabelHelp.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
-
 #include <algorithm>
 #include <cmath>
 

@@ -1,10 +1,9 @@
-#include "StretchableImage.h"
+#include "foundation/util/StretchableImage.h"
 
-#include "StringExtras.h"
+#include "foundation/util/StringExtras.h"
 
 #include <QFileInfo>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "StringExtras.h"
+#include "foundation/util/StringExtras.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // The number in fixed-point notation with exactly `fractionCount` digits

@@ -1,4 +1,4 @@
-#include "UIColor_Hex.h"
+#include "foundation/util/UIColor_Hex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,9 @@
-#include "DateWheelPickerView.h"
+#include "foundation/widgets/DateWheelPickerView.h"
 
-#include <Scheduler.h>
+#include "platform/Scheduler.h"
 
 #include <QHBoxLayout>
 #include <QLocale>
-
 #include <algorithm>
 
 DateWheelPickerView::DateWheelPickerView(QWidget* parent)

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "WheelPickerView.h"
+#include "foundation/widgets/WheelPickerView.h"
 
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "OverlayHost.h"
+#include "foundation/widgets/OverlayHost.h"
 
-#include <WindowHost.h>
+#include "platform/WindowHost.h"
 
 #include <QObject>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "PickerPanel.h"
+#include "foundation/widgets/PickerPanel.h"
 
-#include "OverlayHost.h"
-#include "WidgetStyle.h"
+#include "foundation/widgets/OverlayHost.h"
+#include "foundation/widgets/WidgetStyle.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StepAnimation.h"
+#include "foundation/widgets/StepAnimation.h"
 
 #include <QPointer>
 #include <QPushButton>

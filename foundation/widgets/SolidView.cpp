@@ -1,4 +1,4 @@
-#include "SolidView.h"
+#include "foundation/widgets/SolidView.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "StepAnimation.h"
+#include "foundation/widgets/StepAnimation.h"
 
-#include <Scheduler.h>
+#include "platform/Scheduler.h"
 
 #include <algorithm>
 

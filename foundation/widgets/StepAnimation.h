@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QObject>
-
 #include <functional>
 
 // A property animation driven by the app's scheduler: `step` gets the progress

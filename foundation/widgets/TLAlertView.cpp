@@ -1,6 +1,6 @@
-#include "TLAlertView.h"
+#include "foundation/widgets/TLAlertView.h"
 
-#include "WidgetStyle.h"
+#include "foundation/widgets/WidgetStyle.h"
 
 TLAlertView::TLAlertView(QWidget* owner, QWidget* customAlertView, Handler handler)
     : TLPopupView(owner, customAlertView, std::move(handler), 0, QRect(40, mainScreenHeight(owner) / 2 - 120, 250, 150))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TLPopupView.h"
-#include "myTextFiledView.h"
+#include "foundation/widgets/TLPopupView.h"
+#include "foundation/widgets/myTextFiledView.h"
 
 // Asks for one line of text (QQ number, e-mail address). 确定 posts "today"
 // with its tag as text and leaves the pop-up open; the observer dismisses it.

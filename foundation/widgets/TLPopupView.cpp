@@ -1,12 +1,11 @@
-#include "TLPopupView.h"
+#include "foundation/widgets/TLPopupView.h"
 
-#include "OverlayHost.h"
-#include "SolidView.h"
-#include "WidgetStyle.h"
-#include "myTextFiledView.h"
-
-#include <NotificationCenter.h>
-#include <Scheduler.h>
+#include "foundation/widgets/OverlayHost.h"
+#include "foundation/widgets/SolidView.h"
+#include "foundation/widgets/WidgetStyle.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
 
 #include <QApplication>
 #include <QEvent>

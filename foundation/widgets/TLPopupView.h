@@ -1,12 +1,11 @@
 #pragma once
 
-#include "StepAnimation.h"
+#include "foundation/widgets/StepAnimation.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
-
 #include <functional>
 
 class myTextFiledView;

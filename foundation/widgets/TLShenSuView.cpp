@@ -1,6 +1,6 @@
-#include "TLShenSuView.h"
+#include "foundation/widgets/TLShenSuView.h"
 
-#include "WidgetStyle.h"
+#include "foundation/widgets/WidgetStyle.h"
 
 TLShenSuView::TLShenSuView(QWidget* owner, QWidget* customAlertView, Handler handler)
     : TLPopupView(owner, customAlertView, std::move(handler), 100, QRect(40, 100, 240, 200))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TLPopupView.h"
+#include "foundation/widgets/TLPopupView.h"
 
 #include <QPlainTextEdit>
 

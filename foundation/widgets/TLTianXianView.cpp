@@ -1,6 +1,6 @@
-#include "TLTianXianView.h"
+#include "foundation/widgets/TLTianXianView.h"
 
-#include "WidgetStyle.h"
+#include "foundation/widgets/WidgetStyle.h"
 
 TLTianXianView::TLTianXianView(QWidget* owner, QWidget* customAlertView, Handler handler)
     : TLPopupView(

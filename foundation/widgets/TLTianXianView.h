@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TLPopupView.h"
-#include "myTextFiledView.h"
+#include "foundation/widgets/TLPopupView.h"
+#include "foundation/widgets/myTextFiledView.h"
 
 // Asks for the pay password of a withdrawal. 确定 posts "today" with its tag
 // as text; the screen attaches the forgotten-password action to forgetBtn.

@@ -1,6 +1,6 @@
-#include "TLxiuGaiNew.h"
+#include "foundation/widgets/TLxiuGaiNew.h"
 
-#include "WidgetStyle.h"
+#include "foundation/widgets/WidgetStyle.h"
 
 TLxiuGaiNew::TLxiuGaiNew(QWidget* owner, QWidget* customAlertView, Handler handler)
     : TLPopupView(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TLPopupView.h"
-#include "myTextFiledView.h"
+#include "foundation/widgets/TLPopupView.h"
+#include "foundation/widgets/myTextFiledView.h"
 
 // Step 2 of the mobile-number change: the new number and its SMS code.
 // The screen attaches its actions to verifyBtn and sureBtn (确定).

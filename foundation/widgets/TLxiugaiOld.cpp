@@ -1,6 +1,6 @@
-#include "TLxiugaiOld.h"
+#include "foundation/widgets/TLxiugaiOld.h"
 
-#include "WidgetStyle.h"
+#include "foundation/widgets/WidgetStyle.h"
 
 TLxiugaiOld::TLxiugaiOld(QWidget* owner, QWidget* customAlertView, Handler handler)
     : TLPopupView(

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TLPopupView.h"
-#include "myTextFiledView.h"
+#include "foundation/widgets/TLPopupView.h"
+#include "foundation/widgets/myTextFiledView.h"
 
 // Step 1 of the mobile-number change: the SMS code sent to the old number.
 // The screen attaches its actions to verifyBtn and sureBtn (下一步).

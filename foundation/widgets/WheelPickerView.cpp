@@ -1,12 +1,11 @@
-#include "WheelPickerView.h"
+#include "foundation/widgets/WheelPickerView.h"
 
-#include "WidgetStyle.h"
+#include "foundation/widgets/WidgetStyle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <cmath>
 

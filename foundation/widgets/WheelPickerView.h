@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
-
 #include <functional>
 
 // A one-column wheel: rows scroll past a highlighted middle row and snap to it.

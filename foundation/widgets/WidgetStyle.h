@@ -1,6 +1,6 @@
 #pragma once
 
-#include <UIColor_Hex.h>
+#include "foundation/util/UIColor_Hex.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "XLDatePickerView.h"
+#include "foundation/widgets/XLDatePickerView.h"
 
 XLDatePickerView::XLDatePickerView(QWidget* owner)
     : PickerPanel(owner, 320)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateWheelPickerView.h"
-#include "PickerPanel.h"
+#include "foundation/widgets/DateWheelPickerView.h"
+#include "foundation/widgets/PickerPanel.h"
 
 // The bottom panel with a date picker. The caller adds itself as a target of
 // the picker's value changes; opening and confirming reports nothing.

@@ -1,4 +1,4 @@
-#include "XLPickerView.h"
+#include "foundation/widgets/XLPickerView.h"
 
 XLPickerView::XLPickerView(QWidget* owner)
     : PickerPanel(owner, -1)

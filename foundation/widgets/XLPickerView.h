@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PickerPanel.h"
-#include "WheelPickerView.h"
+#include "foundation/widgets/PickerPanel.h"
+#include "foundation/widgets/WheelPickerView.h"
 
 // The bottom panel with a wheel whose rows the caller supplies. The panel
 // reports nothing itself: the caller is the wheel's data source and delegate.

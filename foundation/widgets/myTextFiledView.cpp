@@ -1,7 +1,7 @@
-#include "myTextFiledView.h"
+#include "foundation/widgets/myTextFiledView.h"
 
-#include "SolidView.h"
-#include "WidgetStyle.h"
+#include "foundation/widgets/SolidView.h"
+#include "foundation/widgets/WidgetStyle.h"
 
 #include <QEvent>
 #include <QPalette>

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QRect>
 #include <QWidget>
-
 #include <array>
 
 // The app's entry field: a borderless text field over a thin two-tone

@@ -1,16 +1,15 @@
-#include "AccessForm.h"
+#include "frame/account_access/AccessForm.h"
 
-#include "ReplyToast.h"
-
-#include <BarButtonItem.h>
-#include <CodeModel.h>
-#include <RegularTool.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <ScrollTouchForwarder.h>
-#include <SmsCodeCountdown.h>
-#include <StretchableImage.h>
-#include <ToastCenter.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/util/BarButtonItem.h"
+#include "foundation/util/RegularTool.h"
+#include "foundation/util/ScrollTouchForwarder.h"
+#include "foundation/util/StretchableImage.h"
+#include "frame/SmsCodeCountdown.h"
+#include "frame/account_access/ReplyToast.h"
+#include "platform/ToastCenter.h"
 
 #include <QLabel>
 #include <QLineEdit>

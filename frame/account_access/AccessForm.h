@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
-
 #include <functional>
 
 class QAbstractButton;

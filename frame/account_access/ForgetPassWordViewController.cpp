@@ -1,16 +1,15 @@
-#include "ForgetPassWordViewController.h"
+#include "frame/account_access/ForgetPassWordViewController.h"
 
-#include "AccessForm.h"
-#include "ReplyToast.h"
-
-#include <CodeModel.h>
-#include <MyMD5.h>
-#include <NavigationController.h>
-#include <RegularTool.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <SmsCodeCountdown.h>
-#include <ToastCenter.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/util/MyMD5.h"
+#include "foundation/util/RegularTool.h"
+#include "frame/SmsCodeCountdown.h"
+#include "frame/account_access/AccessForm.h"
+#include "frame/account_access/ReplyToast.h"
+#include "platform/NavigationController.h"
+#include "platform/ToastCenter.h"
 
 #include <QLineEdit>
 #include <QPushButton>

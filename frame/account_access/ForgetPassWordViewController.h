@@ -1,8 +1,7 @@
 #pragma once
 
-#include "AccessForm.h"
-
-#include <MyViewController.h>
+#include "frame/MyViewController.h"
+#include "frame/account_access/AccessForm.h"
 
 // The second password-reset form: the countdown starts as soon as a code is
 // asked for, the new password goes as its sign-in digest, and the reply is

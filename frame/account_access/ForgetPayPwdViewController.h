@@ -1,8 +1,7 @@
 #pragma once
 
-#include "AccessForm.h"
-
-#include <MyViewController.h>
+#include "frame/MyViewController.h"
+#include "frame/account_access/AccessForm.h"
 
 // Resets the sign-in password (`isJiaoyi` false) or the trade password
 // (true) with an SMS code sent to the mobile number.

@@ -1,20 +1,19 @@
-#include "LoginViewController.h"
+#include "frame/account_access/LoginViewController.h"
 
-#include "AccessForm.h"
-#include "ForgetPayPwdViewController.h"
-#include "RegisterViewController.h"
-
-#include <AppDelegate.h>
-#include <MyMD5.h>
-#include <MyNavigationViewController.h>
-#include <NavigationController.h>
-#include <NotificationCenter.h>
-#include <RegularTool.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <StateButton.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/util/MyMD5.h"
+#include "foundation/util/RegularTool.h"
+#include "frame/MyNavigationViewController.h"
+#include "frame/RootSwitch.h"
+#include "frame/account_access/AccessForm.h"
+#include "frame/account_access/ForgetPayPwdViewController.h"
+#include "frame/account_access/RegisterViewController.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StateButton.h"
+#include "platform/ToastCenter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +144,5 @@ void LoginViewController::updateData(const QVariant& result)
         users.setCurrentUserModel(user);
     }
     NotificationCenter::defaultCenter().post(kLoginIn);
-    if (AppDelegate* delegate = AppDelegate::sharedDelegate())
-        delegate->showStoryboardWithLogonState(true);
+    RootSwitch::showStoryboardWithLogonState(true);
 }

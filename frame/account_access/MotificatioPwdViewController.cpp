@@ -1,21 +1,20 @@
-#include "MotificatioPwdViewController.h"
+#include "frame/account_access/MotificatioPwdViewController.h"
 
-#include "AccessForm.h"
-#include "ForgetPayPwdViewController.h"
-#include "ReplyToast.h"
-
-#include <AppDelegate.h>
-#include <CodeModel.h>
-#include <MyMD5.h>
-#include <NavigationController.h>
-#include <RegularTool.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <Scheduler.h>
-#include <ToastCenter.h>
-#include <UIColor_Hex.h>
-#include <UsersTool.h>
-#include <myTextFiledView.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/util/MyMD5.h"
+#include "foundation/util/RegularTool.h"
+#include "foundation/util/UIColor_Hex.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "frame/RootSwitch.h"
+#include "frame/account_access/AccessForm.h"
+#include "frame/account_access/ForgetPayPwdViewController.h"
+#include "frame/account_access/ReplyToast.h"
+#include "platform/NavigationController.h"
+#include "platform/Scheduler.h"
+#include "platform/ToastCenter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -166,13 +165,9 @@ void MotificatioPwdViewController::updateData(const QVariant& result)
     ToastCenter::instance().showToast(reply.message.text());
     UsersTool::sharedUsersTool().deleteUser();
     // The delegate outlives this screen, which goes with the old root.
-    if (AppDelegate* delegate = AppDelegate::sharedDelegate()) {
-        QPointer<AppDelegate> guard(delegate);
-        Scheduler::instance().singleShot(kReturnToLoginMs, delegate, [guard] {
-            if (guard)
-                guard->showStoryboardWithLogonState(false);
-        });
-    }
+    if (QObject* owner = RootSwitch::owner())
+        Scheduler::instance().singleShot(
+            kReturnToLoginMs, owner, [] { RootSwitch::showStoryboardWithLogonState(false); });
 }
 
 void MotificatioPwdViewController::jiaoyiSubBtnClick()

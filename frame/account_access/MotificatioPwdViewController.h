@@ -1,6 +1,6 @@
 #pragma once
 
-#include <MyViewController.h>
+#include "frame/MyViewController.h"
 
 class QPushButton;
 class QScrollArea;

@@ -1,20 +1,19 @@
-#include "RegisterViewController.h"
+#include "frame/account_access/RegisterViewController.h"
 
-#include "AccessForm.h"
-#include "ReplyToast.h"
-
-#include <AlertView.h>
-#include <CodeModel.h>
-#include <DES3Util.h>
-#include <JoinTextViewController.h>
-#include <NavigationController.h>
-#include <NotificationCenter.h>
-#include <RegularTool.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <SmsCodeCountdown.h>
-#include <StateButton.h>
-#include <ToastCenter.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "foundation/util/DES3Util.h"
+#include "foundation/util/RegularTool.h"
+#include "frame/SmsCodeCountdown.h"
+#include "frame/account_access/AccessForm.h"
+#include "frame/account_access/JoinTextViewController.h"
+#include "frame/account_access/ReplyToast.h"
+#include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StateButton.h"
+#include "platform/ToastCenter.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "AccessForm.h"
-
-#include <ViewController.h>
+#include "frame/account_access/AccessForm.h"
+#include "platform/ViewController.h"
 
 class QLabel;
 class StateButton;

@@ -1,7 +1,7 @@
-#include "ReplyToast.h"
+#include "frame/account_access/ReplyToast.h"
 
-#include <CodeModel.h>
-#include <ToastCenter.h>
+#include "foundation/model/CodeModel.h"
+#include "platform/ToastCenter.h"
 
 namespace ReplyToast
 {

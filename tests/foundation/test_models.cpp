@@ -1,31 +1,29 @@
 // Reply models: the reading rules every field follows, and the field tables
 // of every model.
-#include "test_parsers_support.h"
-
-#include <AccountModel.h>
-#include <ApplyServiceStateModel.h>
-#include <AreaCodeModel.h>
-#include <CodeModel.h>
-#include <CreditModel.h>
-#include <GrabModel.h>
-#include <LeaningModel.h>
-#include <MessageModel.h>
-#include <OrderNoModel.h>
-#include <TradeModel.h>
-#include <ZTUser.h>
-#include <ZTUserInfoModel.h>
-#include <cpeListModel.h>
-#include <emimModel.h>
-#include <helpModel.h>
-#include <jigouModel.h>
-#include <pdPaper.h>
-#include <pdProblemOptionsListModel.h>
-#include <ppmListModel.h>
-#include <versionCodeModel.h>
-#include <ztExamRecordModel.h>
+#include "foundation/model/AccountModel.h"
+#include "foundation/model/ApplyServiceStateModel.h"
+#include "foundation/model/AreaCodeModel.h"
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/CreditModel.h"
+#include "foundation/model/GrabModel.h"
+#include "foundation/model/LeaningModel.h"
+#include "foundation/model/MessageModel.h"
+#include "foundation/model/OrderNoModel.h"
+#include "foundation/model/TradeModel.h"
+#include "foundation/model/ZTUser.h"
+#include "foundation/model/ZTUserInfoModel.h"
+#include "foundation/model/cpeListModel.h"
+#include "foundation/model/emimModel.h"
+#include "foundation/model/helpModel.h"
+#include "foundation/model/jigouModel.h"
+#include "foundation/model/pdPaper.h"
+#include "foundation/model/pdProblemOptionsListModel.h"
+#include "foundation/model/ppmListModel.h"
+#include "foundation/model/versionCodeModel.h"
+#include "foundation/model/ztExamRecordModel.h"
+#include "tests/foundation/test_parsers_support.h"
 
 #include <QJsonArray>
-
 #include <algorithm>
 #include <set>
 #include <string>

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <Field.h>
-#include <ReplyParsers.h>
+#include "foundation/model/Field.h"
+#include "foundation/net/ReplyParsers.h"
 
 #include <QMetaType>
 #include <QVariant>
 #include <QVariantMap>
-
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <ostream>
 

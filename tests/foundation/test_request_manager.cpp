@@ -1,12 +1,12 @@
-#include <CodeModel.h>
-#include <NotificationCenter.h>
-#include <ProgressOverlay.h>
-#include <QFHttpManager.h>
-#include <Request.h>
-#include <RequestUrl.h>
-#include <TestSupport.h>
-#include <ToastCenter.h>
-#include <ZTUser.h>
+#include "foundation/model/CodeModel.h"
+#include "foundation/model/ZTUser.h"
+#include "foundation/net/QFHttpManager.h"
+#include "foundation/net/Request.h"
+#include "foundation/net/RequestUrl.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/ToastCenter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QTcpServer>
 

@@ -1,8 +1,8 @@
-#include <CredentialStore.h>
-#include <KeyedArchive.h>
-#include <Storage.h>
-#include <TestSupport.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "platform/CredentialStore.h"
+#include "platform/KeyedArchive.h"
+#include "platform/Storage.h"
+#include "tests/support/TestSupport.h"
 
 #include <QDirIterator>
 #include <QFile>

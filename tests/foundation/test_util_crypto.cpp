@@ -1,9 +1,8 @@
-#include <AppSettings.h>
-#include <DES3Util.h>
-#include <MyMD5.h>
+#include "foundation/util/DES3Util.h"
+#include "foundation/util/MyMD5.h"
+#include "platform/AppSettings.h"
 
 #include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 namespace

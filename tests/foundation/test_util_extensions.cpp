@@ -1,12 +1,12 @@
-#include <BarButtonItem.h>
-#include <ButtonBackground.h>
-#include <MoneyText.h>
-#include <ScrollTouchForwarder.h>
-#include <SizeLabelHelp.h>
-#include <StretchableImage.h>
-#include <StringExtras.h>
-#include <TestSupport.h>
-#include <UIColor_Hex.h>
+#include "foundation/util/BarButtonItem.h"
+#include "foundation/util/ButtonBackground.h"
+#include "foundation/util/MoneyText.h"
+#include "foundation/util/ScrollTouchForwarder.h"
+#include "foundation/util/SizeLabelHelp.h"
+#include "foundation/util/StretchableImage.h"
+#include "foundation/util/StringExtras.h"
+#include "foundation/util/UIColor_Hex.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,10 +19,8 @@
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QVBoxLayout>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace

@@ -1,9 +1,8 @@
-#include <Photo.h>
+#include "foundation/util/Photo.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
-
 #include <gtest/gtest.h>
 
 namespace

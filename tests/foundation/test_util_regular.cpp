@@ -1,4 +1,4 @@
-#include <RegularTool.h>
+#include "foundation/util/RegularTool.h"
 
 #include <gtest/gtest.h>
 

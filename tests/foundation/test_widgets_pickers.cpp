@@ -1,8 +1,7 @@
-#include "test_widgets_support.h"
-
-#include <TestSupport.h>
-#include <XLDatePickerView.h>
-#include <XLPickerView.h>
+#include "foundation/widgets/XLDatePickerView.h"
+#include "foundation/widgets/XLPickerView.h"
+#include "tests/foundation/test_widgets_support.h"
+#include "tests/support/TestSupport.h"
 
 #include <QPointer>
 

@@ -1,18 +1,16 @@
-#include "test_widgets_support.h"
-
-#include <NotificationCenter.h>
-#include <TLAlertView.h>
-#include <TLShenSuView.h>
-#include <TLTianXianView.h>
-#include <TLxiuGaiNew.h>
-#include <TLxiugaiOld.h>
-#include <TestSupport.h>
-#include <WidgetStyle.h>
+#include "foundation/widgets/TLAlertView.h"
+#include "foundation/widgets/TLShenSuView.h"
+#include "foundation/widgets/TLTianXianView.h"
+#include "foundation/widgets/TLxiuGaiNew.h"
+#include "foundation/widgets/TLxiugaiOld.h"
+#include "foundation/widgets/WidgetStyle.h"
+#include "platform/NotificationCenter.h"
+#include "tests/foundation/test_widgets_support.h"
+#include "tests/support/TestSupport.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-
 #include <functional>
 
 namespace

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <Scheduler.h>
+#include "platform/Scheduler.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 // A shown app window of the given height with a "screen" inside it, and a

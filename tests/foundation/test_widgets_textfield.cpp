@@ -1,8 +1,7 @@
-#include "test_widgets_support.h"
-
-#include <SolidView.h>
-#include <TestSupport.h>
-#include <myTextFiledView.h>
+#include "foundation/widgets/SolidView.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "tests/foundation/test_widgets_support.h"
+#include "tests/support/TestSupport.h"
 
 #include <QLineEdit>
 

@@ -1,11 +1,11 @@
-#include <AlertView.h>
-#include <MyNavigationViewController.h>
-#include <MyViewController.h>
-#include <NotificationCenter.h>
-#include <StateButton.h>
-#include <TestSupport.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "frame/MyNavigationViewController.h"
+#include "frame/MyViewController.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StateButton.h"
+#include "platform/ToastCenter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
-#include <AlertView.h>
-#include <BusySwitch.h>
-#include <NotificationCenter.h>
-#include <StateButton.h>
-#include <TestSupport.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "frame/BusySwitch.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StateButton.h"
+#include "platform/ToastCenter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QLabel>

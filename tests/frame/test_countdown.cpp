@@ -1,5 +1,5 @@
-#include <SmsCodeCountdown.h>
-#include <TestSupport.h>
+#include "frame/SmsCodeCountdown.h"
+#include "tests/support/TestSupport.h"
 
 #include <QPushButton>
 

@@ -1,11 +1,10 @@
-#include <LocationClient.h>
-#include <QFHttpManager.h>
-#include <TestSupport.h>
-#include <UserLocationManager.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
+#include "frame/UserLocationManager.h"
+#include "platform/LocationClient.h"
+#include "tests/support/TestSupport.h"
 
 #include <QLocale>
-
 #include <optional>
 
 namespace

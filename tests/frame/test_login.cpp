@@ -1,16 +1,15 @@
-#include "test_login_support.h"
-
-#include <AlertView.h>
-#include <AppDelegate.h>
-#include <CredentialStore.h>
-#include <ForgetPayPwdViewController.h>
-#include <LoginViewController.h>
-#include <NotificationCenter.h>
-#include <PushClient.h>
-#include <RegisterViewController.h>
-#include <RequestUrl.h>
-#include <StateButton.h>
-#include <UsersTool.h>
+#include "app/AppDelegate.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/RequestUrl.h"
+#include "frame/account_access/ForgetPayPwdViewController.h"
+#include "frame/account_access/LoginViewController.h"
+#include "frame/account_access/RegisterViewController.h"
+#include "platform/AlertView.h"
+#include "platform/CredentialStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PushClient.h"
+#include "platform/StateButton.h"
+#include "tests/frame/test_login_support.h"
 
 #include <QCoreApplication>
 #include <QFile>

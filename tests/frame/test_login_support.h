@@ -2,11 +2,11 @@
 
 // Shared by the sign-in, registration and password screen tests.
 
-#include <AppSettings.h>
-#include <DES3Util.h>
-#include <NavigationController.h>
-#include <TestSupport.h>
-#include <ToastCenter.h>
+#include "foundation/util/DES3Util.h"
+#include "platform/AppSettings.h"
+#include "platform/NavigationController.h"
+#include "platform/ToastCenter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QLineEdit>

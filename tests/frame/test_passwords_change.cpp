@@ -1,11 +1,10 @@
-#include "test_login_support.h"
-
-#include <AppDelegate.h>
-#include <ForgetPayPwdViewController.h>
-#include <MotificatioPwdViewController.h>
-#include <PushClient.h>
-#include <UsersTool.h>
-#include <myTextFiledView.h>
+#include "app/AppDelegate.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "frame/account_access/ForgetPayPwdViewController.h"
+#include "frame/account_access/MotificatioPwdViewController.h"
+#include "platform/PushClient.h"
+#include "tests/frame/test_login_support.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,9 +1,8 @@
-#include "test_login_support.h"
-
-#include <ForgetPassWordViewController.h>
-#include <ForgetPayPwdViewController.h>
-#include <SmsCodeCountdown.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "frame/SmsCodeCountdown.h"
+#include "frame/account_access/ForgetPassWordViewController.h"
+#include "frame/account_access/ForgetPayPwdViewController.h"
+#include "tests/frame/test_login_support.h"
 
 #include <QCoreApplication>
 #include <QFile>

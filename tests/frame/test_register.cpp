@@ -1,12 +1,11 @@
-#include "test_login_support.h"
-
-#include <AlertView.h>
-#include <HtmlView.h>
-#include <JoinTextViewController.h>
-#include <NotificationCenter.h>
-#include <RegisterViewController.h>
-#include <SmsCodeCountdown.h>
-#include <StateButton.h>
+#include "frame/SmsCodeCountdown.h"
+#include "frame/account_access/JoinTextViewController.h"
+#include "frame/account_access/RegisterViewController.h"
+#include "platform/AlertView.h"
+#include "platform/HtmlView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/StateButton.h"
+#include "tests/frame/test_login_support.h"
 
 #include <QCoreApplication>
 #include <QLabel>

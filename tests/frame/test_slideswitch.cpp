@@ -1,9 +1,8 @@
-#include <NotificationCenter.h>
-#include <SUNSlideSwitchView.h>
-#include <TestSupport.h>
-#include <ViewController.h>
-
-#include "test_slideswitch_swipe.h"
+#include "frame/SUNSlideSwitchView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ViewController.h"
+#include "tests/frame/test_slideswitch_swipe.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-
 #include <memory>
 
 namespace

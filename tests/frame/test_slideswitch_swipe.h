@@ -1,6 +1,6 @@
 #pragma once
 
-#include <SUNSlideSwitchView.h>
+#include "frame/SUNSlideSwitchView.h"
 
 #include <QApplication>
 #include <QMouseEvent>

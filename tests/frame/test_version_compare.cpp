@@ -1,4 +1,4 @@
-#include <VersionCompare.h>
+#include "frame/VersionCompare.h"
 
 #include <gtest/gtest.h>
 

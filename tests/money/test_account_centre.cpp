@@ -1,14 +1,14 @@
-#include <AccountCashController.h>
-#include <AccountTableViewCell.h>
-#include <AccoutCenterTableViewController.h>
-#include <NavigationController.h>
-#include <QFHttpManager.h>
-#include <TestSupport.h>
-#include <TradeDetailsViewController.h>
-#include <TradeText.h>
-#include <UsersTool.h>
-#include <YinHangCardViewController.h>
-#include <myTextFiledView.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "money/AccountCashController.h"
+#include "money/AccountTableViewCell.h"
+#include "money/AccoutCenterTableViewController.h"
+#include "money/TradeDetailsViewController.h"
+#include "money/TradeText.h"
+#include "money/YinHangCardViewController.h"
+#include "platform/NavigationController.h"
+#include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,25 +1,24 @@
-#include <AccountCashController.h>
-#include <AlertView.h>
-#include <BingJingTableViewController.h>
-#include <ForgetPayPwdViewController.h>
-#include <MyMD5.h>
-#include <NavigationController.h>
-#include <NotificationCenter.h>
-#include <ProgressOverlay.h>
-#include <QFHttpManager.h>
-#include <SmsCodeCountdown.h>
-#include <TLTianXianView.h>
-#include <TestSupport.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
-#include <YinHangCardViewController.h>
-#include <myTextFiledView.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
+#include "foundation/util/MyMD5.h"
+#include "foundation/widgets/TLTianXianView.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "frame/SmsCodeCountdown.h"
+#include "frame/account_access/ForgetPayPwdViewController.h"
+#include "money/AccountCashController.h"
+#include "money/BingJingTableViewController.h"
+#include "money/YinHangCardViewController.h"
+#include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/ToastCenter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-
 #include <functional>
 
 namespace

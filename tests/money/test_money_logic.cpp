@@ -1,13 +1,12 @@
-#include <AccountMonthChain.h>
-#include <CardBindingChecks.h>
-#include <MoneyFigure.h>
-#include <NumberText.h>
-#include <TradeText.h>
-#include <WithdrawalChecks.h>
-
-#include <gtest/gtest.h>
+#include "foundation/util/NumberText.h"
+#include "money/AccountMonthChain.h"
+#include "money/CardBindingChecks.h"
+#include "money/MoneyFigure.h"
+#include "money/TradeText.h"
+#include "money/WithdrawalChecks.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 TEST(MoneyFigureTest, SplitsTheAmountAtThePoint)

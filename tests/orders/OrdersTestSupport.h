@@ -1,21 +1,19 @@
 #pragma once
 
-#include <AlertView.h>
-#include <QFHttpManager.h>
-#include <TableView.h>
-#include <TestSupport.h>
-#include <UrlOpener.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
+#include "platform/AlertView.h"
+#include "platform/TableView.h"
+#include "platform/UrlOpener.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QScrollBar>
-
-#include <ostream>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <ostream>
 
 // Readable failures for texts.
 inline void PrintTo(const QString& text, std::ostream* out)

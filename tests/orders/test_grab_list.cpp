@@ -1,13 +1,12 @@
-#include "OrdersTestSupport.h"
-
-#include <AlertView.h>
-#include <GrabTableViewCell.h>
-#include <NotificationCenter.h>
-#include <QFHttpManager.h>
-#include <ToastCenter.h>
-#include <UrlOpener.h>
-#include <UsersTool.h>
-#include <ZTGrabTableViewController.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
+#include "orders/GrabTableViewCell.h"
+#include "orders/ZTGrabTableViewController.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ToastCenter.h"
+#include "platform/UrlOpener.h"
+#include "tests/orders/OrdersTestSupport.h"
 
 #include <QLabel>
 

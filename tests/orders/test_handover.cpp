@@ -1,12 +1,11 @@
-#include "OrdersTestSupport.h"
-
-#include <AlertView.h>
-#include <AppSettings.h>
-#include <DES3Util.h>
-#include <ToastCenter.h>
-#include <UrlOpener.h>
-#include <UsersTool.h>
-#include <WorkSideHandOver.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/util/DES3Util.h"
+#include "orders/WorkSideHandOver.h"
+#include "platform/AlertView.h"
+#include "platform/AppSettings.h"
+#include "platform/ToastCenter.h"
+#include "platform/UrlOpener.h"
+#include "tests/orders/OrdersTestSupport.h"
 
 #include <QJsonDocument>
 #include <QLabel>

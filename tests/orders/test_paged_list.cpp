@@ -1,10 +1,9 @@
-#include "OrdersTestSupport.h"
-
-#include <GrabModel.h>
-#include <NotificationCenter.h>
-#include <PagedList.h>
-#include <QFHttpManager.h>
-#include <ZTGrabTableViewController.h>
+#include "foundation/model/GrabModel.h"
+#include "foundation/net/QFHttpManager.h"
+#include "orders/PagedList.h"
+#include "orders/ZTGrabTableViewController.h"
+#include "platform/NotificationCenter.h"
+#include "tests/orders/OrdersTestSupport.h"
 
 #include <map>
 #include <set>

@@ -1,18 +1,17 @@
-#include "OrdersTestSupport.h"
-
-#include <AlertView.h>
-#include <AppSettings.h>
-#include <DES3Util.h>
-#include <ImageLoader.h>
-#include <NotificationCenter.h>
-#include <PictureAddress.h>
-#include <QFHttpManager.h>
-#include <TLShenSuView.h>
-#include <TaskCell.h>
-#include <ToastCenter.h>
-#include <UrlOpener.h>
-#include <UsersTool.h>
-#include <ZTTaskTableViewController.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/PictureAddress.h"
+#include "foundation/net/QFHttpManager.h"
+#include "foundation/util/DES3Util.h"
+#include "foundation/widgets/TLShenSuView.h"
+#include "orders/TaskCell.h"
+#include "orders/ZTTaskTableViewController.h"
+#include "platform/AlertView.h"
+#include "platform/AppSettings.h"
+#include "platform/ImageLoader.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ToastCenter.h"
+#include "platform/UrlOpener.h"
+#include "tests/orders/OrdersTestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -82,7 +81,6 @@ protected:
     QStringList posted;
     std::unique_ptr<ZTTaskTableViewController> screen;
 };
-
 
 } // namespace
 

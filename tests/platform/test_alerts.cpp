@@ -1,9 +1,9 @@
-#include <AlertView.h>
-#include <HtmlView.h>
-#include <PhotoPicker.h>
-#include <PopupMenu.h>
-#include <TestSupport.h>
-#include <ToastCenter.h>
+#include "platform/AlertView.h"
+#include "platform/HtmlView.h"
+#include "platform/PhotoPicker.h"
+#include "platform/PopupMenu.h"
+#include "platform/ToastCenter.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include <ImageLoader.h>
-#include <Storage.h>
-#include <TestSupport.h>
+#include "platform/ImageLoader.h"
+#include "platform/Storage.h"
+#include "tests/support/TestSupport.h"
 
 #include <QBuffer>
 #include <QFile>

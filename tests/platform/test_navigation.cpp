@@ -1,6 +1,6 @@
-#include <LongPressRecognizer.h>
-#include <NavigationController.h>
-#include <TestSupport.h>
+#include "platform/LongPressRecognizer.h"
+#include "platform/NavigationController.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QLabel>

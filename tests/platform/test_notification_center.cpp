@@ -1,7 +1,6 @@
-#include <NotificationCenter.h>
+#include "platform/NotificationCenter.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 TEST(NotificationCenter, EachRegistrationOncePerPostAndRemovalDuringDelivery)

@@ -1,7 +1,6 @@
-#include <Scheduler.h>
+#include "platform/Scheduler.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 TEST(ManualClock, FiresInDueOrderRepeatsAndSkipsDeadContexts)

@@ -1,9 +1,9 @@
-#include <LocationClient.h>
-#include <PushSocket.h>
-#include <SharingClient.h>
-#include <SystemSound.h>
-#include <TestSupport.h>
-#include <UrlOpener.h>
+#include "platform/LocationClient.h"
+#include "platform/PushSocket.h"
+#include "platform/SharingClient.h"
+#include "platform/SystemSound.h"
+#include "platform/UrlOpener.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

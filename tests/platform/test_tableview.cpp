@@ -1,14 +1,12 @@
-#include <Scheduler.h>
-#include <TableView.h>
+#include "platform/Scheduler.h"
+#include "platform/TableView.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace

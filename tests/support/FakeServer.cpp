@@ -1,6 +1,6 @@
-#include "FakeServer.h"
+#include "tests/support/FakeServer.h"
 
-#include <AppSettings.h>
+#include "platform/AppSettings.h"
 
 #include <QFile>
 #include <QHostAddress>

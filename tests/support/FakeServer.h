@@ -7,7 +7,6 @@
 #include <QPair>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 
 class QTcpSocket;

@@ -1,7 +1,6 @@
-#include <CredentialStore.h>
+#include "platform/CredentialStore.h"
 
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

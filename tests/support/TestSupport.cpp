@@ -1,20 +1,20 @@
-#include "TestSupport.h"
+#include "tests/support/TestSupport.h"
 
-#include <AppSettings.h>
-#include <CredentialStore.h>
-#include <NotificationCenter.h>
-#include <ProgressOverlay.h>
-#include <QFHttpManager.h>
-#include <Storage.h>
-#include <ToastCenter.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
+#include "platform/AppSettings.h"
+#include "platform/CredentialStore.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/Storage.h"
+#include "platform/ToastCenter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QImage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)

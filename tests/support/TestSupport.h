@@ -1,16 +1,13 @@
 #pragma once
 
-#include "FakeServer.h"
-
-#include <Scheduler.h>
+#include "platform/Scheduler.h"
+#include "tests/support/FakeServer.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 // Processes events until `done` holds or `timeoutMs` of real time passed.

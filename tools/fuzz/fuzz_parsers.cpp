@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the reply parser of a request type: the first
 // byte picks the type (the table's types and one unknown), the rest is the
 // body.
-#include <ReplyParsers.h>
+#include "foundation/net/ReplyParsers.h"
 
 #include <cstddef>
 #include <cstdint>

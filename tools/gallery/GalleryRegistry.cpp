@@ -1,8 +1,7 @@
-#include "GalleryRegistry.h"
+#include "tools/gallery/GalleryRegistry.h"
 
 #include <QLabel>
 #include <QPalette>
-
 #include <algorithm>
 
 namespace

@@ -1,9 +1,8 @@
 // Renders every gallery page offscreen to <output folder>/<page>.png.
 //   gallery <output folder> [page ...]    only the named pages when given
 //   gallery --list                        prints the page names
-#include "GalleryRegistry.h"
-
-#include <Scheduler.h>
+#include "platform/Scheduler.h"
+#include "tools/gallery/GalleryRegistry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +12,6 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTextStream>
-
 #include <memory>
 
 namespace

@@ -1,21 +1,20 @@
 // Pages of sign-in, registration, the password screens, the agreement viewer,
 // the section navigation bar with its busy switch and the photo upload.
-#include "GalleryRegistry.h"
-
-#include <AlertView.h>
-#include <BusySwitch.h>
-#include <ForgetPassWordViewController.h>
-#include <ForgetPayPwdViewController.h>
-#include <JoinTextViewController.h>
-#include <LoginViewController.h>
-#include <MotificatioPwdViewController.h>
-#include <MyNavigationViewController.h>
-#include <MyViewController.h>
-#include <NavigationController.h>
-#include <PhotoUpload.h>
-#include <PopupMenu.h>
-#include <RegisterViewController.h>
-#include <UsersTool.h>
+#include "foundation/model/UsersTool.h"
+#include "frame/BusySwitch.h"
+#include "frame/MyNavigationViewController.h"
+#include "frame/MyViewController.h"
+#include "frame/account_access/ForgetPassWordViewController.h"
+#include "frame/account_access/ForgetPayPwdViewController.h"
+#include "frame/account_access/JoinTextViewController.h"
+#include "frame/account_access/LoginViewController.h"
+#include "frame/account_access/MotificatioPwdViewController.h"
+#include "frame/account_access/RegisterViewController.h"
+#include "platform/AlertView.h"
+#include "platform/NavigationController.h"
+#include "platform/PopupMenu.h"
+#include "profile/PhotoUpload.h"
+#include "tools/gallery/GalleryRegistry.h"
 
 #include <QLineEdit>
 #include <QMenu>

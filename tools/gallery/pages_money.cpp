@@ -1,21 +1,20 @@
 // Pages of the messages, the account centre and trade details, the
 // withdrawal form with its pay-password pop-up, card binding and the bank
 // picker. Every page is filled with sample data; none talks to a server.
-#include "GalleryRegistry.h"
-
-#include <AccountCashController.h>
-#include <AccoutCenterTableViewController.h>
-#include <BingJingTableViewController.h>
-#include <MyMD5.h>
-#include <MyNavigationViewController.h>
-#include <NavigationController.h>
-#include <Scheduler.h>
-#include <TradeDetailsViewController.h>
-#include <UsersTool.h>
-#include <YinHangCardViewController.h>
-#include <ZTMYNotiTableViewController.h>
-#include <ZTNotiDetailsViewController.h>
-#include <myTextFiledView.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/util/MyMD5.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "frame/MyNavigationViewController.h"
+#include "messages/ZTMYNotiTableViewController.h"
+#include "messages/ZTNotiDetailsViewController.h"
+#include "money/AccountCashController.h"
+#include "money/AccoutCenterTableViewController.h"
+#include "money/BingJingTableViewController.h"
+#include "money/TradeDetailsViewController.h"
+#include "money/YinHangCardViewController.h"
+#include "platform/NavigationController.h"
+#include "platform/Scheduler.h"
+#include "tools/gallery/GalleryRegistry.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,16 +1,15 @@
 // Pages of the grab list and the task list: with rows, empty, and their alerts.
-#include "GalleryRegistry.h"
-
-#include <AlertView.h>
-#include <NotificationCenter.h>
-#include <ProgressOverlay.h>
-#include <QFHttpManager.h>
-#include <ReplyParsers.h>
-#include <TLShenSuView.h>
-#include <UsersTool.h>
-#include <WorkSideHandOver.h>
-#include <ZTGrabTableViewController.h>
-#include <ZTTaskTableViewController.h>
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
+#include "foundation/net/ReplyParsers.h"
+#include "foundation/widgets/TLShenSuView.h"
+#include "orders/WorkSideHandOver.h"
+#include "orders/ZTGrabTableViewController.h"
+#include "orders/ZTTaskTableViewController.h"
+#include "platform/AlertView.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressOverlay.h"
+#include "tools/gallery/GalleryRegistry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,16 +1,15 @@
 // Pages of the root container: the home page with its tab strip, both menus
 // and the invitation overlay.
-#include "GalleryRegistry.h"
-
-#include <AppSettings.h>
-#include <LocationClient.h>
-#include <MainViewController.h>
-#include <NotificationCenter.h>
-#include <PopupMenu.h>
-#include <ProgressOverlay.h>
-#include <SUNSlideSwitchView.h>
-#include <UsersTool.h>
-#include <erweimaView.h>
+#include "app/MainViewController.h"
+#include "foundation/model/UsersTool.h"
+#include "frame/SUNSlideSwitchView.h"
+#include "platform/AppSettings.h"
+#include "platform/LocationClient.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PopupMenu.h"
+#include "platform/ProgressOverlay.h"
+#include "settings/erweimaView.h"
+#include "tools/gallery/GalleryRegistry.h"
 
 #include <QMenu>
 #include <QTcpServer>

@@ -1,15 +1,14 @@
 // Pages of the shared widgets: the pop-up family, the entry field and the picker panels.
-#include "GalleryRegistry.h"
-
-#include <TLAlertView.h>
-#include <TLShenSuView.h>
-#include <TLTianXianView.h>
-#include <TLxiuGaiNew.h>
-#include <TLxiugaiOld.h>
-#include <WidgetStyle.h>
-#include <XLDatePickerView.h>
-#include <XLPickerView.h>
-#include <myTextFiledView.h>
+#include "foundation/widgets/TLAlertView.h"
+#include "foundation/widgets/TLShenSuView.h"
+#include "foundation/widgets/TLTianXianView.h"
+#include "foundation/widgets/TLxiuGaiNew.h"
+#include "foundation/widgets/TLxiugaiOld.h"
+#include "foundation/widgets/WidgetStyle.h"
+#include "foundation/widgets/XLDatePickerView.h"
+#include "foundation/widgets/XLPickerView.h"
+#include "foundation/widgets/myTextFiledView.h"
+#include "tools/gallery/GalleryRegistry.h"
 
 #include <QDate>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // Sends one push to the running app through its local push socket, as the
 // push services would on a phone.
-#include <PushSocket.h>
+#include "platform/PushSocket.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

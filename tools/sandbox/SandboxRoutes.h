@@ -1,6 +1,6 @@
 #pragma once
 
-#include <FakeServer.h>
+#include "tests/support/FakeServer.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
 // The local sandbox: the tests' fake server on loopback, answering every
 // operation from the fixture replies, for a person running the app.
-#include "SandboxRoutes.h"
+#include "tools/sandbox/SandboxRoutes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

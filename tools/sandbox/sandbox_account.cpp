@@ -1,10 +1,9 @@
 // Sandbox routes of sign-in, registration, passwords, the busy switch and
 // pictures. State lives for the life of the sandbox process. SMS codes are
 // printed on the sandbox's console, never the query strings.
-#include "SandboxRoutes.h"
-
-#include <DES3Util.h>
-#include <MyMD5.h>
+#include "foundation/util/DES3Util.h"
+#include "foundation/util/MyMD5.h"
+#include "tools/sandbox/SandboxRoutes.h"
 
 #include <QHash>
 #include <QJsonDocument>

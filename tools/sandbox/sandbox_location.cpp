@@ -1,6 +1,6 @@
 // Position reports: accepted for any user id, refused without one. Only the
 // online state is printed; positions are the assessor's own business.
-#include "SandboxRoutes.h"
+#include "tools/sandbox/SandboxRoutes.h"
 
 #include <QTextStream>
 

@@ -1,7 +1,7 @@
 // Stateful routes of the messages, the account, withdrawals and the bank
 // card, so a person trying the app sees marks, deletions, withdrawals and a
 // new card survive a reload. State is per user id and lives for the run.
-#include "SandboxRoutes.h"
+#include "tools/sandbox/SandboxRoutes.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,13 +1,12 @@
 // Orders in the sandbox: a pool of offered orders and the assessor's tasks,
 // three pages of each; a grab moves an order from the pool to the tasks, a
 // cancellation puts it back.
-#include "SandboxRoutes.h"
+#include "tools/sandbox/SandboxRoutes.h"
 
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <memory>
 
 namespace

@@ -1,6 +1,6 @@
 // Sandbox route of the root container: the version check answers the app's
 // own version, so no download is offered.
-#include "SandboxRoutes.h"
+#include "tools/sandbox/SandboxRoutes.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

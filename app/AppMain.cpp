@@ -1,0 +1,23 @@
+#include "app/AppMain.h"
+
+#include "app/AppDelegate.h"
+#include "app/MainViewController.h"
+#include "frame/account_access/LoginViewController.h"
+#include "platform/AppSettings.h"
+#include "platform/PushClient.h"
+#include "platform/PushSocket.h"
+
+#include <QApplication>
+
+int AppMain::run(QApplication& app)
+{
+    const AppSettings& settings = AppSettings::instance();
+    AppDelegate delegate(
+        new LocalPushClient(settings.pushAppKey), new LocalPushChannelClient(settings.pushChannelApiKey));
+    AppDelegate::setRootFactory(QStringLiteral("Login"), &LoginViewController::makeLoginStoryboard);
+    AppDelegate::setRootFactory(QStringLiteral("Main"), [] { return new MainViewController; });
+    delegate.attachToApplication(&app);
+    delegate.listenForPushes(PushSocket::defaultName());
+    delegate.didFinishLaunchingWithOptions({});
+    return app.exec();
+}

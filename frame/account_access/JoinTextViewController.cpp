@@ -1,0 +1,51 @@
+#include "frame/account_access/JoinTextViewController.h"
+
+#include "frame/account_access/AccessForm.h"
+#include "platform/HtmlView.h"
+#include "platform/NavigationController.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace
+{
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 568;
+} // namespace
+
+JoinTextViewController::JoinTextViewController(QWidget* parent)
+    : MyViewController(parent)
+{
+    setObjectName(QStringLiteral("JoinTextViewController"));
+}
+
+QString JoinTextViewController::agreementText(const QString& type)
+{
+    // Only plain names of the bundle's texts.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!plainName.match(type).hasMatch())
+        return {};
+    QFile file(QStringLiteral(":/texts/%1.txt").arg(type));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void JoinTextViewController::viewDidLoad()
+{
+    m_webView = new HtmlView(this);
+    if (m_type == QLatin1String("join")) {
+        m_webView->setGeometry(0, 0, kScreenWidth, kScreenHeight - 64);
+    } else {
+        m_webView->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+        navigationItem()->setTitle(QStringLiteral("注册协议"));
+        navigationItem()->setLeftItems({ AccessForm::makeLogoBackItem([this] { back(); }) });
+    }
+    m_webView->loadHTMLString(agreementText(m_type));
+}
+
+void JoinTextViewController::back()
+{
+    pop();
+}

@@ -1,9 +1,0 @@
-#include "AppMain.h"
-
-#include <QApplication>
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    return AppMain::run(app);
-}

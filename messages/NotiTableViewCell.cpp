@@ -1,0 +1,128 @@
+#include "messages/NotiTableViewCell.h"
+
+#include "foundation/util/NumberText.h"
+#include "foundation/util/SizeLabelHelp.h"
+#include "foundation/util/UIColor_Hex.h"
+#include "platform/Scheduler.h"
+#include "platform/StateButton.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace
+{
+QString colourName(const QColor& colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+} // namespace
+
+NotiTableViewCell::NotiTableViewCell(QWidget* parent)
+    : QWidget(parent)
+    , m_titleLabel(new QLabel(this))
+    , m_contentLabel(new QLabel(this))
+    , m_timeLabel(new QLabel(this))
+    , m_chooseBtn(new StateButton(this))
+{
+    setAttribute(Qt::WA_StyledBackground);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    m_chooseBtn->setObjectName(QStringLiteral("chooseBtn"));
+    for (QLabel* label : { m_titleLabel, m_contentLabel, m_timeLabel })
+        label->setTextFormat(Qt::PlainText);
+    m_titleLabel->setWordWrap(true);
+    m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_titleLabel->setFont(titleFont());
+    QFont small = font();
+    small.setPixelSize(13);
+    m_contentLabel->setFont(small);
+    m_timeLabel->setFont(small);
+    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_timeLabel->setGeometry(190, 10, 120, 21);
+    // Set when the row is loaded: grey body and time, the tick image.
+    const QString grey = colourName(UIColor_Hex::colorWithHex(0x8F8F8F));
+    m_contentLabel->setStyleSheet(QStringLiteral("color: %1;").arg(grey));
+    m_timeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(grey));
+    m_chooseBtn->setGeometry(2, 10, 20, 20);
+    m_chooseBtn->setCursor(Qt::PointingHandCursor);
+    if (QFile::exists(QStringLiteral(":/images/pot09.png"))) {
+        m_chooseBtn->setBackgroundImage(QString(), QStringLiteral("pot09.png"));
+    } else {
+        // Drawn tick until the bundle carries its image.
+        const auto drawTick = [this](bool ticked) {
+            m_chooseBtn->setText(ticked ? QStringLiteral("✓") : QString());
+            m_chooseBtn->setStyleSheet(ticked
+                    ? QStringLiteral("QPushButton { border: none; border-radius: 10px; background: #4f8fc2; "
+                                     "color: white; font-weight: bold; }")
+                    : QStringLiteral("QPushButton { border: 1px solid #8f8f8f; border-radius: 10px; "
+                                     "background: white; }"));
+        };
+        connect(m_chooseBtn, &StateButton::selectedChanged, this, drawTick);
+        drawTick(false);
+    }
+    restyle();
+}
+
+QFont NotiTableViewCell::titleFont()
+{
+    QFont font(QStringLiteral("Helvetica"));
+    font.setPixelSize(17);
+    font.setBold(true);
+    return font;
+}
+
+int NotiTableViewCell::titleHeight(const Field& smsTitle)
+{
+    return SizeLabelHelp::sizeFromString(smsTitle, QSize(kTitleWidth, SizeLabelHelp::kHeightLimit), titleFont())
+        .height();
+}
+
+int NotiTableViewCell::rowHeight(const MessageModel& model)
+{
+    return titleHeight(model.smsTitle) + 45;
+}
+
+std::optional<QString> NotiTableViewCell::timeText(const Field& sendTime, const QDate& today)
+{
+    const QString time = sendTime.text();
+    if (time.size() < 19)
+        return std::nullopt;
+    if (time.left(10) == today.toString(QStringLiteral("yyyy-MM-dd")))
+        return QStringLiteral("今天 %1").arg(time.mid(11, 5));
+    return time.left(10);
+}
+
+bool NotiTableViewCell::isRead(const MessageModel& model)
+{
+    return NumberText::intValue(model.stat) == 1;
+}
+
+void NotiTableViewCell::fillData(const MessageModel& model)
+{
+    m_contentLabel->setText(model.smsContent.text());
+    m_titleLabel->setText(model.smsTitle.text());
+    const int height = titleHeight(model.smsTitle);
+    m_titleLabel->setGeometry(25, 10, kTitleWidth, height);
+    m_contentLabel->setGeometry(25, height + 19, 249, 21);
+    if (const auto time = timeText(model.sendTime, Scheduler::instance().now().date()))
+        m_timeLabel->setText(*time);
+    const QColor title = isRead(model) ? UIColor_Hex::colorWithHex(0x8F8F8F) : QColor(Qt::black);
+    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colourName(title)));
+    resize(kWidth, height + 45);
+}
+
+void NotiTableViewCell::setRowSelected(bool selected)
+{
+    if (m_rowSelected == selected)
+        return;
+    m_rowSelected = selected;
+    restyle();
+}
+
+void NotiTableViewCell::restyle()
+{
+    // Grey 0.97 as laid out; a selected row takes the selection tint.
+    setStyleSheet(m_rowSelected ? QStringLiteral("NotiTableViewCell { background: #d9d9d9; }")
+                                : QStringLiteral("NotiTableViewCell { background: #f7f7f7; }"));
+}

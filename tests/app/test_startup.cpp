@@ -1,0 +1,326 @@
+#include "app/AppDelegate.h"
+#include "foundation/model/UsersTool.h"
+#include "platform/AppSettings.h"
+#include "platform/KeyboardManager.h"
+#include "platform/LocationClient.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PushClient.h"
+#include "platform/SharingClient.h"
+#include "platform/SystemSound.h"
+#include "settings/MusicTool.h"
+#include "settings/VersionTool.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QTemporaryDir>
+
+namespace
+{
+const QString kLoginIn = QStringLiteral("kNSNotificationloginIn");
+const QString kLoginOut = QStringLiteral("kNSNotificationLoginOut");
+const QString kGrabRequest = QStringLiteral("kGrabRequest");
+const QString kBackToHome = QStringLiteral("kBackToHomeViewController");
+
+// Lists compared as one text, so a failure prints readably.
+std::string joined(const QStringList& calls)
+{
+    return calls.join(QStringLiteral(" | ")).toStdString();
+}
+
+ZTUser fullUser()
+{
+    ZTUser user;
+    user.userId = "4711";
+    user.loginName = "13800138000";
+    user.auditStat = "0";
+    return user;
+}
+
+class StartupTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        SharingClient::sharedClient().reset();
+        SystemSound::setInstance(&sound);
+        push = new FakePushClient(journal);
+        channel = new FakePushChannelClient(journal);
+        delegate = std::make_unique<AppDelegate>(push, channel);
+    }
+
+    void TearDown() override
+    {
+        delegate.reset();
+        SystemSound::setInstance(nullptr);
+        AppDelegate::setRootFactory(QStringLiteral("Main"), nullptr);
+        AppDelegate::setRootFactory(QStringLiteral("Login"), nullptr);
+        AppTest::TearDown();
+    }
+
+    void launch()
+    {
+        ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+        advance(0); // the push clients' answers
+    }
+
+    // The calls made since the last look, and forget them.
+    std::string takeCalls() { return joined(std::exchange(*journal, {})); }
+
+    PushJournal journal = std::make_shared<QStringList>();
+    FakePushClient* push = nullptr;
+    FakePushChannelClient* channel = nullptr;
+    FakeSystemSound sound;
+    std::unique_ptr<AppDelegate> delegate;
+};
+} // namespace
+
+TEST_F(StartupTest, LaunchPicksTheRootWritesRecordsAndSetsPushIdentities)
+{
+    const QStringList registration = { "push.register 7", "push.setup", "channel.setup", "push.badge 0" };
+    ZTUser nameOnly;
+    nameOnly.loginName = "13800138000";
+    const MusicModel chosen { QStringLiteral("叮当.wav"), QStringLiteral("3") };
+    const MusicModel fallback { QStringLiteral("zentrel.wav"), QStringLiteral("0") };
+
+    struct Case {
+        const char* what;
+        std::optional<ZTUser> stored;
+        std::optional<MusicModel> sound;
+        QString root;
+        MusicModel soundAfter;
+        QStringList pushCalls;
+    };
+    const Case cases[] = {
+        { "no archive", std::nullopt, std::nullopt, "Login", fallback, registration },
+        { "a login-name-only record", nameOnly, std::nullopt, "Login", fallback, registration },
+        { "a full user", fullUser(), std::nullopt, "Main", fallback,
+            registration + QStringList { "push.setTags none alias=4711", "channel.setTag 4711" } },
+        { "a sound already chosen", std::nullopt, chosen, "Login", chosen, registration },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UsersTool::sharedUsersTool().deleteUser();
+        QFile::remove(MusicTool::archivePath());
+        if (c.stored)
+            UsersTool::sharedUsersTool().addUser(*c.stored);
+        // The memory copy must not decide the root: launch reads the archive.
+        UsersTool::sharedUsersTool().setCurrentUserModel(fullUser());
+        if (c.sound)
+            MusicTool::sharedMusicTool().addMusic(*c.sound);
+        versionCodeModel old;
+        old.versionCode = "1.0";
+        VersionTool::sharedVersionTool().addVersion(old);
+        journal->clear();
+        push = new FakePushClient(journal);
+        channel = new FakePushChannelClient(journal);
+        delegate = std::make_unique<AppDelegate>(push, channel);
+
+        launch();
+
+        ASSERT_NE(delegate->rootViewController(), nullptr);
+        EXPECT_EQ(delegate->rootViewController()->objectName(), c.root);
+        EXPECT_EQ(delegate->rootViewController()->parentWidget(), delegate->window());
+        EXPECT_TRUE(delegate->window()->isVisible());
+        EXPECT_EQ(VersionTool::sharedVersionTool().getUser()->versionCode, "1.6");
+        EXPECT_EQ(MusicTool::sharedMusicTool().getMusic(), std::optional<MusicModel>(c.soundAfter));
+        EXPECT_EQ(UsersTool::sharedUsersTool().getUser().has_value(), c.stored.has_value());
+        EXPECT_EQ(takeCalls(), joined(c.pushCalls));
+        // Accepted at once: nothing is retried.
+        advance(60000);
+        EXPECT_EQ(takeCalls(), "");
+    }
+    EXPECT_TRUE(KeyboardManager::sharedManager().isEnabled());
+    EXPECT_TRUE(LocationClient::isManagerStarted());
+    EXPECT_TRUE(SharingClient::sharedClient().isRegistered());
+}
+
+TEST_F(StartupTest, RootIsReplacedOnTheNextTurnByTheInstalledFactory)
+{
+    launch();
+    QPointer<QWidget> login = delegate->rootViewController();
+    ASSERT_EQ(login->objectName(), QStringLiteral("Login"));
+    AppDelegate::setRootFactory(QStringLiteral("Main"), [] {
+        auto* root = new QLabel(QStringLiteral("home"));
+        root->setObjectName(QStringLiteral("MainViewController"));
+        return root;
+    });
+
+    delegate->showStoryboardWithLogonState(true);
+    EXPECT_EQ(delegate->rootViewController(), login.data()) << "the caller's own code runs first";
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(delegate->rootViewController(), nullptr);
+    EXPECT_EQ(delegate->rootViewController()->objectName(), QStringLiteral("MainViewController"));
+    EXPECT_TRUE(login.isNull()) << "the previous screen tree is dropped";
+
+    delegate->showStoryboardWithLogonState(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate->rootViewController()->objectName(), QStringLiteral("Login"));
+    EXPECT_EQ(findWidget<QWidget>(delegate->window(), QStringLiteral("Login")), delegate->rootViewController());
+}
+
+TEST_F(StartupTest, SignInSignOutAndDeviceTokenDriveThePushClients)
+{
+    launch();
+    takeCalls();
+    UsersTool::sharedUsersTool().addUser(fullUser());
+
+    NotificationCenter::defaultCenter().post(kLoginIn);
+    EXPECT_EQ(takeCalls(), joined(QStringList { "push.setTags none alias=4711", "channel.setTag 4711" }));
+
+    NotificationCenter::defaultCenter().post(kLoginOut);
+    EXPECT_EQ(takeCalls(), joined(QStringList { "push.setTags none alias=", "channel.delTag 4711", "channel.unbind" }));
+
+    ASSERT_TRUE(push->tokenCallback);
+    push->tokenCallback(QByteArray("\x0a\xbc", 2));
+    EXPECT_EQ(takeCalls(), joined(QStringList { "channel.token 0abc", "channel.bind", "push.token 0abc" }));
+    advance(60000);
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(StartupTest, RefusedAliasIsRetriedEveryTenSecondsUntilAccepted)
+{
+    UsersTool::sharedUsersTool().addUser(fullUser());
+    push->failNext = 3;
+    launch();
+    advance(120000);
+    ASSERT_EQ(push->setTagsTimes.size(), 4);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(push->setTagsTimes[i - 1].msecsTo(push->setTagsTimes[i]), AppDelegate::kPushRetryMs);
+    EXPECT_EQ(journal->filter(QStringLiteral("push.setTags")),
+        QStringList(4, QStringLiteral("push.setTags none alias=4711")));
+    EXPECT_EQ(journal->filter(QStringLiteral("channel.setTag")).size(), 1);
+}
+
+TEST_F(StartupTest, FailedPushOperationsAreRetriedAsThemselves)
+{
+    UsersTool::sharedUsersTool().addUser(fullUser());
+    launch();
+    takeCalls();
+
+    // Sign-in refused, then sign-out before the retry: the retry of the
+    // alias is superseded, and nothing sets the leaving user's alias again.
+    push->failNext = 1;
+    NotificationCenter::defaultCenter().post(kLoginIn);
+    advance(0);
+    advance(3000);
+    push->failNext = 1;
+    channel->failNext = 2;
+    NotificationCenter::defaultCenter().post(kLoginOut);
+    UsersTool::sharedUsersTool().deleteUser();
+    UsersTool::sharedUsersTool().setCurrentUserModel(std::nullopt);
+    advance(0);
+    takeCalls();
+
+    // One retry per client, 10 s after the failure, each failed call
+    // repeated as it was.
+    advance(AppDelegate::kPushRetryMs - 1);
+    EXPECT_EQ(takeCalls(), "");
+    advance(1);
+    EXPECT_EQ(takeCalls(), joined(QStringList { "push.setTags none alias=", "channel.delTag 4711", "channel.unbind" }));
+    advance(60000);
+    EXPECT_EQ(takeCalls(), "");
+
+    // A refusal that arrives after a newer request on the same alias or tag
+    // is not retried: sign-in and sign-out both under way, the sign-in refused.
+    UsersTool::sharedUsersTool().addUser(fullUser());
+    push->failNext = 1;
+    channel->failNext = 1;
+    NotificationCenter::defaultCenter().post(kLoginIn);
+    NotificationCenter::defaultCenter().post(kLoginOut);
+    advance(0);
+    EXPECT_EQ(takeCalls(),
+        joined(QStringList { "push.setTags none alias=4711", "channel.setTag 4711",
+            "push.setTags none alias=", "channel.delTag 4711", "channel.unbind" }));
+    advance(60000);
+    EXPECT_EQ(takeCalls(), "");
+}
+
+TEST_F(StartupTest, PushThroughTheLocalSocketPlaysTheSoundAndPostsTwoNotifications)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("push"));
+    ASSERT_TRUE(delegate->listenForPushes(name));
+    launch();
+
+    QObject observer;
+    QStringList seen;
+    for (const QString& n : { kGrabRequest, kBackToHome }) {
+        NotificationCenter::defaultCenter().addObserver(&observer, n, [&seen, n, this](const QVariant&) {
+            seen.append(QStringLiteral("%1 after %2 sound(s)").arg(n).arg(sound.played.size()));
+        });
+    }
+
+    QLocalSocket first;
+    QLocalSocket second;
+    for (QLocalSocket* client : { &first, &second }) {
+        client->connectToServer(name);
+        client->write(R"({"aps":{"alert":"新订单","sound":"default"}})"
+                      "\n");
+    }
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 4; }));
+
+    EXPECT_EQ(sound.played, QStringList(2, QStringLiteral("zentrel.wav")));
+    EXPECT_EQ(seen,
+        (QStringList { "kGrabRequest after 1 sound(s)", "kBackToHomeViewController after 1 sound(s)",
+            "kGrabRequest after 2 sound(s)", "kBackToHomeViewController after 2 sound(s)" }));
+    ASSERT_EQ(push->handledPayloads.size(), 2);
+    EXPECT_EQ(push->handledPayloads[0].value(QStringLiteral("aps")).toMap().value(QStringLiteral("alert")),
+        QStringLiteral("新订单"));
+
+    // A chosen sound missing from the bundle plays nothing; the two
+    // notifications still go out.
+    MusicTool::sharedMusicTool().addMusic({ QStringLiteral("Zentrel.wav"), QStringLiteral("2") });
+    seen.clear();
+    sound.played.clear();
+    delegate->didReceiveRemoteNotification({});
+    EXPECT_EQ(sound.played, QStringList());
+    EXPECT_EQ(seen.size(), 2);
+}
+
+TEST_F(StartupTest, OpenedUrlsGoToTheSharingClientExceptTheOwnHostOnTheOlderEntry)
+{
+    launch();
+    const QString chat = AppSettings::instance().chatAppId + QStringLiteral("://oauth?code=1");
+    EXPECT_TRUE(delegate->handleOpenURL(QStringLiteral("zentrel://com.kelmar.jwq/start")));
+    EXPECT_TRUE(SharingClient::sharedClient().handledUrls().isEmpty());
+    EXPECT_TRUE(delegate->handleOpenURL(chat));
+    EXPECT_FALSE(delegate->handleOpenURL(QStringLiteral("zentrel://elsewhere/start")));
+    EXPECT_FALSE(delegate->openURL(QStringLiteral("zentrel://com.kelmar.jwq/start"), QStringLiteral("x"), {}));
+    EXPECT_TRUE(delegate->openURL(chat, QStringLiteral("x"), {}));
+    EXPECT_EQ(SharingClient::sharedClient().handledUrls(), QStringList(2, chat));
+}
+
+TEST_F(StartupTest, LifeCycleHooks)
+{
+    launch();
+    delegate->attachToApplication(qGuiApp);
+    takeCalls();
+
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(takeCalls(), "push.badge 0");
+    EXPECT_EQ(delegate->bgTask, AppDelegate::kInvalidBackgroundTask);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+    EXPECT_NE(delegate->bgTask, AppDelegate::kInvalidBackgroundTask);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_NE(delegate->bgTask, AppDelegate::kInvalidBackgroundTask) << "returning does not end the task";
+    advance(AppDelegate::kBackgroundTimeMs);
+    EXPECT_EQ(delegate->bgTask, AppDelegate::kInvalidBackgroundTask);
+
+    // Terminate: the offline report is on the wire before the hook returns.
+    server->setJson(QStringLiteral("updatePersonLocation.json"), R"({"code":"success","message":""})");
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(server->count(QStringLiteral("updatePersonLocation.json")), 0) << "nobody signed in";
+    UsersTool::sharedUsersTool().setCurrentUserModel(fullUser());
+    delegate->applicationWillTerminate();
+    ASSERT_EQ(server->count(QStringLiteral("updatePersonLocation.json")), 1);
+    EXPECT_EQ(QString::fromLatin1(server->last(QStringLiteral("updatePersonLocation.json")).rawQuery),
+        QStringLiteral("userId=4711&longitude=0&latitude=0&stat=0"));
+}
