@@ -2,9 +2,9 @@
 
 #include "foundation/model/GrabModel.h"
 #include "foundation/model/ZTUser.h"
+#include "frame/EmptyListNotice.h"
 #include "frame/MyViewController.h"
-#include "orders/EmptyListNotice.h"
-#include "orders/PagedList.h"
+#include "frame/PagedList.h"
 #include "platform/TableView.h"
 
 #include <QPointer>

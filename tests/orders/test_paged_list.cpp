@@ -1,6 +1,6 @@
 #include "foundation/model/GrabModel.h"
 #include "foundation/net/QFHttpManager.h"
-#include "orders/PagedList.h"
+#include "frame/PagedList.h"
 #include "orders/ZTGrabTableViewController.h"
 #include "platform/NotificationCenter.h"
 #include "tests/orders/OrdersTestSupport.h"

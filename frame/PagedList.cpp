@@ -1,4 +1,4 @@
-#include "orders/PagedList.h"
+#include "frame/PagedList.h"
 
 #include "foundation/net/Request.h"
 #include "platform/TableView.h"

@@ -1,4 +1,4 @@
-#include "orders/EmptyListNotice.h"
+#include "frame/EmptyListNotice.h"
 
 #include <QLabel>
 #include <QPixmap>
