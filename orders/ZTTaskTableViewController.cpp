@@ -4,6 +4,7 @@
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/Request.h"
 #include "foundation/net/RequestUrl.h"
+#include "foundation/util/StringExtras.h"
 #include "foundation/widgets/TLShenSuView.h"
 #include "frame/account_access/ReplyToast.h"
 #include "orders/OrderAvatar.h"
@@ -132,11 +133,12 @@ void ZTTaskTableViewController::LongPressClick(int row)
 void ZTTaskTableViewController::sureClick()
 {
     const QString reason = m_tlalertView->textField()->toPlainText();
-    if (reason.size() < kMinReason) {
+    const int length = visibleLength(reason);
+    if (length < kMinReason) {
         ToastCenter::instance().showToast(QStringLiteral("撤单原因不能为空,且不能小于20字"));
         return;
     }
-    if (reason.size() > kMaxReason) {
+    if (length > kMaxReason) {
         ToastCenter::instance().showToast(QStringLiteral("撤单原因不能大于500字"));
         return;
     }

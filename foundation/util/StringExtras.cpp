@@ -1,5 +1,6 @@
 #include "foundation/util/StringExtras.h"
 
+#include <QTextBoundaryFinder>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -55,4 +56,13 @@ QString URLEncodedString(const QString& text)
         }
     }
     return out;
+}
+
+int visibleLength(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
 }

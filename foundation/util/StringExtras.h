@@ -16,3 +16,8 @@ QString filenameAppend(const QString& path, const QString& suffix);
 // The text percent-encoded as UTF-8, leaving ASCII letters, digits and
 // "!$&'()*+,-./:;=?@_~%#[]" as they are.
 QString URLEncodedString(const QString& text);
+
+// How many characters a person sees in the text: grapheme clusters, so an
+// emoji, a flag or a letter with combining marks counts once. Every length
+// rule of the screens counts with this.
+int visibleLength(const QString& text);

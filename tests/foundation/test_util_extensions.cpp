@@ -343,3 +343,24 @@ TEST(MoneyTextTest, AmountsAreReadInDoublePrecision)
 }
 
 } // namespace
+
+TEST(StringExtrasTest, LengthCountsWhatAPersonSees)
+{
+    struct Case {
+        QString text;
+        int length;
+    };
+    const Case cases[] = {
+        { QString(), 0 },
+        { QStringLiteral("abc"), 3 },
+        { QStringLiteral("撤单原因"), 4 },
+        { QString::fromUtf8("\xF0\x9F\x98\x80"), 1 }, // emoji outside the BMP
+        { QString::fromUtf8("e\xCC\x81"), 1 }, // e + combining acute
+        { QString::fromUtf8("\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3"), 1 }, // a flag: two regional indicators
+        { QString::fromUtf8("a\xF0\x9F\x98\x80"
+                            "b"),
+            3 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(visibleLength(c.text), c.length) << c.text.toStdString();
+}

@@ -166,13 +166,18 @@ TEST_F(TaskListTest, TheReasonMustHaveTwentyToFiveHundredCharacters)
     struct Case {
         int length;
         const char* toast; // null: accepted
+        const char* unit = "字";
     };
+    // Lengths count what a person sees: an emoji (two UTF-16 units) or a
+    // letter with a combining mark is one character.
     const Case cases[] = { { 0, "撤单原因不能为空,且不能小于20字" }, { 19, "撤单原因不能为空,且不能小于20字" },
-        { 501, "撤单原因不能大于500字" }, { 500, nullptr }, { 20, nullptr } };
+        { 501, "撤单原因不能大于500字" }, { 500, nullptr }, { 20, nullptr },
+        { 19, "撤单原因不能为空,且不能小于20字", "\xF0\x9F\x98\x80" }, { 500, nullptr, "\xF0\x9F\x98\x80" },
+        { 501, "撤单原因不能大于500字", "e\xCC\x81" }, { 20, nullptr, "e\xCC\x81" } };
     for (const Case& c : cases) {
         ToastCenter::instance().clearHistory();
         longPress(0);
-        typeAndConfirm(QString(c.length, QChar(0x5B57)));
+        typeAndConfirm(QString::fromUtf8(c.unit).repeated(c.length));
         if (c.toast) {
             EXPECT_EQ(ToastCenter::instance().history(), QStringList { QString::fromUtf8(c.toast) }) << c.length;
             EXPECT_TRUE(popup->isShown()) << "stays open";
