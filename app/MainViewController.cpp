@@ -26,6 +26,7 @@
 #include "platform/SharingClient.h"
 #include "platform/StateButton.h"
 #include "platform/UrlOpener.h"
+#include "profile/UserCenterViewController.h"
 #include "settings/VersionTool.h"
 #include "settings/erweimaView.h"
 
@@ -129,7 +130,9 @@ void MainViewController::createAllViewController()
     addChildViewController(home);
     // Sections whose first screens are not built yet show an empty screen
     // with their title.
-    addChildViewController(new PlaceholderViewController(QStringLiteral("个人中心")));
+    auto* userCenter = new UserCenterViewController;
+    userCenter->setTitleStr(QStringLiteral("个人中心"));
+    addChildViewController(userCenter);
     auto* account = new AccoutCenterTableViewController;
     account->setTitleStr(QStringLiteral("我的账户"));
     addChildViewController(account);
