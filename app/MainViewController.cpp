@@ -19,6 +19,7 @@
 #include "orders/searchView.h"
 #include "platform/AlertView.h"
 #include "platform/AppSettings.h"
+#include "platform/CredentialStore.h"
 #include "platform/ImageLoader.h"
 #include "platform/Log.h"
 #include "platform/LongPressRecognizer.h"
@@ -332,6 +333,12 @@ void MainViewController::logoClick()
 }
 
 void MainViewController::login()
+{
+    // The digest comes from the secret service, which answers asynchronously.
+    CredentialStore::instance().whenReady(this, [this] { sendLogin(); });
+}
+
+void MainViewController::sendLogin()
 {
     const auto user = UsersTool::signedInUser();
     const QString url = RequestUrl::service(QStringLiteral("login.json"),
