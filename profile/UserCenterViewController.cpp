@@ -25,6 +25,7 @@
 #include "profile/ProfileLook.h"
 #include "profile/ProfileText.h"
 #include "profile/ProfileUrls.h"
+#include "profile/SerViceViewController.h"
 #include "profile/WorkCardViewController.h"
 
 #include <QLabel>
@@ -328,8 +329,7 @@ void UserCenterViewController::jigouTapClick()
 
 void UserCenterViewController::serVertapClick()
 {
-    // The one-screen region picker is not part of the app yet; until it is,
-    // the region control does nothing.
+    push(new SerViceViewController);
 }
 
 void UserCenterViewController::chakan()

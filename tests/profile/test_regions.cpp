@@ -7,11 +7,14 @@
 #include "profile/ProTableViewController.h"
 #include "profile/RegionChoice.h"
 #include "profile/SerViceViewController.h"
+#include "profile/UserCenterViewController.h"
+#include "tests/profile/ProfileTestSupport.h"
 #include "tests/profile/RegionTree.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 
 namespace
@@ -264,4 +267,33 @@ TEST_F(RegionTest, AWheelNeverReportsBeyondAListReplacedUnderIt)
     turnTo(picker->openWheel(), 1); // beyond the one row: stays on row 0
     picker->toolBarSure()->click();
     EXPECT_EQ(picker->selection().cityCode, "110100");
+}
+
+class UserCenterRegionTest : public ProfileTest
+{
+};
+
+TEST_F(UserCenterRegionTest, TheRegionRowOpensTheOneScreenPickerAndShowsItsChoice)
+{
+    RegionTree::install(*server);
+    signIn();
+    auto* center = open(new UserCenterViewController);
+    waitForReply("getPersonInfo.json");
+    findWidget<QPushButton>(center, "serVertapClick")->click();
+    auto* picker = qobject_cast<SerViceViewController*>(top());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return picker->proData().size() == 2; }));
+    picker->proBtn()->click();
+    turnTo(picker->openWheel(), 1);
+    picker->toolBarSure()->click();
+    ASSERT_TRUE(waitUntil([&] { return picker->cityData().size() == 2; }));
+    picker->cityBtn()->click();
+    picker->toolBarSure()->click();
+    ASSERT_TRUE(waitUntil([&] { return picker->areaData().size() == 2; }));
+    picker->areaBtn()->click();
+    turnTo(picker->openWheel(), 1);
+    picker->toolBarSure()->click();
+    picker->sureBtn()->click();
+    EXPECT_EQ(top(), center);
+    EXPECT_EQ(center->serverLabel()->text(), QStringLiteral("广东省广州市天河区"));
 }
