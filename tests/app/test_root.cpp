@@ -8,6 +8,7 @@
 #include "frame/UserLocationManager.h"
 #include "platform/AlertView.h"
 #include "platform/AppSettings.h"
+#include "platform/CredentialStore.h"
 #include "platform/LocationClient.h"
 #include "platform/LongPressRecognizer.h"
 #include "platform/NotificationCenter.h"
@@ -545,4 +546,46 @@ TEST_F(RootTest, TheContainerStopsObservingWhenItGoes)
     for (const char* name :
         { "kNSNotificationShowMenu", "kBackToHomeViewController", "pushOrder", "turnStatus", "share" })
         EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(QString::fromLatin1(name)), 0) << name;
+}
+
+namespace
+{
+// A secret service that answers reads only when told.
+class HeldBackend : public CredentialBackend
+{
+public:
+    explicit HeldBackend(std::vector<std::pair<QString, Done>>* reads)
+        : m_reads(reads)
+    {
+    }
+    void read(const QString&, const QString& key, Done done) override { m_reads->emplace_back(key, std::move(done)); }
+    void write(const QString&, const QString&, const std::optional<QString>&, Done done) override
+    {
+        done(Result::Found, QString());
+    }
+
+private:
+    std::vector<std::pair<QString, Done>>* m_reads;
+};
+} // namespace
+
+TEST_F(RootTest, TheSilentSignInWaitsForTheDigestFromTheSecretService)
+{
+    const ZTUser user = storedUser();
+    UsersTool::sharedUsersTool().addUser(user);
+    // A fresh process: the digests are still in the secret service only.
+    std::vector<std::pair<QString, CredentialBackend::Done>> reads;
+    CredentialStore::instance().setBackend(std::make_unique<HeldBackend>(&reads));
+    UsersTool::loadSecrets();
+    open(user, false);
+    EXPECT_FALSE(QFHttpManager::sharedManager().hasTask(loginUrl(user))) << "nothing is sent without the digest";
+    EXPECT_EQ(server->count(QStringLiteral("login.json")), 0);
+
+    for (auto& [key, done] : reads)
+        done(CredentialBackend::Result::Found,
+            key == UsersTool::kLoginPwdItem ? user.loginPwd.text() : QStringLiteral("pay"));
+    ASSERT_TRUE(answered(loginUrl(user)));
+    EXPECT_EQ(server->last(QStringLiteral("login.json")).queryValue(QStringLiteral("password")), user.loginPwd.text());
+    settle();
+    CredentialStore::instance().setBackend(nullptr);
 }

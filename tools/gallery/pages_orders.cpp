@@ -3,7 +3,7 @@
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/ReplyParsers.h"
 #include "foundation/widgets/TLShenSuView.h"
-#include "orders/WorkSideHandOver.h"
+#include "frame/WorkSideHandOver.h"
 #include "orders/ZTGrabTableViewController.h"
 #include "orders/ZTTaskTableViewController.h"
 #include "platform/AlertView.h"
