@@ -20,6 +20,8 @@ SearchBar::SearchBar(QWidget* parent)
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setFixedHeight(28);
     m_field->setClearButtonEnabled(true);
+    // Editing starts with a tap, not with the window taking the keyboard.
+    m_field->setFocusPolicy(Qt::ClickFocus);
     m_field->installEventFilter(this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setFocusPolicy(Qt::NoFocus);

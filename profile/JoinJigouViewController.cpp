@@ -59,7 +59,12 @@ void JoinJigouViewController::save()
 
 void JoinJigouViewController::updatePersonInfo(const QVariant& result)
 {
-    m_jigouModel = result.value<jigouModel>();
+    showLookup(result.value<jigouModel>());
+}
+
+void JoinJigouViewController::showLookup(const jigouModel& lookup)
+{
+    m_jigouModel = lookup;
     if (!(m_jigouModel.code == "success")) {
         ToastCenter::instance().showToast(
             m_jigouModel.message.isEmpty() ? QStringLiteral("获取机构信息失败") : m_jigouModel.message.text());

@@ -23,6 +23,8 @@ public:
     const jigouModel& lookup() const { return m_jigouModel; }
 
     void save();
+    // A lookup reply: the consent on success, else its toast.
+    void showLookup(const jigouModel& lookup);
 
 protected:
     void viewDidLoad() override;

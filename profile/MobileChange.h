@@ -41,6 +41,8 @@ public:
     void nextOld();
     void verifyClickNew();
     void sureClickNext();
+    // The step-2 pop-up, opened when the current number has been proven.
+    void showNewStep();
 
 Q_SIGNALS:
     void mobileChanged(const QString& mobile);
@@ -50,7 +52,6 @@ private:
     void updateDataForVerify(const QVariant& result, const QPointer<SmsCodeCountdown>& countdown);
     void updateDataVerifyMoblieOld(const QVariant& result);
     void updateDataVerifyMoblieNew(const QVariant& result, const QString& mobile);
-    void showNewStep();
 
     QPointer<QWidget> m_screen;
     QPointer<QLabel> m_phoneNum;

@@ -195,9 +195,14 @@ void UserCenterViewController::viewDidLoad()
 void UserCenterViewController::updateData(const QVariant& result)
 {
     // Whatever record the parser made is shown; the code is not tested.
-    m_ztUserModel = result.value<ZTUserInfoModel>();
-    m_modelDic = m_ztUserModel;
-    uiconfig(m_ztUserModel);
+    showRecord(result.value<ZTUserInfoModel>());
+}
+
+void UserCenterViewController::showRecord(const ZTUserInfoModel& model)
+{
+    m_ztUserModel = model;
+    m_modelDic = model;
+    uiconfig(model);
 }
 
 void UserCenterViewController::setRank(

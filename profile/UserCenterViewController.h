@@ -54,6 +54,9 @@ public:
     const QVariantMap& areaDic() const { return m_areaDic; }
     QString imageName() const { return m_imageName; }
 
+    // Takes a record as the screen's own (kept for the taps and the work
+    // card) and shows it.
+    void showRecord(const ZTUserInfoModel& model);
     // Shows a record: every element is set anew, so nothing of an earlier
     // record stays behind.
     void uiconfig(const ZTUserInfoModel& model);

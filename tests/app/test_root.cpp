@@ -4,8 +4,13 @@
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/RequestUrl.h"
+#include "foundation/widgets/myTextFiledView.h"
 #include "frame/BusySwitch.h"
 #include "frame/UserLocationManager.h"
+#include "money/CreditCenterViewController.h"
+#include "orders/OrderCenterViewController.h"
+#include "orders/OrderSearchViewController.h"
+#include "orders/searchView.h"
 #include "platform/AlertView.h"
 #include "platform/AppSettings.h"
 #include "platform/CredentialStore.h"
@@ -24,6 +29,7 @@
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -546,6 +552,30 @@ TEST_F(RootTest, TheContainerStopsObservingWhenItGoes)
     for (const char* name :
         { "kNSNotificationShowMenu", "kBackToHomeViewController", "pushOrder", "turnStatus", "share" })
         EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(QString::fromLatin1(name)), 0) << name;
+}
+
+TEST_F(RootTest, TheBarsSearchOpensTheOrderSearchOnTheShownSection)
+{
+    open(storedUser("0"));
+    EXPECT_NE(qobject_cast<OrderCenterViewController*>(root->section(3)->rootViewController()), nullptr);
+    EXPECT_NE(qobject_cast<CreditCenterViewController*>(root->section(4)->rootViewController()), nullptr);
+
+    root->pushMenuItem({ QStringLiteral("我的信用"), QIcon(), {} });
+    MyNavigationViewController* credit = root->selectedViewController();
+    findWidget<QPushButton>(credit, "seach")->click();
+    auto* overlay = credit->findChild<searchView*>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->geometry(), credit->rect());
+    overlay->textFiled()->textField()->setText(QStringLiteral("粤B & 1"));
+    findWidget<QPushButton>(overlay, "searchClick")->click();
+
+    auto* search = qobject_cast<OrderSearchViewController*>(credit->topViewController());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->keyWords(), QStringLiteral("粤B & 1"));
+    EXPECT_EQ(search->titleStr(), QStringLiteral("订单搜索"));
+    ASSERT_TRUE(waitUntil([this] { return server->count(QStringLiteral("searchMyOrder.json")) == 1; }));
+    EXPECT_EQ(server->last(QStringLiteral("searchMyOrder.json")).queryValue(QStringLiteral("keywords")),
+        QStringLiteral("粤B & 1"));
 }
 
 namespace
