@@ -83,8 +83,8 @@ TEST_F(UserCenterTest, LoadingAsksForTheSignedInUsersRecordAndShowsIt)
     EXPECT_EQ(screen->jigouGuiShuLabel()->text(), QStringLiteral("加入机构"));
     EXPECT_EQ(filled(screen->xin(), "xin.png"), 5) << "a rank of 120 fills the whole row";
     EXPECT_EQ(filled(screen->xing(), "xing1.png"), 4) << "4.8 reads as 4";
-    ASSERT_TRUE(screen->model().has_value());
-    EXPECT_EQ(screen->model()->pin, "110101198001010011");
+    ASSERT_TRUE(screen->modelDic().has_value());
+    EXPECT_EQ(screen->modelDic()->pin, "110101198001010011");
 }
 
 TEST_F(UserCenterTest, EachRecordIsShownWholeWithNothingLeftFromTheOneBefore)
