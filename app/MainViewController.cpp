@@ -29,6 +29,7 @@
 #include "platform/StateButton.h"
 #include "platform/UrlOpener.h"
 #include "profile/UserCenterViewController.h"
+#include "profile/joinViewController.h"
 #include "settings/VersionTool.h"
 #include "settings/erweimaView.h"
 
@@ -146,6 +147,9 @@ MyViewController* MainViewController::makeFirstScreen(int index)
         break;
     case 4:
         screen = new CreditCenterViewController;
+        break;
+    case 5:
+        screen = new joinViewController;
         break;
     default:
         // Sections whose first screens are not built yet show an empty
