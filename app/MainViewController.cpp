@@ -28,6 +28,7 @@
 #include "platform/StateButton.h"
 #include "platform/UrlOpener.h"
 #include "profile/UserCenterViewController.h"
+#include "settings/SetTableViewController.h"
 #include "settings/VersionTool.h"
 #include "settings/erweimaView.h"
 
@@ -143,8 +144,11 @@ void MainViewController::createAllViewController()
     auto* credit = new CreditCenterViewController;
     credit->setTitleStr(QStringLiteral("我的信用"));
     addChildViewController(credit);
-    for (const char* title : { "加盟", "设置", "帮助" })
-        addChildViewController(new PlaceholderViewController(QString::fromUtf8(title)));
+    addChildViewController(new PlaceholderViewController(QStringLiteral("加盟")));
+    auto* settings = new SetTableViewController;
+    settings->setTitleStr(QStringLiteral("设置"));
+    addChildViewController(settings);
+    addChildViewController(new PlaceholderViewController(QStringLiteral("帮助")));
 }
 
 void MainViewController::addChildViewController(MyViewController* screen)
