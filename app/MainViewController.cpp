@@ -28,6 +28,7 @@
 #include "platform/StateButton.h"
 #include "platform/UrlOpener.h"
 #include "profile/UserCenterViewController.h"
+#include "profile/joinViewController.h"
 #include "settings/SetTableViewController.h"
 #include "settings/VersionTool.h"
 #include "settings/erweimaView.h"
@@ -144,7 +145,9 @@ void MainViewController::createAllViewController()
     auto* credit = new CreditCenterViewController;
     credit->setTitleStr(QStringLiteral("我的信用"));
     addChildViewController(credit);
-    addChildViewController(new PlaceholderViewController(QStringLiteral("加盟")));
+    auto* join = new joinViewController;
+    join->setTitleStr(QStringLiteral("加盟"));
+    addChildViewController(join);
     auto* settings = new SetTableViewController;
     settings->setTitleStr(QStringLiteral("设置"));
     addChildViewController(settings);
