@@ -134,6 +134,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     m_window->show();
     m_window->activateWindow();
 
+    UsersTool::loadSecrets();
     setRoot(instantiateInitialScreen(storedUserId().isEmpty() ? kLogin : kMain));
 
     SharingClient& sharing = SharingClient::sharedClient();
