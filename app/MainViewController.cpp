@@ -30,6 +30,7 @@
 #include "platform/UrlOpener.h"
 #include "profile/UserCenterViewController.h"
 #include "profile/joinViewController.h"
+#include "settings/SetTableViewController.h"
 #include "settings/VersionTool.h"
 #include "settings/erweimaView.h"
 
@@ -150,6 +151,9 @@ MyViewController* MainViewController::makeFirstScreen(int index)
         break;
     case 5:
         screen = new joinViewController;
+        break;
+    case 6:
+        screen = new SetTableViewController;
         break;
     default:
         // Sections whose first screens are not built yet show an empty
