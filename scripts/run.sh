@@ -11,4 +11,16 @@ sandbox_pid=$!
 trap 'kill "$sandbox_pid" 2>/dev/null || true' EXIT
 export ZT_SERVICE_ROOT="http://127.0.0.1:$port/webservice/"
 export ZT_SERVLET_ROOT="http://127.0.0.1:$port/servlet/"
+# Without a desktop session there is no secret service, and the remembered
+# user's digest would live for one run only: start a session bus with a
+# keyring kept in the usual data folder, so sign-in is remembered across
+# relaunches. ZT_KEYRING_PASSWORD unlocks it (a sandbox default otherwise).
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  export ZT_KEYRING_PASSWORD="${ZT_KEYRING_PASSWORD:-assessor-sandbox}"
+  dbus-run-session -- bash -c '
+    eval "$(printf "%s" "$ZT_KEYRING_PASSWORD" | gnome-keyring-daemon --unlock --components=secrets)"
+    export GNOME_KEYRING_CONTROL
+    build/assessor "$@"' assessor "$@"
+  exit
+fi
 build/assessor "$@"

@@ -13,6 +13,8 @@ State::State()
     demo.userId = QStringLiteral("1000001");
     demo.mobile = QStringLiteral("13800138000");
     demo.loginDigest = MyMD5::signInDigest(QStringLiteral("abc123"));
+    // A pay password, so a withdrawal can be finished in the sandbox.
+    demo.payDigest = MyMD5::tradeDigest(QStringLiteral("654321"));
     demo.auditStat = QStringLiteral("0");
     demo.lastname = QStringLiteral("张");
     demo.firstname = QStringLiteral("三");

@@ -38,6 +38,8 @@ int main(int argc, char** argv)
         // Operations only: queries may carry password digests.
         QTextStream(stdout) << r.method << ' ' << r.path << Qt::endl;
     });
-    QTextStream(stdout) << "sandbox listening on " << server.baseUrl() << Qt::endl;
+    QTextStream(stdout) << "sandbox listening on " << server.baseUrl() << Qt::endl
+                        << "demo account 13800138000, password abc123, pay password 654321, SMS code 123456"
+                        << Qt::endl;
     return app.exec();
 }
