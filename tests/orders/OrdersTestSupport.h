@@ -154,8 +154,10 @@ protected:
     // Every request answered and dropped, also those its replies set off.
     void settle()
     {
+        // The clock moves only once the replies are in: requests have deadlines.
         ASSERT_TRUE(waitUntil([&] {
-            advance(QFHttpManager::kRemoveAfterReplyMs);
+            if (QFHttpManager::sharedManager().pendingCount() == 0)
+                advance(QFHttpManager::kRemoveAfterReplyMs);
             return QFHttpManager::sharedManager().taskCount() == 0;
         }));
     }

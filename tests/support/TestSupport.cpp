@@ -83,7 +83,8 @@ void AppTest::TearDown()
     advance(1000);
     waitUntil(
         [this] {
-            advance(QFHttpManager::kRemoveAfterReplyMs);
+            if (QFHttpManager::sharedManager().pendingCount() == 0)
+                advance(QFHttpManager::kRemoveAfterReplyMs);
             return QFHttpManager::sharedManager().taskCount() == 0;
         },
         2000);
