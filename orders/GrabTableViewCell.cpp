@@ -1,7 +1,7 @@
 #include "orders/GrabTableViewCell.h"
 
+#include "frame/OrderRowStyle.h"
 #include "orders/OrderAvatar.h"
-#include "orders/OrderRowStyle.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "orders/TaskCell.h"
 
-#include "orders/OrderRowStyle.h"
+#include "frame/OrderRowStyle.h"
 
 #include <QLabel>
 

@@ -58,6 +58,44 @@ std::optional<QByteArray> run(const QByteArray& input, bool encrypting)
     return out;
 }
 
+bool isBase64Letter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+int base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    return c == '+' ? 62 : 63;
+}
+
+// RFC 4648 Base64 in its one canonical form: whole groups of four, "="
+// padding only at the end and unused bits zero. Qt's decoder alone would also
+// take unpadded and other non-canonical text.
+std::optional<QByteArray> strictBase64(const QString& text)
+{
+    if (text.isEmpty() || text.size() % 4 != 0)
+        return std::nullopt;
+    const QByteArray ascii = text.toLatin1(); // anything outside Latin-1 becomes "?", refused below
+    qsizetype padding = 0;
+    while (padding < 2 && ascii[ascii.size() - 1 - padding] == '=')
+        ++padding;
+    const qsizetype letters = ascii.size() - padding;
+    for (qsizetype i = 0; i < letters; ++i) {
+        if (!isBase64Letter(ascii[i]))
+            return std::nullopt;
+    }
+    const int lastBits = base64Value(ascii[letters - 1]);
+    if ((padding == 1 && (lastBits & 0x3) != 0) || (padding == 2 && (lastBits & 0xf) != 0))
+        return std::nullopt;
+    return QByteArray::fromBase64(ascii);
+}
+
 } // namespace
 
 QString DES3Util::encrypt(const QString& text)
@@ -70,14 +108,15 @@ QString DES3Util::encrypt(const QString& text)
 
 std::optional<QString> DES3Util::decrypt(const QString& base64)
 {
-    // Anything outside Latin-1 becomes "?", which the strict decoding rejects.
-    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() % kBlock != 0)
+    const auto decoded = strictBase64(base64);
+    if (!decoded || decoded->isEmpty() || decoded->size() % kBlock != 0)
         return std::nullopt;
     const auto plain = run(*decoded, false);
     if (!plain)
         return std::nullopt;
-    QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Every character is kept, a leading byte-order mark too.
+    QStringDecoder toUtf16(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = toUtf16(*plain);
     if (toUtf16.hasError())
         return std::nullopt;

@@ -84,6 +84,9 @@ TEST_F(CryptoTest, TripleDesMatchesOpensslBothWays)
         { QStringLiteral("12345678"), "tRfhpUPkYxaYuFW48LYKfw==" }, // 8 bytes: a whole extra block
         { QStringLiteral("新密码Ünïcode测试"), "C/RjssjivazS270XemuDKX/SbJCWcHRH+3D00ZoKFo0=" },
         { QStringLiteral("{\"orderNo\":\"14\"}"), "H8Jqnqnb3pi8B2/6rTO6a7aQO+m/QIgu" },
+        // A leading byte-order mark is a character of the text like any other.
+        { QStringLiteral("\uFEFF密码"), "Rjm18Yaxxuvsao8G17G/XA==" },
+        { QStringLiteral("\uFEFF"), "b8N3G5N6STI=" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plain.toStdString());
@@ -103,12 +106,23 @@ TEST_F(CryptoTest, TripleDesRejectsBadInputAndBadSettings)
     QString flipped = good;
     flipped[2] = flipped[2] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     for (const QString& bad : {
-             QString(), QStringLiteral("not base64!"),
+             QString(),
+             QStringLiteral("not base64!"),
              QStringLiteral("zlrpAUcq"), // 6 bytes: not whole blocks
              QStringLiteral("zlrpAUcq4ZY=\n"), // line break
              QStringLiteral("zlrpAUcq4ZYé"), // non-ASCII
              flipped.left(flipped.size() - 1), // broken Base64
              QString::fromLatin1(QByteArray(16, '\xff').toBase64()), // padding does not check out
+             // Only canonical RFC 4648 text with its padding.
+             QStringLiteral("zlrpAUcq4ZY"), // "=" left out
+             QStringLiteral("zlrpAUcq4ZY=="), // one "=" too many
+             QStringLiteral("zlrpAUcq4ZZ="), // unused bits not zero
+             QStringLiteral("zlrpAUcq4Z=Y"), // "=" inside
+             QStringLiteral("zlrp=AUcq4ZY="),
+             QStringLiteral(" zlrpAUcq4ZY="),
+             QStringLiteral("zlrpAUcq\n4ZY="),
+             QStringLiteral("zlrpAUcq4ZY=").replace(QLatin1Char('A'), QLatin1Char('-')), // URL-safe alphabet
+             QStringLiteral("===="),
          }) {
         EXPECT_FALSE(DES3Util::decrypt(bad).has_value()) << bad.toStdString();
     }

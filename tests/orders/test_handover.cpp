@@ -1,6 +1,6 @@
 #include "foundation/model/UsersTool.h"
 #include "foundation/util/DES3Util.h"
-#include "orders/WorkSideHandOver.h"
+#include "frame/WorkSideHandOver.h"
 #include "platform/AlertView.h"
 #include "platform/AppSettings.h"
 #include "platform/ToastCenter.h"

@@ -1,4 +1,4 @@
-#include "orders/WorkSideHandOver.h"
+#include "frame/WorkSideHandOver.h"
 
 #include "foundation/model/UsersTool.h"
 #include "foundation/util/DES3Util.h"

@@ -1,4 +1,4 @@
-#include "orders/OrderRowStyle.h"
+#include "frame/OrderRowStyle.h"
 
 #include <QLabel>
 
