@@ -165,6 +165,11 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
             downloadData += reply->readAll();
     });
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
+        if (++m_redirects > kMaxRedirects) {
+            qCInfo(lcNet).noquote() << "too many redirects:" << Log::withoutQuery(httpUrl);
+            fail();
+            return;
+        }
         if (!isAllowedRedirect(m_origin, to)) {
             qCInfo(lcNet).noquote() << "redirect refused:" << Log::withoutQuery(httpUrl) << "to"
                                     << to.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();

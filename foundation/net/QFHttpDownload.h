@@ -84,6 +84,7 @@ private:
     QPointer<QNetworkReply> m_connection;
     QUrl m_origin; // where the exchange stands after the redirects followed
     Scheduler::TimerId m_deadline = 0;
+    int m_redirects = 0;
     bool m_toastOnFailure = true;
     bool m_failed = false;
 };

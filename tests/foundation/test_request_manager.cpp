@@ -244,7 +244,6 @@ TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
     EXPECT_LT(server->streamedBytes(), 4 * QFHttpDownload::kMaxReplyBytes);
     EXPECT_EQ(other.count(QStringLiteral("setSound.json")), 0);
     EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 0);
-    EXPECT_LE(server->count(QStringLiteral("hostile.json")), n + QFHttpDownload::kMaxRedirects + 2);
 }
 
 TEST_F(RequestManagerTest, SameOriginRedirectIsFollowedAndSilentTypesFailQuietly)

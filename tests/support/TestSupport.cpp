@@ -96,6 +96,15 @@ void AppTest::TearDown()
     QDir(m_root).removeRecursively();
 }
 
+bool AppTest::settleRequests()
+{
+    return waitUntil([this] {
+        if (QFHttpManager::sharedManager().pendingCount() == 0)
+            advance(QFHttpManager::kRemoveAfterReplyMs);
+        return QFHttpManager::sharedManager().taskCount() == 0;
+    });
+}
+
 void AppTest::advance(int ms)
 {
     clock->clock.advance(ms);
