@@ -10,6 +10,7 @@
 #include "frame/SmsCodeCountdown.h"
 #include "frame/account_access/ReplyToast.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +120,7 @@ CodeForm makeCodeForm(QWidget* screen, const QString& submitTitle, int submitY)
         form, QStringLiteral("confirmPasswordText"), QStringLiteral("请再次输入密码"), QRect(72, 170, 230, 40), true);
     f.subBtn = makeButton(form, QStringLiteral("subBtn"), submitTitle, QRect(15, submitY, 290, 40));
     f.countdown = new SmsCodeCountdown(f.checkBtn);
+    WindowHost::setSubmitButton(form, f.subBtn);
     return f;
 }
 
