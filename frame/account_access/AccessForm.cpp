@@ -94,8 +94,6 @@ QPushButton* makeLogoBackItem(std::function<void()> action)
 {
     QPushButton* item = barButtonItemWithBg(QStringLiteral("logo.png"), QString(), QSize(35, 25), std::move(action));
     item->setObjectName(QStringLiteral("back"));
-    if (imageWithName(QStringLiteral("logo.png")).isNull())
-        item->setText(QStringLiteral("‹ 返回"));
     return item;
 }
 
