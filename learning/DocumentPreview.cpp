@@ -1,5 +1,7 @@
 #include "learning/DocumentPreview.h"
+
 #include "platform/UrlOpener.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,4 +1,5 @@
 #include "learning/LeaningCenterViewController.h"
+
 #include "foundation/model/LeaningModel.h"
 #include "foundation/util/StretchableImage.h"
 #include "learning/DocumentPreview.h"
@@ -9,6 +10,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SearchBar.h"
+
 #include <QFileInfo>
 #include <QVBoxLayout>
 

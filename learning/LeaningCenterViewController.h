@@ -1,10 +1,10 @@
 #pragma once
 #include "frame/MyViewController.h"
 #include "frame/SUNSlideSwitchView.h"
+#include "learning/DocumentPreview.h"
+
 #include <QPointer>
 #include <QString>
-
-#include "learning/DocumentPreview.h"
 class NewLearnViewController;
 class QuestionViewController;
 class SearchBar;

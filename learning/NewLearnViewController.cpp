@@ -1,10 +1,12 @@
 #include "learning/NewLearnViewController.h"
+
 #include "foundation/net/RequestUrl.h"
 #include "learning/LearnTextCell.h"
 #include "learning/downloads/CommonHelper.h"
 #include "learning/downloads/FilesDownManage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UrlOpener.h"
+
 #include <QVBoxLayout>
 
 namespace

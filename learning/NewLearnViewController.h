@@ -3,6 +3,7 @@
 #include "frame/MyViewController.h"
 #include "frame/PagedList.h"
 #include "platform/TableView.h"
+
 #include <QString>
 #include <functional>
 

@@ -1,10 +1,12 @@
 #include "learning/QuestionListViewController.h"
+
 #include "foundation/net/RequestUrl.h"
 #include "learning/LearnTextCell.h"
 #include "learning/QuestionViewController.h"
 #include "learning/TextViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/SearchBar.h"
+
 #include <QVBoxLayout>
 
 QuestionListViewController::QuestionListViewController(const QString& notiTitle, QWidget* parent)

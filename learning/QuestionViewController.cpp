@@ -1,6 +1,8 @@
 #include "learning/QuestionViewController.h"
+
 #include "learning/LearnTextCell.h"
 #include "platform/NotificationCenter.h"
+
 #include <QVBoxLayout>
 
 namespace

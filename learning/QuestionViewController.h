@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/MyViewController.h"
 #include "platform/TableView.h"
+
 #include <QStringList>
 
 // The "常见问题" tab: the four audience categories; a tap asks the centre

@@ -1,5 +1,7 @@
 #include "learning/TextViewController.h"
+
 #include "platform/HtmlView.h"
+
 #include <QLabel>
 #include <QResizeEvent>
 

@@ -2,6 +2,7 @@
 #include "foundation/model/LeaningModel.h"
 #include "foundation/model/helpModel.h"
 #include "frame/MyViewController.h"
+
 #include <QString>
 #include <optional>
 

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "platform/Scheduler.h"
+
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
-
-#include "platform/Scheduler.h"
-
-#include <QNetworkReply>
-
 #include <QUrl>
+#include <QVariantMap>
 
 class QNetworkAccessManager;
 class QNetworkRequest;

@@ -1,7 +1,13 @@
 #include "tools/gallery/GalleryRegistry.h"
 
+#include "frame/MyNavigationViewController.h"
+#include "frame/MyViewController.h"
+#include "platform/NavigationController.h"
+#include "platform/ViewController.h"
+
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace
@@ -46,4 +52,19 @@ void GalleryRegistry::addBackdrop(QWidget* window, const QString& title)
         row->setGeometry(0, 64 + i * 45, window->width(), 44);
         row->setStyleSheet(QStringLiteral("background: white; color: #333333; font-size: 15px; padding-left: 15px;"));
     }
+}
+
+QWidget* GalleryRegistry::inNavigation(QWidget* window, MyViewController* screen, bool pushed)
+{
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    NavigationController* nav = pushed ? new NavigationController(new ViewController, window)
+                                       : new MyNavigationViewController(screen, window);
+    nav->navigationBar()->setStyleSheet(MyNavigationViewController::barStyleSheet());
+    if (pushed) {
+        screen->navigationItem()->setTitle(screen->titleStr());
+        nav->pushViewController(screen, false);
+    }
+    layout->addWidget(nav);
+    return nav;
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class MyViewController;
+
 // The gallery's pages. A page builds its widget or screen inside the 320 x 568
 // window it is given (shown once the page is built) and returns it; the
 // gallery then lets every fade and slide finish and renders the window.
@@ -28,4 +30,7 @@ public:
 
     // A plain stand-in for a screen, so overlays have something to cover.
     static void addBackdrop(QWidget* window, const QString& title);
+    // The screen on a navigation controller filling the window: pushed over a
+    // blank first screen, or as a section's first screen.
+    static QWidget* inNavigation(QWidget* window, MyViewController* screen, bool pushed = true);
 };

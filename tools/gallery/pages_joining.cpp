@@ -44,22 +44,6 @@ void signIn()
     UsersTool::sharedUsersTool().setCurrentUserModel(user);
 }
 
-// The screen pushed over a blank first screen, or as a section's first screen.
-QWidget* inNavigation(QWidget* window, MyViewController* screen, bool pushed = true)
-{
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    NavigationController* nav = pushed ? new NavigationController(new ViewController, window)
-                                       : new MyNavigationViewController(screen, window);
-    nav->navigationBar()->setStyleSheet(MyNavigationViewController::barStyleSheet());
-    if (pushed) {
-        screen->navigationItem()->setTitle(screen->titleStr());
-        nav->pushViewController(screen, false);
-    }
-    layout->addWidget(nav);
-    return nav;
-}
-
 AreaCodeModel region(const char* code, const char* provName, const char* cityName, const char* areaName)
 {
     AreaCodeModel r;
@@ -80,7 +64,7 @@ QList<AreaCodeModel> provinces()
 const GalleryRegistry::Add provinceList("ProTableViewController", [](QWidget* window) -> QWidget* {
     auto* list = new ProTableViewController;
     list->setTitleStr(QStringLiteral("选择省"));
-    QWidget* shown = inNavigation(window, list);
+    QWidget* shown = GalleryRegistry::inNavigation(window, list);
     list->updateData(QVariant::fromValue(provinces()));
     return shown;
 });
@@ -88,13 +72,13 @@ const GalleryRegistry::Add provinceList("ProTableViewController", [](QWidget* wi
 const GalleryRegistry::Add provinceListEmpty("ProTableViewController (empty)", [](QWidget* window) -> QWidget* {
     auto* list = new ProTableViewController;
     list->setTitleStr(QStringLiteral("选择省"));
-    return inNavigation(window, list);
+    return GalleryRegistry::inNavigation(window, list);
 });
 
 SerViceViewController* regionPicker(QWidget* window)
 {
     auto* picker = new SerViceViewController;
-    inNavigation(window, picker);
+    GalleryRegistry::inNavigation(window, picker);
     picker->updateData(SerViceViewController::Wheel::Pro, QVariant::fromValue(provinces()));
     return picker;
 }
@@ -128,7 +112,7 @@ WorkingExperienceViewController* editor(QWidget* window, int tag, const QList<cp
     auto* screen = new WorkingExperienceViewController;
     screen->setTitleStr(QStringLiteral("从业经历"));
     screen->setDic(WorkHistory::editorDic(tag, history, nullptr));
-    inNavigation(window, screen);
+    GalleryRegistry::inNavigation(window, screen);
     return screen;
 }
 
@@ -188,7 +172,7 @@ ExamOneViewController* examScreen(QWidget* window, bool filled)
     signIn();
     auto* exam = new ExamOneViewController;
     exam->setTitleStr(QStringLiteral("考试"));
-    inNavigation(window, exam);
+    GalleryRegistry::inNavigation(window, exam);
     if (filled)
         exam->updatePaper(samplePaper());
     return exam;
@@ -245,7 +229,7 @@ ExamViewController* container(QWidget* window, int index)
     auto* screen = new ExamViewController;
     screen->setTitleStr(QStringLiteral("加盟认证"));
     screen->setIndex(index);
-    inNavigation(window, screen);
+    GalleryRegistry::inNavigation(window, screen);
     return screen;
 }
 
@@ -289,7 +273,7 @@ joinViewController* joinScreen(QWidget* window)
     signIn();
     auto* screen = new joinViewController;
     screen->setTitleStr(QStringLiteral("加盟"));
-    inNavigation(window, screen, false);
+    GalleryRegistry::inNavigation(window, screen, false);
     return screen;
 }
 

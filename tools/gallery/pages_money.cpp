@@ -38,23 +38,6 @@ void signIn()
     UsersTool::sharedUsersTool().setCurrentUserModel(user);
 }
 
-// The screen on a navigation controller filling the window: pushed over a
-// blank first screen, or as a section's first screen.
-QWidget* inNavigation(QWidget* window, MyViewController* screen, bool pushed = true)
-{
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    NavigationController* nav = pushed ? new NavigationController(new ViewController, window)
-                                       : new MyNavigationViewController(screen, window);
-    nav->navigationBar()->setStyleSheet(MyNavigationViewController::barStyleSheet());
-    if (pushed) {
-        screen->navigationItem()->setTitle(screen->titleStr());
-        nav->pushViewController(screen, false);
-    }
-    layout->addWidget(nav);
-    return nav;
-}
-
 AccountModel sampleSummary()
 {
     AccountModel model;
@@ -134,7 +117,7 @@ ZTMYNotiTableViewController* messageList(QWidget* window)
     signIn();
     auto* list = new ZTMYNotiTableViewController;
     list->setTitleStr(QStringLiteral("我的消息"));
-    inNavigation(window, list);
+    GalleryRegistry::inNavigation(window, list);
     list->updateData(QVariant::fromValue(sampleMessages()));
     return list;
 }
@@ -152,7 +135,7 @@ const GalleryRegistry::Add messagesTicked("ZTMYNotiTableViewController (toolbar)
 const GalleryRegistry::Add messageDetails("ZTNotiDetailsViewController", [](QWidget* window) -> QWidget* {
     auto* details = new ZTNotiDetailsViewController(sampleMessages().at(1));
     details->setTitleStr(QStringLiteral("我的消息"));
-    return inNavigation(window, details);
+    return GalleryRegistry::inNavigation(window, details);
 });
 
 const GalleryRegistry::Add account("AccoutCenterTableViewController", [](QWidget* window) -> QWidget* {
@@ -160,14 +143,14 @@ const GalleryRegistry::Add account("AccoutCenterTableViewController", [](QWidget
     auto* screen = new AccoutCenterTableViewController;
     screen->setTitleStr(QStringLiteral("我的账户"));
     screen->setMonthSource(&sampleMonth);
-    return inNavigation(window, screen, false);
+    return GalleryRegistry::inNavigation(window, screen, false);
 });
 
 const GalleryRegistry::Add tradeDetails("TradeDetailsViewController", [](QWidget* window) -> QWidget* {
     auto* details = new TradeDetailsViewController(
         sampleTrade("-", "300", "2", "0", "2015-06-15 10:12:30", "提现至工商银行尾号5678"));
     details->setTitleStr(QStringLiteral("交易详情"));
-    return inNavigation(window, details);
+    return GalleryRegistry::inNavigation(window, details);
 });
 
 AccountCashController* cashForm(QWidget* window)
@@ -176,7 +159,7 @@ AccountCashController* cashForm(QWidget* window)
     auto* form = new AccountCashController;
     form->setTitleStr(QStringLiteral("提现"));
     form->setModel(sampleSummary());
-    inNavigation(window, form);
+    GalleryRegistry::inNavigation(window, form);
     form->moneyNum()->textField()->setText(QStringLiteral("500"));
     return form;
 }
@@ -199,12 +182,12 @@ const GalleryRegistry::Add card("YinHangCardViewController", [](QWidget* window)
     summary.bankChkStat = "0";
     screen->setModel(summary);
     screen->verifyText()->textField()->setText(QStringLiteral("123456"));
-    return inNavigation(window, screen);
+    return GalleryRegistry::inNavigation(window, screen);
 });
 
 const GalleryRegistry::Add banks("BingJingTableViewController", [](QWidget* window) -> QWidget* {
     auto* picker = new BingJingTableViewController;
     picker->setTitleStr(QStringLiteral("选择银行"));
-    return inNavigation(window, picker);
+    return GalleryRegistry::inNavigation(window, picker);
 });
 } // namespace

@@ -55,21 +55,6 @@ ZTUserInfoModel sampleRecord()
     return m;
 }
 
-QWidget* inNavigation(QWidget* window, MyViewController* screen, bool pushed = true)
-{
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    NavigationController* nav = pushed ? new NavigationController(new ViewController, window)
-                                       : new MyNavigationViewController(screen, window);
-    nav->navigationBar()->setStyleSheet(MyNavigationViewController::barStyleSheet());
-    if (pushed) {
-        screen->navigationItem()->setTitle(screen->titleStr());
-        nav->pushViewController(screen, false);
-    }
-    layout->addWidget(nav);
-    return nav;
-}
-
 // An alert (a window of its own in the app) laid inside the page's window,
 // centred over a dimmed backdrop.
 QWidget* alertInWindow(QWidget* window)
@@ -99,7 +84,7 @@ UserCenterViewController* userCenter(QWidget* window, const ZTUserInfoModel& rec
     signIn();
     auto* screen = new UserCenterViewController;
     screen->setTitleStr(QStringLiteral("个人中心"));
-    inNavigation(window, screen, false);
+    GalleryRegistry::inNavigation(window, screen, false);
     screen->showRecord(record);
     return screen;
 }
@@ -160,7 +145,7 @@ const GalleryRegistry::Add join("JoinJigouViewController", [](QWidget* window) -
     signIn();
     auto* screen = new JoinJigouViewController;
     screen->setTitleStr(QStringLiteral("加入机构"));
-    inNavigation(window, screen);
+    GalleryRegistry::inNavigation(window, screen);
     screen->my()->textField()->setText(QStringLiteral("ZT001"));
     return screen;
 });
@@ -169,7 +154,7 @@ const GalleryRegistry::Add joinConsent("JoinJigouViewController (consent)", [](Q
     signIn();
     auto* screen = new JoinJigouViewController;
     screen->setTitleStr(QStringLiteral("加入机构"));
-    inNavigation(window, screen);
+    GalleryRegistry::inNavigation(window, screen);
     window->show();
     screen->my()->textField()->setText(QStringLiteral("ZT001"));
     jigouModel lookup;
@@ -185,14 +170,14 @@ const GalleryRegistry::Add workCard("WorkCardViewController", [](QWidget* window
     card->setUserId(QStringLiteral("1000001"));
     card->setTitleStr(QStringLiteral("电子工牌"));
     card->setModel(sampleRecord());
-    return inNavigation(window, card);
+    return GalleryRegistry::inNavigation(window, card);
 });
 
 const GalleryRegistry::Add workCardEmpty("WorkCardViewController (no record)", [](QWidget* window) -> QWidget* {
     auto* card = new WorkCardViewController;
     card->setUserId(QStringLiteral("1000001"));
     card->setTitleStr(QStringLiteral("电子工牌"));
-    return inNavigation(window, card);
+    return GalleryRegistry::inNavigation(window, card);
 });
 
 RealyNameViewController* realName(QWidget* window)
@@ -201,7 +186,7 @@ RealyNameViewController* realName(QWidget* window)
     auto* screen = new RealyNameViewController;
     screen->setTitleStr(QStringLiteral("加盟认证"));
     screen->setChkStat(QStringLiteral("0"));
-    inNavigation(window, screen);
+    GalleryRegistry::inNavigation(window, screen);
     return screen;
 }
 

@@ -29,27 +29,12 @@ void signIn(const char* idBusy)
     VersionTool::sharedVersionTool().addVersion(version);
 }
 
-QWidget* inNavigation(QWidget* window, MyViewController* screen, bool pushed = true)
-{
-    auto* layout = new QVBoxLayout(window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    NavigationController* nav = pushed ? new NavigationController(new ViewController, window)
-                                       : new MyNavigationViewController(screen, window);
-    nav->navigationBar()->setStyleSheet(MyNavigationViewController::barStyleSheet());
-    if (pushed) {
-        screen->navigationItem()->setTitle(screen->titleStr());
-        nav->pushViewController(screen, false);
-    }
-    layout->addWidget(nav);
-    return nav;
-}
-
 QWidget* settings(QWidget* window, const char* idBusy)
 {
     signIn(idBusy);
     auto* screen = new SetTableViewController;
     screen->setTitleStr(QStringLiteral("设置"));
-    return inNavigation(window, screen, false);
+    return GalleryRegistry::inNavigation(window, screen, false);
 }
 
 const GalleryRegistry::Add settingsPage(
@@ -62,14 +47,14 @@ const GalleryRegistry::Add soundPage("SoundViewController", [](QWidget* window) 
     MusicTool::sharedMusicTool().addMusic({ QStringLiteral("轻快1.wav"), QStringLiteral("5") });
     auto* screen = new SoundViewController;
     screen->setTitleStr(QStringLiteral("抢单提示音"));
-    return inNavigation(window, screen);
+    return GalleryRegistry::inNavigation(window, screen);
 });
 
 const GalleryRegistry::Add ideaPage("IdreaViewController", [](QWidget* window) -> QWidget* {
     signIn("0");
     auto* screen = new IdreaViewController;
     screen->setTitleStr(QStringLiteral("意见反馈"));
-    QWidget* nav = inNavigation(window, screen);
+    QWidget* nav = GalleryRegistry::inNavigation(window, screen);
     screen->textView()->setPlainText(QStringLiteral("抢单提示音能否再响一点？派单高峰时在路上容易听不到。"));
     return nav;
 });
@@ -78,6 +63,6 @@ const GalleryRegistry::Add aboutPage("AboutViewController", [](QWidget* window) 
     signIn("0");
     auto* screen = new AboutViewController;
     screen->setTitleStr(QStringLiteral("关于"));
-    return inNavigation(window, screen);
+    return GalleryRegistry::inNavigation(window, screen);
 });
 } // namespace
