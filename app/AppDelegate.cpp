@@ -128,21 +128,13 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
         qCWarning(lcApp) << "manager start failed!";
 
     if (!m_window) {
-        m_window = new QWidget;
-        m_window->setObjectName(QStringLiteral("window"));
+        m_window = WindowHost::makeAppWindow();
         m_window->setWindowTitle(QStringLiteral("评估师"));
-        m_window->setFixedSize(kWindowWidth, kWindowHeight);
-        m_window->setAutoFillBackground(true);
-        QPalette palette = m_window->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        m_window->setPalette(palette);
-        auto* layout = new QVBoxLayout(m_window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
     }
     m_window->show();
     m_window->activateWindow();
 
+    UsersTool::loadSecrets();
     setRoot(instantiateInitialScreen(storedUserId().isEmpty() ? kLogin : kMain));
 
     SharingClient& sharing = SharingClient::sharedClient();

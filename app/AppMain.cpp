@@ -6,11 +6,13 @@
 #include "platform/AppSettings.h"
 #include "platform/PushClient.h"
 #include "platform/PushSocket.h"
+#include "platform/WindowHost.h"
 
 #include <QApplication>
 
 int AppMain::run(QApplication& app)
 {
+    WindowHost::applyAppLook(app);
     const AppSettings& settings = AppSettings::instance();
     AppDelegate delegate(
         new LocalPushClient(settings.pushAppKey), new LocalPushChannelClient(settings.pushChannelApiKey));

@@ -13,8 +13,13 @@
 #include "frame/UserLocationManager.h"
 #include "frame/VersionCompare.h"
 #include "money/AccoutCenterTableViewController.h"
+#include "money/CreditCenterViewController.h"
+#include "orders/OrderCenterViewController.h"
+#include "orders/OrderSearchViewController.h"
+#include "orders/searchView.h"
 #include "platform/AlertView.h"
 #include "platform/AppSettings.h"
+#include "platform/CredentialStore.h"
 #include "platform/ImageLoader.h"
 #include "platform/Log.h"
 #include "platform/LongPressRecognizer.h"
@@ -22,6 +27,7 @@
 #include "platform/SharingClient.h"
 #include "platform/StateButton.h"
 #include "platform/UrlOpener.h"
+#include "profile/UserCenterViewController.h"
 #include "settings/VersionTool.h"
 #include "settings/erweimaView.h"
 
@@ -94,6 +100,9 @@ QRect MainViewController::menuAnchor()
 
 void MainViewController::viewDidLoad()
 {
+    // The bars' search button opens the order search overlay.
+    MyNavigationViewController::setSearchViewFactory(
+        [](QWidget* parent) -> QWidget* { return new searchView(parent->rect(), parent); });
     m_array.clear();
     createAllViewController();
 
@@ -122,11 +131,19 @@ void MainViewController::createAllViewController()
     addChildViewController(home);
     // Sections whose first screens are not built yet show an empty screen
     // with their title.
-    addChildViewController(new PlaceholderViewController(QStringLiteral("个人中心")));
+    auto* userCenter = new UserCenterViewController;
+    userCenter->setTitleStr(QStringLiteral("个人中心"));
+    addChildViewController(userCenter);
     auto* account = new AccoutCenterTableViewController;
     account->setTitleStr(QStringLiteral("我的账户"));
     addChildViewController(account);
-    for (const char* title : { "我的订单", "我的信用", "加盟", "设置", "帮助" })
+    auto* orders = new OrderCenterViewController;
+    orders->setTitleStr(QStringLiteral("我的订单"));
+    addChildViewController(orders);
+    auto* credit = new CreditCenterViewController;
+    credit->setTitleStr(QStringLiteral("我的信用"));
+    addChildViewController(credit);
+    for (const char* title : { "加盟", "设置", "帮助" })
         addChildViewController(new PlaceholderViewController(QString::fromUtf8(title)));
 }
 
@@ -267,9 +284,9 @@ void MainViewController::pushOrder(const QVariant& keyWords)
 {
     if (!m_selectedViewController)
         return;
-    // The order search stands in as an empty screen until it is built.
-    auto* search = new PlaceholderViewController(QStringLiteral("订单搜索"));
-    search->setProperty("keyWords", keyWords.toString());
+    auto* search = new OrderSearchViewController;
+    search->setKeyWords(keyWords.toString());
+    search->setTitleStr(QStringLiteral("订单搜索"));
     m_selectedViewController->pushViewController(search);
 }
 
@@ -316,6 +333,12 @@ void MainViewController::logoClick()
 }
 
 void MainViewController::login()
+{
+    // The digest comes from the secret service, which answers asynchronously.
+    CredentialStore::instance().whenReady(this, [this] { sendLogin(); });
+}
+
+void MainViewController::sendLogin()
 {
     const auto user = UsersTool::signedInUser();
     const QString url = RequestUrl::service(QStringLiteral("login.json"),

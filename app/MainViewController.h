@@ -63,6 +63,7 @@ public:
     void handleLongpressGesture(LongPressRecognizer::State state);
 
     void login();
+    void sendLogin();
     void requestUrlgetVersion();
 
     // The text the share sheet offers.

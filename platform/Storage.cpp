@@ -70,7 +70,18 @@ bool ensurePrivateDir(const QString& path)
     }
     if (!info.exists() && !QDir().mkpath(path))
         return false;
-    return QFile::setPermissions(path, kPrivateDir);
+    // mkpath makes the folders above with the usual modes, and a root made
+    // earlier may have them too: every folder from the root down is private.
+    const QString top = QDir::cleanPath(root());
+    QString folder = QDir::cleanPath(info.absoluteFilePath());
+    bool ok = true;
+    for (;;) {
+        ok = QFile::setPermissions(folder, kPrivateDir) && ok;
+        if (!folder.startsWith(top + QLatin1Char('/')))
+            break;
+        folder = QFileInfo(folder).path();
+    }
+    return ok;
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)

@@ -1,10 +1,31 @@
 #pragma once
 
+class QApplication;
+class QString;
 class QWidget;
 
-// The app's key window: the active window, else the first visible top-level
-// widget; may be null (tests without a window).
+// The app's one window and its look. The app and the gallery both start
+// through applyAppLook() and makeAppWindow(), so a gallery picture is what
+// the live window shows.
 namespace WindowHost
 {
+// The window: 320 x 568 points, 1 point = 1 pixel.
+inline constexpr int kWidth = 320;
+inline constexpr int kHeight = 568;
+// The app's font and its size where a screen gives none.
+QString fontFamily();
+inline constexpr int kFontPixels = 15;
+
+// The app font, style and palette for the whole application; called once at
+// start, before any widget is made.
+void applyAppLook(QApplication& app);
+
+// Makes the app window (white, fixed size, an empty vertical layout for the
+// root screen) and remembers it as the key window's first choice.
+QWidget* makeAppWindow();
+
+// The app's key window: the window made by makeAppWindow() while it is
+// shown, else the active window, else the first visible top-level widget;
+// may be null (tests without a window).
 QWidget* keyWindow();
-}
+} // namespace WindowHost

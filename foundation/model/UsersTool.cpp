@@ -18,6 +18,11 @@ QString UsersTool::archivePath()
     return Storage::temporaryDirectory() + QStringLiteral("/currentUserModel.data");
 }
 
+void UsersTool::loadSecrets()
+{
+    CredentialStore::instance().preload({ kLoginPwdItem, kPayPwdItem });
+}
+
 void UsersTool::addUser(const ZTUser& user)
 {
     m_current = user;

@@ -32,6 +32,10 @@ public:
     // the stored one is none or has no user id.
     static std::optional<ZTUser> signedInUser();
 
+    // Starts reading the two digests from the credential store, off the
+    // start-up path; whoever needs them waits with CredentialStore::whenReady.
+    static void loadSecrets();
+
     static QString archivePath();
     static const QString kLoginPwdItem;
     static const QString kPayPwdItem;

@@ -4,10 +4,16 @@
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/RequestUrl.h"
+#include "foundation/widgets/myTextFiledView.h"
 #include "frame/BusySwitch.h"
 #include "frame/UserLocationManager.h"
+#include "money/CreditCenterViewController.h"
+#include "orders/OrderCenterViewController.h"
+#include "orders/OrderSearchViewController.h"
+#include "orders/searchView.h"
 #include "platform/AlertView.h"
 #include "platform/AppSettings.h"
+#include "platform/CredentialStore.h"
 #include "platform/LocationClient.h"
 #include "platform/LongPressRecognizer.h"
 #include "platform/NotificationCenter.h"
@@ -23,6 +29,7 @@
 #include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -545,4 +552,70 @@ TEST_F(RootTest, TheContainerStopsObservingWhenItGoes)
     for (const char* name :
         { "kNSNotificationShowMenu", "kBackToHomeViewController", "pushOrder", "turnStatus", "share" })
         EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(QString::fromLatin1(name)), 0) << name;
+}
+
+TEST_F(RootTest, TheBarsSearchOpensTheOrderSearchOnTheShownSection)
+{
+    open(storedUser("0"));
+    EXPECT_NE(qobject_cast<OrderCenterViewController*>(root->section(3)->rootViewController()), nullptr);
+    EXPECT_NE(qobject_cast<CreditCenterViewController*>(root->section(4)->rootViewController()), nullptr);
+
+    root->pushMenuItem({ QStringLiteral("我的信用"), QIcon(), {} });
+    MyNavigationViewController* credit = root->selectedViewController();
+    findWidget<QPushButton>(credit, "seach")->click();
+    auto* overlay = credit->findChild<searchView*>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->geometry(), credit->rect());
+    overlay->textFiled()->textField()->setText(QStringLiteral("粤B & 1"));
+    findWidget<QPushButton>(overlay, "searchClick")->click();
+
+    auto* search = qobject_cast<OrderSearchViewController*>(credit->topViewController());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->keyWords(), QStringLiteral("粤B & 1"));
+    EXPECT_EQ(search->titleStr(), QStringLiteral("订单搜索"));
+    ASSERT_TRUE(waitUntil([this] { return server->count(QStringLiteral("searchMyOrder.json")) == 1; }));
+    EXPECT_EQ(server->last(QStringLiteral("searchMyOrder.json")).queryValue(QStringLiteral("keywords")),
+        QStringLiteral("粤B & 1"));
+}
+
+namespace
+{
+// A secret service that answers reads only when told.
+class HeldBackend : public CredentialBackend
+{
+public:
+    explicit HeldBackend(std::vector<std::pair<QString, Done>>* reads)
+        : m_reads(reads)
+    {
+    }
+    void read(const QString&, const QString& key, Done done) override { m_reads->emplace_back(key, std::move(done)); }
+    void write(const QString&, const QString&, const std::optional<QString>&, Done done) override
+    {
+        done(Result::Found, QString());
+    }
+
+private:
+    std::vector<std::pair<QString, Done>>* m_reads;
+};
+} // namespace
+
+TEST_F(RootTest, TheSilentSignInWaitsForTheDigestFromTheSecretService)
+{
+    const ZTUser user = storedUser();
+    UsersTool::sharedUsersTool().addUser(user);
+    // A fresh process: the digests are still in the secret service only.
+    std::vector<std::pair<QString, CredentialBackend::Done>> reads;
+    CredentialStore::instance().setBackend(std::make_unique<HeldBackend>(&reads));
+    UsersTool::loadSecrets();
+    open(user, false);
+    EXPECT_FALSE(QFHttpManager::sharedManager().hasTask(loginUrl(user))) << "nothing is sent without the digest";
+    EXPECT_EQ(server->count(QStringLiteral("login.json")), 0);
+
+    for (auto& [key, done] : reads)
+        done(CredentialBackend::Result::Found,
+            key == UsersTool::kLoginPwdItem ? user.loginPwd.text() : QStringLiteral("pay"));
+    ASSERT_TRUE(answered(loginUrl(user)));
+    EXPECT_EQ(server->last(QStringLiteral("login.json")).queryValue(QStringLiteral("password")), user.loginPwd.text());
+    settle();
+    CredentialStore::instance().setBackend(nullptr);
 }

@@ -1,4 +1,5 @@
 #include "platform/CredentialStore.h"
+#include "platform/WindowHost.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     qunsetenv("HTTP_PROXY");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("assessor-tests"));
+    // Screens under test look as they do in the app: its font, style and palette.
+    WindowHost::applyAppLook(app);
     CredentialStore::setServiceName(QStringLiteral("assessor-test-%1").arg(QCoreApplication::applicationPid()));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,14 +1,18 @@
-// Renders every gallery page offscreen to <output folder>/<page>.png.
-//   gallery <output folder> [page ...]    only the named pages when given
-//   gallery --list                        prints the page names
+// Renders every gallery page offscreen to <output folder>/<page>.png, in the
+// app's own window and look.
+//   gallery [--check] <output folder> [page ...]   only the named pages when given;
+//                                                  --check also reports cut text
+//   gallery --list                                 prints the page names
 #include "platform/Scheduler.h"
+#include "platform/WindowHost.h"
 #include "tools/gallery/GalleryRegistry.h"
+#include "tools/gallery/TextFit.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLayout>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -16,8 +20,6 @@
 
 namespace
 {
-constexpr int kWidth = 320;
-constexpr int kHeight = 568;
 // Long enough for every fade and slide to finish.
 constexpr int kSettleMs = 2000;
 
@@ -28,11 +30,12 @@ QString fileNameFor(const QString& page)
     return name + QStringLiteral(".png");
 }
 
-bool renderPage(const GalleryRegistry::Page& page, const QDir& out, ManualClock& clock, QTextStream& err)
+bool renderPage(const GalleryRegistry::Page& page, const QDir& out, ManualClock& clock, bool check, QTextStream& err)
 {
-    auto window = std::make_unique<QWidget>();
+    std::unique_ptr<QWidget> window(WindowHost::makeAppWindow());
     window->setAttribute(Qt::WA_DontShowOnScreen);
-    window->setFixedSize(kWidth, kHeight);
+    // Pages lay out the window themselves; the app's delegate fills the layout instead.
+    delete window->layout();
     // Built before the window shows, so everything the page adds is shown with it.
     QWidget* built = page.build(window.get());
     if (!built) {
@@ -49,6 +52,12 @@ bool renderPage(const GalleryRegistry::Page& page, const QDir& out, ManualClock&
         err << "gallery: cannot write " << path << "\n";
         return false;
     }
+    if (check) {
+        const QStringList faults = TextFit::clippedTexts(window.get());
+        for (const QString& fault : faults)
+            err << "gallery: " << page.name << ": cut text: " << fault << "\n";
+        return faults.isEmpty();
+    }
     return true;
 }
 } // namespace
@@ -59,9 +68,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("assessor-gallery"));
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPixelSize(15);
-    QApplication::setFont(font);
+    WindowHost::applyAppLook(app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -72,8 +79,11 @@ int main(int argc, char** argv)
             out << page.name << "\n";
         return 0;
     }
+    const bool check = args.value(0) == QStringLiteral("--check");
+    if (check)
+        args.removeFirst();
     if (args.isEmpty()) {
-        err << "usage: gallery <output folder> [page ...] | gallery --list\n";
+        err << "usage: gallery [--check] <output folder> [page ...] | gallery --list\n";
         return 2;
     }
     const QDir dir(args.takeFirst());
@@ -81,8 +91,8 @@ int main(int argc, char** argv)
         err << "gallery: cannot create " << dir.absolutePath() << "\n";
         return 1;
     }
-    if (!QFontDatabase::families().contains(QStringLiteral("Noto Sans CJK SC")))
-        err << "gallery: the font Noto Sans CJK SC is missing; Chinese text may not render\n";
+    if (!QFontDatabase::families().contains(WindowHost::fontFamily()))
+        err << "gallery: the font " << WindowHost::fontFamily() << " is missing; Chinese text may not render\n";
 
     // Fades and slides run on a manual clock, so every picture shows the settled state.
     ScopedManualClock clock;
@@ -91,7 +101,7 @@ int main(int argc, char** argv)
     for (const auto& page : pages) {
         if (!args.isEmpty() && !args.contains(page.name))
             continue;
-        if (renderPage(page, dir, clock.clock, err)) {
+        if (renderPage(page, dir, clock.clock, check, err)) {
             ++rendered;
             out << dir.filePath(fileNameFor(page.name)) << "\n";
         } else {

@@ -3,6 +3,7 @@
 // printed on the sandbox's console, never the query strings.
 #include "foundation/util/DES3Util.h"
 #include "foundation/util/MyMD5.h"
+#include "tools/sandbox/SandboxAccounts.h"
 #include "tools/sandbox/SandboxRoutes.h"
 
 #include <QHash>
@@ -10,68 +11,24 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+using Sandbox::Account;
+using Sandbox::plain;
+using Sandbox::state;
+
 namespace
 {
-const QString kSmsCode = QStringLiteral("123456");
-
-struct Account {
-    QString userId;
-    QString mobile;
-    QString loginDigest; // salted digest of the sign-in password
-    QString payDigest; // digest of the trade password, empty when none
-    QString auditStat;
-    QString idBusy = QStringLiteral("0");
-    QString lastname;
-    QString firstname;
-};
-
-struct State {
-    QHash<QString, Account> byMobile;
-    QHash<QString, QByteArray> pictures; // "userId/picCode" -> JPEG bytes
-    int nextId = 1000002;
-
-    State()
-    {
-        Account demo;
-        demo.userId = QStringLiteral("1000001");
-        demo.mobile = QStringLiteral("13800138000");
-        demo.loginDigest = MyMD5::signInDigest(QStringLiteral("abc123"));
-        demo.auditStat = QStringLiteral("0");
-        demo.lastname = QStringLiteral("张");
-        demo.firstname = QStringLiteral("三");
-        byMobile.insert(demo.mobile, demo);
-    }
-    Account* byId(const QString& id)
-    {
-        for (auto it = byMobile.begin(); it != byMobile.end(); ++it)
-            if (it->userId == id)
-                return &*it;
-        return nullptr;
-    }
-};
-
-State& state()
-{
-    static State s;
-    return s;
-}
-
-CannedReply plain(bool ok, const QString& message)
-{
-    const QJsonObject body { { QStringLiteral("code"), ok ? QStringLiteral("success") : QStringLiteral("fail") },
-        { QStringLiteral("message"), message } };
-    return CannedReply::json(QJsonDocument(body).toJson(QJsonDocument::Compact));
-}
+const QString kSmsCode = Sandbox::kSmsCode;
 
 QJsonObject userRecord(const Account& a)
 {
     return { { QStringLiteral("id"), a.userId }, { QStringLiteral("loginName"), a.mobile },
         { QStringLiteral("loginPwd"), a.loginDigest }, { QStringLiteral("mobile"), a.mobile },
-        { QStringLiteral("acStat"), QStringLiteral("0") }, { QStringLiteral("chkStat"), QStringLiteral("0") },
+        { QStringLiteral("acStat"), QStringLiteral("0") }, { QStringLiteral("chkStat"), a.chkStat },
         { QStringLiteral("stat"), QStringLiteral("0") }, { QStringLiteral("userType"), QStringLiteral("1") },
-        { QStringLiteral("isGroup"), QStringLiteral("0") }, { QStringLiteral("auditStat"), a.auditStat },
+        { QStringLiteral("isGroup"), a.isGroup }, { QStringLiteral("auditStat"), a.auditStat },
         { QStringLiteral("idBusy"), a.idBusy }, { QStringLiteral("payPwd"), a.payDigest },
-        { QStringLiteral("lastname"), a.lastname }, { QStringLiteral("firstname"), a.firstname } };
+        { QStringLiteral("lastname"), a.lastname }, { QStringLiteral("firstname"), a.firstname },
+        { QStringLiteral("qq"), a.qq }, { QStringLiteral("email"), a.email } };
 }
 
 bool checkCode(const RecordedRequest& r)

@@ -1,0 +1,39 @@
+#include "platform/AppStyle.h"
+
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyleFactory>
+
+AppStyle::AppStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}
+
+QString AppStyle::fittedText(const QFontMetrics& metrics, const QString& text, int width, int flags)
+{
+    if ((flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n')) || width <= 0)
+        return text;
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+    const QString& text, QPalette::ColorRole textRole) const
+{
+    const QString shown = fittedText(painter->fontMetrics(), text, rect.width(), flags);
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
+}
+
+void AppStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // A combo box's own list keeps its bar: it is a desktop pop-up, not a screen.
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    if (area && !qobject_cast<QComboBox*>(area->parentWidget() ? area->parentWidget()->parentWidget() : nullptr)) {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+}

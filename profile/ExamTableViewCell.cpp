@@ -1,0 +1,128 @@
+#include "profile/ExamTableViewCell.h"
+
+#include "foundation/util/SizeLabelHelp.h"
+#include "foundation/widgets/WidgetStyle.h"
+#include "platform/NotificationCenter.h"
+#include "profile/ExamScoring.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace
+{
+int textHeight(const QString& text, int width)
+{
+    return SizeLabelHelp::sizeFromString(Field(text), QSize(width, 0), WidgetStyle::systemFont(15)).height();
+}
+
+QString greyStyle()
+{
+    return QStringLiteral("color: %1;").arg(WidgetStyle::textGrey().name(QColor::HexRgb));
+}
+} // namespace
+
+ExamTableViewCell::ExamTableViewCell(QObject* screen, QWidget* parent)
+    : QWidget(parent)
+    , m_screen(screen)
+    , m_numLabel(new QLabel(this))
+    , m_title(new QLabel(this))
+    , m_answerView(new QWidget(this))
+    , m_group(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("ExamTableViewCell"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#ExamTableViewCell { background: white; border-bottom: 1px solid #e3e3e3; }"));
+    m_numLabel->setObjectName(QStringLiteral("numLabel"));
+    m_numLabel->setGeometry(8, 13, 35, 20);
+    m_numLabel->setStyleSheet(QStringLiteral("color: red;"));
+    m_numLabel->setFont(WidgetStyle::systemFont(15));
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    m_title->setFont(WidgetStyle::systemFont(15));
+    m_title->setStyleSheet(greyStyle());
+    m_answerView->setObjectName(QStringLiteral("answerView"));
+    m_group->setExclusive(true);
+    connect(m_group, &QButtonGroup::buttonClicked, this,
+        [this](QAbstractButton* button) { chosen(static_cast<QRadioButton*>(button)); });
+}
+
+QString ExamTableViewCell::optionText(const pdProblemOptionsListModel& option)
+{
+    return option.optionNo.text() + QStringLiteral("   ") + option.optionContent.text();
+}
+
+bool ExamTableViewCell::splits(const QString& text)
+{
+    return text.size() >= kSplitAt && textHeight(text, 240) > 18;
+}
+
+int ExamTableViewCell::heightFor(const ppmListModel& question)
+{
+    int height = textHeight(question.title.text(), 257) + 80;
+    const qsizetype count = std::min<qsizetype>(question.answerArray.size(), kMaxOptions);
+    for (qsizetype k = 0; k < count; ++k) {
+        const QString text = optionText(question.answerArray.at(k));
+        if (splits(text))
+            height += int(textHeight(text.left(kSplitAt), 240) + textHeight(text.mid(kSplitAt), 260) - 1.5);
+        else
+            height += textHeight(text, 240);
+    }
+    return height;
+}
+
+void ExamTableViewCell::fillData(const ppmListModel& question, int index, int checkedId)
+{
+    m_index = index;
+    m_groupId = question.ppmListId.text();
+    m_numLabel->setText(ExamScoring::numberText(index));
+    m_title->setText(question.title.text());
+    m_moreTitleHeight = textHeight(question.title.text(), 257);
+    m_title->setGeometry(43, 13, 257, m_moreTitleHeight);
+    m_answerView->setGeometry(43, m_moreTitleHeight + 20, 257, 134);
+    uiconfig(question, checkedId);
+}
+
+void ExamTableViewCell::uiconfig(const ppmListModel& question, int checkedId)
+{
+    m_moreHeight = 0;
+    const qsizetype count = std::min<qsizetype>(question.answerArray.size(), kMaxOptions);
+    for (qsizetype k = 0; k < count; ++k) {
+        const QString text = optionText(question.answerArray.at(k));
+        auto* button = new QRadioButton(m_answerView);
+        button->setObjectName(QStringLiteral("option%1").arg(k));
+        button->setFont(WidgetStyle::systemFont(15));
+        button->setStyleSheet(greyStyle());
+        button->setGeometry(0, 5 + 30 * int(k) + m_moreHeight, 260, 25);
+        m_group->addButton(button, int(k));
+        m_buttons.append(button);
+        if (splits(text)) {
+            button->setText(text.left(kSplitAt));
+            const QString rest = text.mid(kSplitAt);
+            const int restHeight = textHeight(rest, 260);
+            auto* more = new QLabel(rest, m_answerView);
+            more->setObjectName(QStringLiteral("more%1").arg(k));
+            more->setTextFormat(Qt::PlainText);
+            more->setWordWrap(true);
+            more->setFont(WidgetStyle::systemFont(15));
+            more->setStyleSheet(greyStyle());
+            more->setGeometry(0, 28 + 30 * int(k) + m_moreHeight, 260, restHeight);
+            m_moreHeight += restHeight - 5;
+        } else {
+            button->setText(text);
+        }
+        button->setChecked(k == checkedId - 1);
+    }
+    // Also with more than four options: the area fits the four shown.
+    if (count > 0)
+        m_answerView->setGeometry(43, m_moreTitleHeight + 20, 257, 33 * int(count) + m_moreHeight);
+}
+
+void ExamTableViewCell::chosen(QRadioButton* button)
+{
+    const QVariantMap payload { { QStringLiteral("answer"), button->text().left(1) },
+        { QStringLiteral("index"), QString::number(m_index) }, { QStringLiteral("groupId"), m_groupId },
+        { QStringLiteral("screen"), QVariant::fromValue<QObject*>(m_screen.data()) } };
+    NotificationCenter::defaultCenter().post(m_groupId, payload);
+}
