@@ -23,8 +23,15 @@ QLabel* label(QWidget* row, const char* name, const QRect& frame, const QString&
     font.setPixelSize(14);
     label->setFont(font);
     if (!colour.isEmpty())
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+        setTextColour(label, QColor::fromString(colour));
     return label;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
 }
 
 QLabel* imageView(QWidget* row, const char* name, const QRect& frame)
@@ -32,7 +39,6 @@ QLabel* imageView(QWidget* row, const char* name, const QRect& frame)
     auto* view = new QLabel(row);
     view->setObjectName(QLatin1String(name));
     view->setGeometry(frame);
-    view->setScaledContents(true);
     return view;
 }
 

@@ -24,7 +24,7 @@ NotiTableViewCell::NotiTableViewCell(QWidget* parent)
     , m_timeLabel(new QLabel(this))
     , m_chooseBtn(new StateButton(this))
 {
-    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
@@ -41,9 +41,12 @@ NotiTableViewCell::NotiTableViewCell(QWidget* parent)
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeLabel->setGeometry(190, 10, 120, 21);
     // Set when the row is loaded: grey body and time, the tick image.
-    const QString grey = colourName(UIColor_Hex::colorWithHex(0x8F8F8F));
-    m_contentLabel->setStyleSheet(QStringLiteral("color: %1;").arg(grey));
-    m_timeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(grey));
+    // Palettes, not style sheets: rows are recycled and refilled while scrolling.
+    for (QLabel* label : { m_contentLabel, m_timeLabel }) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, UIColor_Hex::colorWithHex(0x8F8F8F));
+        label->setPalette(palette);
+    }
     m_chooseBtn->setGeometry(2, 10, 20, 20);
     m_chooseBtn->setCursor(Qt::PointingHandCursor);
     if (QFile::exists(QStringLiteral(":/images/pot09.png"))) {
@@ -108,7 +111,9 @@ void NotiTableViewCell::fillData(const MessageModel& model)
     if (const auto time = timeText(model.sendTime, Scheduler::instance().now().date()))
         m_timeLabel->setText(*time);
     const QColor title = isRead(model) ? UIColor_Hex::colorWithHex(0x8F8F8F) : QColor(Qt::black);
-    m_titleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colourName(title)));
+    const QString titleStyle = QStringLiteral("color: %1;").arg(colourName(title));
+    if (m_titleLabel->styleSheet() != titleStyle)
+        m_titleLabel->setStyleSheet(titleStyle);
     resize(kWidth, height + 45);
 }
 
@@ -123,6 +128,7 @@ void NotiTableViewCell::setRowSelected(bool selected)
 void NotiTableViewCell::restyle()
 {
     // Grey 0.97 as laid out; a selected row takes the selection tint.
-    setStyleSheet(m_rowSelected ? QStringLiteral("NotiTableViewCell { background: #d9d9d9; }")
-                                : QStringLiteral("NotiTableViewCell { background: #f7f7f7; }"));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, m_rowSelected ? QColor(0xd9, 0xd9, 0xd9) : QColor(0xf7, 0xf7, 0xf7));
+    setPalette(palette);
 }

@@ -98,7 +98,7 @@ void ZTMYNotiTableViewController::updateData(const QVariant& result)
         return;
     m_messages = result.value<QList<MessageModel>>();
     postUnreadCount();
-    m_table->reloadData();
+    reloadTable();
 }
 
 void ZTMYNotiTableViewController::headerRereshing()
@@ -120,7 +120,7 @@ int ZTMYNotiTableViewController::numberOfRows(TableView* table)
 
 QWidget* ZTMYNotiTableViewController::cellForRow(TableView* table, int row)
 {
-    auto* cell = qobject_cast<NotiTableViewCell*>(table->cellForRow(row));
+    auto* cell = table->dequeueReusableCell<NotiTableViewCell>(row);
     if (!cell) {
         cell = new NotiTableViewCell;
         StateButton* tick = cell->chooseBtn();
@@ -130,8 +130,7 @@ QWidget* ZTMYNotiTableViewController::cellForRow(TableView* table, int row)
     cell->fillData(message);
     WidgetStyle::setTag(cell->chooseBtn(), kCellTagBase + row);
     cell->chooseBtn()->setSelected(message.selected);
-    // A reload clears the table's row selection.
-    cell->setRowSelected(false);
+    cell->setRowSelected(m_rowsSelected);
     return cell;
 }
 
@@ -147,7 +146,7 @@ void ZTMYNotiTableViewController::didSelectRow(int row)
         return;
     m_messages[row].stat = QStringLiteral("1");
     const MessageModel message = m_messages.at(row);
-    m_table->reloadData();
+    reloadTable();
     requestUrl5555(stateUrl(QStringLiteral("1"), QLatin1Char('[') + message.MessageId.text() + QLatin1Char(']')));
     NotificationCenter::defaultCenter().post(QStringLiteral("kPushMessage"), QVariant::fromValue(message));
     removeBackView();
@@ -241,10 +240,19 @@ void ZTMYNotiTableViewController::removeBackView()
     m_backBarView->setParent(nullptr);
 }
 
+void ZTMYNotiTableViewController::reloadTable()
+{
+    // A reload clears the table's row selection.
+    m_rowsSelected = false;
+    m_table->reloadData();
+}
+
 void ZTMYNotiTableViewController::setAllRowsSelected(bool selected)
 {
-    for (int row = 0; row < m_table->numberOfRows(); ++row) {
-        if (auto* cell = qobject_cast<NotiTableViewCell*>(m_table->cellForRow(row)))
+    // Rows scrolled into view later take it from the flag.
+    m_rowsSelected = selected;
+    for (int row : m_table->visibleRows()) {
+        if (auto* cell = qobject_cast<NotiTableViewCell*>(m_table->visibleCellForRow(row)))
             cell->setRowSelected(selected);
     }
 }
@@ -254,7 +262,7 @@ void ZTMYNotiTableViewController::selected(QAbstractButton* button)
     Q_UNUSED(button);
     for (MessageModel& m : m_messages)
         m.selected = true;
-    m_table->reloadData();
+    reloadTable();
     if (m_btn)
         m_btn->setText(QStringLiteral("取消"));
     setAllRowsSelected(true);
@@ -265,7 +273,7 @@ void ZTMYNotiTableViewController::unselected(QAbstractButton* button)
     Q_UNUSED(button);
     for (MessageModel& m : m_messages)
         m.selected = false;
-    m_table->reloadData();
+    reloadTable();
     if (m_btn)
         m_btn->setText(QStringLiteral("全选"));
     setAllRowsSelected(false);
@@ -293,7 +301,7 @@ void ZTMYNotiTableViewController::btnClick(QAbstractButton* button)
             if (m.selected)
                 m.stat = stat;
         }
-        m_table->reloadData();
+        reloadTable();
         deleteCellsWithStat(stat);
         break;
     }
@@ -311,7 +319,7 @@ void ZTMYNotiTableViewController::deleteCellsWithStat(const QString& stat)
     if (stat == QLatin1String("2"))
         m_messages.removeIf([](const MessageModel& m) { return m.selected; });
     requestUrl2222(stateUrl(stat, list));
-    m_table->reloadData();
+    reloadTable();
     postUnreadCount();
 }
 

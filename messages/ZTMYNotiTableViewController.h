@@ -66,12 +66,15 @@ private:
     QString stateUrl(const QString& megState, const QString& list) const;
     void postUnreadCount();
     void setAllRowsSelected(bool selected);
+    void reloadTable();
 
     QList<MessageModel> m_messages;
     std::optional<ZTUser> m_user;
     TableView* m_table;
     QPointer<QWidget> m_backBarView;
     QPointer<QPushButton> m_btn;
+    // Select-all: every row shown selected until the next reload.
+    bool m_rowsSelected = false;
     // Separate observers, so a tap's read update never takes over the
     // observation of a toolbar update with the same URL.
     QObject* m_toolbarUpdates;

@@ -4,6 +4,7 @@
 #include "money/TradeText.h"
 
 #include <QLabel>
+#include <QPainter>
 
 namespace
 {
@@ -24,6 +25,13 @@ QString colour(const QColor& c)
 {
     return QStringLiteral("color: %1;").arg(c.name(QColor::HexRgb));
 }
+
+void setTextColour(QWidget* widget, const QColor& c)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, c);
+    widget->setPalette(palette);
+}
 } // namespace
 
 AccountTableViewCell::AccountTableViewCell(QWidget* parent)
@@ -33,11 +41,9 @@ AccountTableViewCell::AccountTableViewCell(QWidget* parent)
     , m_sendTimeLabel(makeLabel(this, "sendTimeLabel", QRect(15, 25, 150, 16), 12, Qt::AlignLeft))
     , m_tradeStat(makeLabel(this, "tradeStat", QRect(170, 25, 135, 16), 12, Qt::AlignRight))
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("AccountTableViewCell { background: white; border-bottom: 1px solid #e3e3e3; }"));
-    const QString grey = colour(UIColor_Hex::colorWithHex(0x8F8F8F));
-    m_sendTimeLabel->setStyleSheet(grey);
-    m_tradeStat->setStyleSheet(grey);
+    // Palettes and a painted background: rows are recycled while scrolling.
+    setTextColour(m_sendTimeLabel, UIColor_Hex::colorWithHex(0x8F8F8F));
+    setTextColour(m_tradeStat, UIColor_Hex::colorWithHex(0x8F8F8F));
     resize(320, kHeight);
 }
 
@@ -46,7 +52,18 @@ void AccountTableViewCell::fillData(const TradeModel& model)
     // Codes outside the tables show the row as laid out: an empty label.
     m_tradeType->setText(TradeText::typeName(model.tradeType).value_or(QString()));
     m_tradeMoneyLabel->setText(TradeText::rowMoney(model.balanceType, model.tradeMoney));
-    m_tradeMoneyLabel->setStyleSheet(colour(TradeText::moneyColour(model.balanceType)));
+    // Two colours only: the sheet is parsed again only when it changes.
+    const QString money = colour(TradeText::moneyColour(model.balanceType));
+    if (m_tradeMoneyLabel->styleSheet() != money)
+        m_tradeMoneyLabel->setStyleSheet(money);
     m_tradeStat->setText(TradeText::stateName(model.tradeStat).value_or(QString()));
     m_sendTimeLabel->setText(TradeText::rowTime(model.tradeTime));
+}
+
+void AccountTableViewCell::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xe3, 0xe3, 0xe3));
 }

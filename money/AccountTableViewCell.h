@@ -22,6 +22,9 @@ public:
     QLabel* sendTimeLabel() const { return m_sendTimeLabel; }
     QLabel* tradeStat() const { return m_tradeStat; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QLabel* m_tradeType;
     QLabel* m_tradeMoneyLabel;

@@ -6,6 +6,7 @@
 #include "foundation/util/MoneyText.h"
 #include "foundation/widgets/WidgetStyle.h"
 #include "money/AccountCashController.h"
+#include "money/AccountSectionHeader.h"
 #include "money/AccountTableViewCell.h"
 #include "money/MoneyFigure.h"
 #include "money/TradeDetailsViewController.h"
@@ -24,7 +25,6 @@ namespace
 constexpr int kAccountType = 160;
 constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 568;
-const char* const kHeaderProperty = "sectionHeader";
 
 QFont systemFont(int pixels, bool bold = false)
 {
@@ -44,14 +44,6 @@ QLabel* label(QWidget* parent, const QRect& frame, const QString& text, const QF
     return l;
 }
 
-QWidget* line(QWidget* parent, const QRect& frame, const QColor& colour)
-{
-    auto* view = new QWidget(parent);
-    view->setGeometry(frame);
-    view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("background: %1;").arg(colour.name(QColor::HexRgb)));
-    return view;
-}
 } // namespace
 
 AccoutCenterTableViewController::AccoutCenterTableViewController(QWidget* parent)
@@ -86,7 +78,7 @@ AccoutCenterTableViewController::AccoutCenterTableViewController(QWidget* parent
     m_table->setRowHeight(0);
     m_table->setDataSource(this);
     connect(m_table, &TableView::rowTapped, this, &AccoutCenterTableViewController::didSelectRow);
-    m_table->reloadData();
+    reloadTable();
 }
 
 void AccoutCenterTableViewController::viewWillAppear()
@@ -123,7 +115,7 @@ void AccoutCenterTableViewController::updateData(quint64 generation, int month, 
         uiconfig(*slot.model);
     if (const auto next = m_chain.replied(generation, month))
         requestUrl(*next);
-    m_table->reloadData();
+    reloadTable();
 }
 
 void AccoutCenterTableViewController::uiconfig(const AccountModel& model)
@@ -164,27 +156,27 @@ void AccoutCenterTableViewController::viewTap(int tag)
     const int section = tag - kHeaderTagBase;
     if (section >= 0 && section < AccountMonthChain::kMonths)
         m_open.at(section) = !m_open.at(section);
-    m_table->reloadData();
+    reloadTable();
 }
 
-QList<AccoutCenterTableViewController::RowRef> AccoutCenterTableViewController::rows() const
+void AccoutCenterTableViewController::reloadTable()
 {
-    QList<RowRef> out;
+    // The row map is built once per reload: the table asks by row, often.
+    m_rows.clear();
     for (int s = 0; s < m_chain.sectionCount(); ++s) {
-        out.append({ s, -1 });
+        m_rows.append({ s, -1 });
         if (!m_open.at(s))
             continue;
         for (int t = 0; t < m_slots.at(s).trades.size(); ++t)
-            out.append({ s, t });
+            m_rows.append({ s, t });
     }
-    return out;
+    m_table->reloadData();
 }
 
 int AccoutCenterTableViewController::headerRow(int section) const
 {
-    const QList<RowRef> all = rows();
-    for (int row = 0; row < all.size(); ++row) {
-        if (all.at(row).section == section && all.at(row).trade < 0)
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows.at(row).section == section && m_rows.at(row).trade < 0)
             return row;
     }
     return -1;
@@ -193,59 +185,38 @@ int AccoutCenterTableViewController::headerRow(int section) const
 int AccoutCenterTableViewController::numberOfRows(TableView* table)
 {
     Q_UNUSED(table);
-    return int(rows().size());
+    return int(m_rows.size());
 }
 
 int AccoutCenterTableViewController::heightForRow(TableView* table, int row)
 {
     Q_UNUSED(table);
-    return rows().value(row).trade < 0 ? kHeaderHeight : AccountTableViewCell::kHeight;
+    return m_rows.value(row).trade < 0 ? kHeaderHeight : AccountTableViewCell::kHeight;
 }
 
 QWidget* AccoutCenterTableViewController::cellForRow(TableView* table, int row)
 {
-    const RowRef ref = rows().at(row);
-    if (ref.trade < 0)
-        return makeHeader(ref.section);
-    auto* cell = qobject_cast<AccountTableViewCell*>(table->cellForRow(row));
+    const RowRef ref = m_rows.at(row);
+    if (ref.trade < 0) {
+        auto* header = table->dequeueReusableCell<AccountSectionHeader>(row);
+        if (!header)
+            header = new AccountSectionHeader;
+        const std::optional<AccountModel>& summary = m_slots.at(ref.section).model;
+        header->fill(ref.section, AccountMonthChain::sectionTitle(ref.section, m_mouth.toInt()),
+            MoneyText::format2(summary ? summary->income : Field()),
+            MoneyText::format2(summary ? summary->expend : Field()));
+        return header;
+    }
+    auto* cell = table->dequeueReusableCell<AccountTableViewCell>(row);
     if (!cell)
         cell = new AccountTableViewCell;
     cell->fillData(m_slots.at(ref.section).trades.at(ref.trade));
     return cell;
 }
 
-QWidget* AccoutCenterTableViewController::makeHeader(int section) const
-{
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("sectionHeader%1").arg(section));
-    header->setProperty(kHeaderProperty, true);
-    WidgetStyle::setTag(header, kHeaderTagBase + section);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#%1 { background: %2; }")
-                              .arg(header->objectName(), QColor::fromRgbF(0.93f, 0.94f, 0.94f).name(QColor::HexRgb)));
-    header->resize(kScreenWidth, kHeaderHeight);
-    line(header, QRect(59, 5, 1, 30), Qt::white);
-    line(header, QRect(60, 5, 1, 30), QColor::fromRgbF(0.89f, 0.89f, 0.89f));
-    const QFont font = systemFont(14);
-    const QColor black(Qt::black);
-    label(header, QRect(10, 0, 80, 40), AccountMonthChain::sectionTitle(section, m_mouth.toInt()), font, black)
-        ->setObjectName(QStringLiteral("monthLabel"));
-    label(header, QRect(100, 0, 50, 40), QStringLiteral("收入:"), font, black);
-    const std::optional<AccountModel>& summary = m_slots.at(section).model;
-    const Field income = summary ? summary->income : Field();
-    const Field expend = summary ? summary->expend : Field();
-    label(header, QRect(140, 0, 100, 40), MoneyText::format2(income), font, TradeText::incomeOrange())
-        ->setObjectName(QStringLiteral("incomeLabel"));
-    label(header, QRect(210, 0, 50, 40), QStringLiteral("支出:"), font, black);
-    label(header, QRect(250, 0, 100, 40), MoneyText::format2(expend), font, TradeText::expenseBlue())
-        ->setObjectName(QStringLiteral("expendLabel"));
-    line(header, QRect(0, 39, kScreenWidth, 1), QColor::fromRgbF(0.76f, 0.76f, 0.76f));
-    return header;
-}
-
 void AccoutCenterTableViewController::didSelectRow(int row)
 {
-    const RowRef ref = rows().value(row, RowRef { -1, -1 });
+    const RowRef ref = m_rows.value(row, RowRef { -1, -1 });
     if (ref.section < 0)
         return;
     if (ref.trade < 0) {

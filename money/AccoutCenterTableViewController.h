@@ -69,8 +69,7 @@ private:
     };
     void updateData(quint64 generation, int month, const QVariant& result);
     void didSelectRow(int row);
-    QList<RowRef> rows() const;
-    QWidget* makeHeader(int section) const;
+    void reloadTable();
 
     MonthSource m_monthSource;
     AccountMonthChain m_chain;
@@ -82,4 +81,5 @@ private:
     QLabel* m_sLab;
     QPushButton* m_getCash;
     TableView* m_table;
+    QList<RowRef> m_rows;
 };

@@ -23,7 +23,8 @@ constexpr int kGridColumnWidth = 62;
 constexpr int kTitleTop = kGridTop + 28 + CreditCenterViewController::kClasses * kGridRowHeight + 8;
 constexpr int kTitleHeight = 32;
 
-const QColor kBlue = QColor::fromRgbF(0.31f, 0.56f, 0.76f);
+// The heading's blue: red 0.31, green 0.56, blue 0.76.
+const QString kBlue = QStringLiteral("rgb(79, 143, 194)");
 
 // Upper bounds of the service ranks of "xy1" to "xy19"; above the last, "xy20".
 constexpr qint64 kBadgeBounds[]
@@ -252,9 +253,7 @@ void CreditCenterViewController::viewDidLoad()
     QFont font = m_messageLabel->font();
     font.setPixelSize(14);
     m_messageLabel->setFont(font);
-    QPalette palette = m_messageLabel->palette();
-    palette.setColor(QPalette::WindowText, kBlue);
-    m_messageLabel->setPalette(palette);
+    m_messageLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kBlue));
     m_currentPage = 1;
     m_user = UsersTool::signedInUser();
     m_titleView->hide();

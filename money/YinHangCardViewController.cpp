@@ -124,7 +124,7 @@ void YinHangCardViewController::bingingBtn()
 void YinHangCardViewController::verifyClick()
 {
     AccessForm::requestSmsCode(this, m_mobile->text(), QStringLiteral("2"),
-        QStringLiteral("验证码已经发送至您的手机中，请注意查收"), m_countdown);
+        QStringLiteral("验证码已经发送至您的手机中，请注意查收"), m_countdown, AccessForm::NumberCheck::AsShown);
 }
 
 void YinHangCardViewController::cashClick()

@@ -23,9 +23,9 @@ GrabTableViewCell::GrabTableViewCell(QWidget* parent)
 void GrabTableViewCell::awakeFromNib()
 {
     paintBackground(this);
-    m_subjectNameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kSubjectColour));
-    m_sendTimeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kGreyText));
-    m_workAddressLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kGreyText));
+    setTextColour(m_subjectNameLabel, QColor::fromString(kSubjectColour));
+    setTextColour(m_sendTimeLabel, QColor::fromString(kGreyText));
+    setTextColour(m_workAddressLabel, QColor::fromString(kGreyText));
 }
 
 QString GrabTableViewCell::sendTimeText(const Field& sendTime)

@@ -1,14 +1,56 @@
 #include "orders/OrderAvatar.h"
 
 #include "foundation/net/PictureAddress.h"
+#include "platform/ImageLoader.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+
+namespace
+{
+const char* const kAvatarUrl = "orderAvatarUrl";
+
+// One placeholder pixmap per view size, shared by every row: rows are
+// refilled as they scroll into view, and a conversion or a scaled copy per
+// row would cost a frame and 47 KB each.
+QPixmap placeholder(const QSize& size)
+{
+    static QHash<quint64, QPixmap> pixmaps;
+    const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
+    auto it = pixmaps.constFind(key);
+    if (it == pixmaps.constEnd()) {
+        const QImage image = PictureAddress::bundleImage(PictureAddress::kRowPlaceholder);
+        QPixmap pixmap;
+        if (!image.isNull())
+            pixmap = QPixmap::fromImage(
+                size.isEmpty() ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        it = pixmaps.insert(key, pixmap);
+    }
+    return *it;
+}
+} // namespace
 
 namespace OrderAvatar
 {
 
 void show(QLabel* imageView, const Field& buyerUserId)
 {
-    static const QImage placeholder = PictureAddress::bundleImage(PictureAddress::kRowPlaceholder);
-    PictureAddress::showCachedOnLabel(imageView, buyerUserId.text(), PictureAddress::kIcon, placeholder);
+    const QString url = PictureAddress::url(buyerUserId.text(), PictureAddress::kIcon);
+    // The same buyer again (a refill in place): the picture, or the request for it, stands.
+    if (imageView->property(kAvatarUrl).toString() == url && !imageView->pixmap().isNull())
+        return;
+    imageView->setProperty(kAvatarUrl, url);
+    ImageLoader::setLabelImage(imageView, QImage());
+    imageView->setScaledContents(false);
+    imageView->setPixmap(placeholder(imageView->size()));
+    QPointer<QLabel> guard(imageView);
+    ImageLoader::instance().load(url, imageView, [guard, url](const QImage& image) {
+        // Only the latest buyer shown on this view may replace its picture.
+        if (guard && !image.isNull() && guard->property(kAvatarUrl).toString() == url)
+            ImageLoader::setLabelImage(guard, image);
+    });
 }
 
 } // namespace OrderAvatar

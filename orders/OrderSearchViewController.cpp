@@ -15,6 +15,7 @@ OrderSearchViewController::OrderSearchViewController(QWidget* parent)
 {
     setObjectName(QStringLiteral("OrderSearchViewController"));
     m_table->setObjectName(QStringLiteral("tableView"));
+    m_searchBar->setPlaceholder(QStringLiteral("搜索"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -82,7 +82,7 @@ int ZTGrabTableViewController::numberOfRows(TableView*)
 
 QWidget* ZTGrabTableViewController::cellForRow(TableView* table, int row)
 {
-    auto* cell = qobject_cast<GrabTableViewCell*>(table->cellForRow(row));
+    auto* cell = table->dequeueReusableCell<GrabTableViewCell>(row);
     if (!cell)
         cell = new GrabTableViewCell;
     if (const auto order = m_list->rowAt(row))

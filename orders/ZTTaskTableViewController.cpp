@@ -100,7 +100,7 @@ int ZTTaskTableViewController::numberOfRows(TableView*)
 
 QWidget* ZTTaskTableViewController::cellForRow(TableView* table, int row)
 {
-    auto* cell = qobject_cast<TaskCell*>(table->cellForRow(row));
+    auto* cell = table->dequeueReusableCell<TaskCell>(row);
     if (!cell)
         cell = new TaskCell;
     if (const auto order = m_list->rowAt(row))

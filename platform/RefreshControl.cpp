@@ -13,7 +13,12 @@ RefreshControl::RefreshControl(Kind kind, QWidget* parent)
     m_label->setObjectName(QStringLiteral("refreshText"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setStyleSheet(QStringLiteral("color: #8F8F8F; font-size: 13px;"));
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x8F, 0x8F, 0x8F));
+    m_label->setPalette(palette);
+    QFont font = m_label->font();
+    font.setPixelSize(13);
+    m_label->setFont(font);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);

@@ -142,6 +142,13 @@ QWidget* ExamOneViewController::cellForRow(TableView* table, int row)
     return cell;
 }
 
+QPushButton* ExamOneViewController::submitButton()
+{
+    if (!m_submit && m_paperLoaded)
+        m_tableView->cellForRow(int(m_dataArray.size()));
+    return m_submit;
+}
+
 void ExamOneViewController::observeQuestion(const QString& id)
 {
     if (id.isEmpty() || m_observed.contains(id))

@@ -35,7 +35,8 @@ public:
     const ExamScoring::Scores& scores() const { return m_scores; }
     TableView* tableView() const { return m_tableView; }
     // The submit button once a paper has arrived, or null.
-    QPushButton* submitButton() const { return m_submit; }
+    // The footer's button; the footer row is built when it scrolls into view.
+    QPushButton* submitButton();
     // The result panel's overlay while it is shown, or null.
     examView* resultOverlay() const { return m_examView; }
     QWidget* resultPanel() const { return m_view; }
@@ -69,7 +70,7 @@ private:
     bool m_paperLoaded = false;
     ExamScoring::Scores m_scores;
     TableView* m_tableView;
-    QPushButton* m_submit = nullptr;
+    QPointer<QPushButton> m_submit;
     QSet<QString> m_observed;
     QPointer<examView> m_examView;
     QPointer<QWidget> m_view;

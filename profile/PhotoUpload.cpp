@@ -69,8 +69,16 @@ void PhotoUpload::showMenu(QAbstractButton* button)
 void PhotoUpload::pushMenuItem(const PopupMenuItem& item)
 {
     const auto source = item.title == kCameraItem ? PhotoPicker::Source::Camera : PhotoPicker::Source::PhotoLibrary;
+    if (m_presenter)
+        m_presenter(source);
+    else
+        presentPicker(m_screen, source);
+}
+
+void PhotoUpload::presentPicker(QWidget* parent, PhotoPicker::Source source)
+{
     QPointer<PhotoUpload> self(this);
-    PhotoPicker::pick(m_screen, source, [self](const QImage& edited) {
+    PhotoPicker::pick(parent, source, [self](const QImage& edited) {
         if (self)
             self->didFinishPicking(edited);
     });
@@ -78,6 +86,7 @@ void PhotoUpload::pushMenuItem(const PopupMenuItem& item)
 
 void PhotoUpload::didFinishPicking(const QImage& edited)
 {
+    Q_EMIT picked();
     m_image = edited;
     if (m_current)
         ImageLoader::setButtonImage(m_current, edited);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PhotoPicker.h"
 #include "platform/PopupMenu.h"
 
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
@@ -33,6 +35,11 @@ public:
     // `picCode`, its file name starts with `prefix`.
     void addButton(QAbstractButton* button, const QString& picCode, const QString& prefix = QString());
     void setAvatar(bool avatar) { m_avatar = avatar; }
+    // A screen that cannot present the picker itself (a tab) hands the
+    // source to whoever can; that one calls presentPicker().
+    using Presenter = std::function<void(PhotoPicker::Source source)>;
+    void setPresenter(Presenter presenter) { m_presenter = std::move(presenter); }
+    void presentPicker(QWidget* parent, PhotoPicker::Source source);
 
     const QList<PopupMenuItem>& menuItems() const { return m_menuItems; }
     QImage image() const { return m_image; }
@@ -56,6 +63,8 @@ public:
     static std::optional<QString> avatarPath(const QString& userId, const QString& fileName);
 
 Q_SIGNALS:
+    // A picture was picked (before the confirmation).
+    void picked();
     // The avatar variant after a successful upload: the stored file name
     // (the screen's `imageName`).
     void avatarStored(const QString& fileName);
@@ -78,6 +87,7 @@ private:
     QPointer<QAbstractButton> m_current;
     QImage m_image;
     bool m_avatar = false;
+    Presenter m_presenter;
 
     // The upload in flight: only its own reply is acted on.
     bool m_pending = false;

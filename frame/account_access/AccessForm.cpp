@@ -150,9 +150,9 @@ QString findLosePasswordUrl(const CodeForm& form, const QString& sentPassword, b
 }
 
 void requestSmsCode(QObject* observer, const QString& mobile, const QString& type, const QString& sentToast,
-    SmsCodeCountdown* countdown)
+    SmsCodeCountdown* countdown, NumberCheck check)
 {
-    if (!RegularTool::sharedRegularTool().validateMobile(mobile)) {
+    if (check == NumberCheck::Check && !RegularTool::sharedRegularTool().validateMobile(mobile)) {
         ToastCenter::instance().showToast(QStringLiteral("请输入正确的手机号码格式"));
         return;
     }

@@ -63,9 +63,11 @@ QString firstProblem(
 QString findLosePasswordUrl(const CodeForm& form, const QString& sentPassword, bool trade);
 
 // The SMS-code request ("getVerify.json", request type 3) of `type` for a
-// checked mobile number: on success `sentToast` and the countdown starts;
-// otherwise the reply's toast. A number that fails the check is refused
-// with its toast and nothing is sent.
+// mobile number: on success `sentToast` and the countdown starts; otherwise
+// the reply's toast. With NumberCheck::Check a number that fails the check
+// is refused with its toast and nothing is sent; forms that show a number
+// the user cannot type (the bank card's) send it as it is.
+enum class NumberCheck { Check, AsShown };
 void requestSmsCode(QObject* observer, const QString& mobile, const QString& type, const QString& sentToast,
-    SmsCodeCountdown* countdown);
+    SmsCodeCountdown* countdown, NumberCheck check = NumberCheck::Check);
 } // namespace AccessForm

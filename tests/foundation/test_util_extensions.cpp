@@ -204,7 +204,19 @@ TEST(BarButtonItemTest, ButtonsCallTheirActionWithTheirLook)
         barButtonItemWithTitle(QStringLiteral("注册"), QSize(80, 30), [&] { calls += 10; }));
     EXPECT_EQ(withTitle->size(), QSize(80, 30));
     EXPECT_EQ(withTitle->font().pixelSize(), 16);
-    EXPECT_TRUE(withTitle->styleSheet().contains(QStringLiteral("text-align: left")));
+    {
+        // The title starts at the left edge, as the bar shows it.
+        withTitle->setStyleSheet(withTitle->styleSheet() + QStringLiteral("QPushButton { color: black; }"));
+        const QImage shot = withTitle->grab().toImage();
+        int firstInk = shot.width();
+        for (int x = 0; x < shot.width() && firstInk == shot.width(); ++x)
+            for (int y = 0; y < shot.height(); ++y)
+                if (qGray(shot.pixel(x, y)) < 100) {
+                    firstInk = x;
+                    break;
+                }
+        EXPECT_LT(firstInk, shot.width() / 4);
+    }
     withTitle->click();
     EXPECT_EQ(calls, 11);
 

@@ -57,15 +57,20 @@ TEST(PhotoTest, QualityIsLowerThanTheDefault)
             image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * x + y) % 256, (x ^ y) * 2 % 256));
     const QByteArray low = QByteArray::fromBase64(Photo::image2String(image).toLatin1());
 
-    auto jpegAt = [&](int quality) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG", quality);
-        return bytes;
+    // The file itself says how it was made: the first entry of its first
+    // quantisation table is the standard 16 scaled by 5000 / quality for
+    // qualities under 50 (16 * 5000 / 30 / 100 = 27), 8 at the default 75.
+    auto firstQuantiser = [](const QByteArray& jpeg) {
+        const int dqt = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
+        return dqt < 0 || dqt + 5 >= jpeg.size() ? -1 : int(quint8(jpeg.at(dqt + 5)));
     };
-    EXPECT_EQ(low, jpegAt(30));
-    EXPECT_LT(low.size(), jpegAt(75).size());
+    EXPECT_EQ(firstQuantiser(low), 27);
+    QByteArray normal;
+    QBuffer buffer(&normal);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    EXPECT_EQ(firstQuantiser(normal), 8);
+    EXPECT_LT(low.size(), normal.size());
 }
 
 TEST(PhotoTest, EmptyAndBrokenInputGiveEmptyResults)

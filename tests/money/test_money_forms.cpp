@@ -115,7 +115,20 @@ TEST_F(MoneyFormTest, WithdrawalChecksStopAtTheFirstFailureAndSendNothing)
         { "no pay password", [](ZTUser& u) { u.payPwd = Field(); }, [](AccountCashController*) {}, "您还没有交易密码" },
         { "(null) before the amount", [](ZTUser& u) { u.payPwd = "(null)"; },
             [](AccountCashController* s) { setText(s->moneyNum(), "1"); }, "您还没有交易密码" },
+        { "empty pay password", [](ZTUser& u) { u.payPwd = ""; }, [](AccountCashController*) {}, "您还没有交易密码" },
         { "99", {}, [](AccountCashController* s) { setText(s->moneyNum(), "99"); }, "提现金额不能小于100" },
+        { "empty amount", {}, [](AccountCashController* s) { setText(s->moneyNum(), ""); }, "提现金额不能小于100" },
+        { "decimal amount", {}, [](AccountCashController* s) { setText(s->moneyNum(), "150.5"); },
+            "提现金额不能小于100" },
+        { "huge amount", {}, [](AccountCashController* s) { setText(s->moneyNum(), "99999999999999999999999"); },
+            "提现金额不得大于可提现金额" },
+        { "nothing available", {},
+            [](AccountCashController* s) {
+                AccountModel m = summary();
+                m.availableMoney = Field();
+                s->setModel(m);
+            },
+            "提现金额不得大于可提现金额" },
         { "not digits", {}, [](AccountCashController* s) { setText(s->moneyNum(), "150abc"); }, "提现金额不能小于100" },
         { "above available", {}, [](AccountCashController* s) { setText(s->moneyNum(), "501"); },
             "提现金额不得大于可提现金额" },
@@ -392,6 +405,17 @@ TEST_F(MoneyFormTest, TheSmsCodeStartsTheCountdownOnlyOnSuccess)
     advance(59 * 1000);
     EXPECT_EQ(screen->verifyBtn()->text(), QStringLiteral("获取验证码"));
     EXPECT_TRUE(screen->verifyBtn()->isEnabled());
+}
+
+TEST_F(MoneyFormTest, TheSmsCodeIsAskedForTheShownNumberAsItIs)
+{
+    // The label shows the number the server keeps for the user; this form
+    // does not judge it.
+    setUser([](ZTUser& u) { u.mobile = "0571-8888"; });
+    auto* screen = open(new YinHangCardViewController);
+    screen->verifyBtn()->click();
+    waitForReply("getVerify.json");
+    EXPECT_EQ(server->last("getVerify.json").queryValue("mobile"), "0571-8888");
 }
 
 TEST_F(MoneyFormTest, TheBankPickerHandsItsChoiceBack)

@@ -1,9 +1,7 @@
 #include "foundation/util/NumberText.h"
 #include "money/AccountMonthChain.h"
-#include "money/CardBindingChecks.h"
 #include "money/MoneyFigure.h"
 #include "money/TradeText.h"
-#include "money/WithdrawalChecks.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -151,100 +149,4 @@ TEST(NumberTextTest, ReadsTheLeadingInteger)
     EXPECT_FALSE(NumberText::isDigits(""));
     EXPECT_FALSE(NumberText::isDigits("12 3"));
     EXPECT_FALSE(NumberText::isDigits(QStringLiteral("１２"))); // full-width
-}
-
-namespace
-{
-WithdrawalInput goodWithdrawal()
-{
-    WithdrawalInput input;
-    input.payPwd = "e10adc3949ba59abbe56e057f20f883e";
-    input.money = "100";
-    input.availableMoney = "500.00";
-    input.name = "张三";
-    input.bank = "中国银行";
-    input.bankNo = "6222020200112233445";
-    input.branch = "西湖支行";
-    return input;
-}
-} // namespace
-
-TEST(WithdrawalChecksTest, FirstFailingCheckInOrder)
-{
-    using Edit = std::function<void(WithdrawalInput&)>;
-    const struct {
-        const char* what;
-        Edit edit;
-        std::optional<QString> toast;
-    } cases[] = {
-        { "all good", [](WithdrawalInput&) {}, std::nullopt },
-        { "no pay password", [](WithdrawalInput& i) { i.payPwd = Field(); }, "您还没有交易密码" },
-        { "empty pay password", [](WithdrawalInput& i) { i.payPwd = ""; }, "您还没有交易密码" },
-        { "(null) before the amount",
-            [](WithdrawalInput& i) {
-                i.payPwd = "(null)";
-                i.money = "1";
-            },
-            "您还没有交易密码" },
-        { "99", [](WithdrawalInput& i) { i.money = "99"; }, "提现金额不能小于100" },
-        { "empty amount", [](WithdrawalInput& i) { i.money = ""; }, "提现金额不能小于100" },
-        { "letters in amount", [](WithdrawalInput& i) { i.money = "150abc"; }, "提现金额不能小于100" },
-        { "decimal amount", [](WithdrawalInput& i) { i.money = "150.5"; }, "提现金额不能小于100" },
-        { "equal to available", [](WithdrawalInput& i) { i.money = "500"; }, std::nullopt },
-        { "above available", [](WithdrawalInput& i) { i.money = "501"; }, "提现金额不得大于可提现金额" },
-        { "nothing available", [](WithdrawalInput& i) { i.availableMoney = Field(); }, "提现金额不得大于可提现金额" },
-        { "huge amount", [](WithdrawalInput& i) { i.money = "99999999999999999999999"; },
-            "提现金额不得大于可提现金额" },
-        { "no name",
-            [](WithdrawalInput& i) {
-                i.name.clear();
-                i.bank.clear();
-            },
-            "姓名不能为空" },
-        { "no bank", [](WithdrawalInput& i) { i.bank.clear(); }, "银行不能为空" },
-        { "no card", [](WithdrawalInput& i) { i.bankNo.clear(); }, "账号不能为空" },
-        { "no branch", [](WithdrawalInput& i) { i.branch.clear(); }, "支行不能为空" },
-    };
-    for (const auto& c : cases) {
-        WithdrawalInput input = goodWithdrawal();
-        c.edit(input);
-        EXPECT_EQ(WithdrawalChecks::firstProblem(input), c.toast) << c.what;
-    }
-}
-
-TEST(CardBindingChecksTest, FirstFailingCheckInOrder)
-{
-    const QString card16(16, u'6');
-    const QString card19(19, u'6');
-    using Edit = std::function<void(CardBindingInput&)>;
-    const struct {
-        const char* what;
-        Edit edit;
-        std::optional<QString> toast;
-    } cases[] = {
-        { "all good", [](CardBindingInput&) {}, std::nullopt },
-        { "no real name", [](CardBindingInput& i) { i.realNameKnown = false; }, "您未实名认证" },
-        { "no code", [](CardBindingInput& i) { i.verify.clear(); }, "请输入验证码" },
-        { "no bank", [](CardBindingInput& i) { i.bankName.clear(); }, "请选择银行" },
-        { "no branch", [](CardBindingInput& i) { i.branch.clear(); }, "请输入支行" },
-        { "15", [](CardBindingInput& i) { i.bankNo = i.confirmBankNo = QString(15, u'6'); }, "银行卡位数为16-19位" },
-        { "16", [&](CardBindingInput& i) { i.bankNo = i.confirmBankNo = card16; }, std::nullopt },
-        { "19", [&](CardBindingInput& i) { i.bankNo = i.confirmBankNo = card19; }, std::nullopt },
-        { "20", [](CardBindingInput& i) { i.bankNo = i.confirmBankNo = QString(20, u'6'); }, "银行卡位数为16-19位" },
-        { "letters", [](CardBindingInput& i) { i.bankNo = i.confirmBankNo = "6222a20200112233445"; },
-            "银行卡位数为16-19位" },
-        { "short repeat before mismatch", [](CardBindingInput& i) { i.confirmBankNo = QString(15, u'6'); },
-            "银行卡位数为16-19位" },
-        { "mismatch", [&](CardBindingInput& i) { i.confirmBankNo = card19; }, "两次账号输入不一致" },
-    };
-    for (const auto& c : cases) {
-        CardBindingInput input;
-        input.realNameKnown = true;
-        input.verify = "123456";
-        input.bankName = "中国银行";
-        input.branch = "西湖支行";
-        input.bankNo = input.confirmBankNo = "6222020200112233445";
-        c.edit(input);
-        EXPECT_EQ(CardBindingChecks::firstProblem(input), c.toast) << c.what;
-    }
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -119,12 +120,13 @@ TEST_F(TableViewTest, RowsStayAtTheirPositionAcrossReloads)
     EXPECT_EQ(table->rectForRow(1), QRect(0, 71, table->viewport()->width(), 71));
     EXPECT_EQ(second->geometry(), table->rectForRow(1));
 
-    fill(2); // fewer rows: the rows left keep their widgets, the others go
+    fill(2); // fewer rows: the rows left keep their widgets, the others are put aside
     EXPECT_EQ(rows.made, 5);
     EXPECT_EQ(table->cellForRow(1), second);
     EXPECT_EQ(table->cellForRow(2), nullptr);
+    EXPECT_EQ(table->visibleRows(), (QList<int> { 0, 1 }));
     fill(3);
-    EXPECT_EQ(rows.made, 6);
+    EXPECT_EQ(rows.made, 5); // the new row takes a widget put aside
     EXPECT_EQ(table->rowAt(QPoint(10, 71 * 2 + 70)), 2);
     EXPECT_EQ(table->rowAt(QPoint(10, 71 * 3)), -1);
 }
@@ -228,7 +230,7 @@ TEST_F(TableViewTest, PullsStartTheHeaderAndFooter)
     EXPECT_NE(table->addFooter(), nullptr); // a footer can come back
 }
 
-TEST_F(TableViewTest, AWheelPastTheEdgesPullsAndAFooterClickLoadsMore)
+TEST_F(TableViewTest, OnlyADeliberateWheelTurnPastAnEdgePulls)
 {
     fill(10);
     RefreshControl* header = table->addHeader();
@@ -236,23 +238,161 @@ TEST_F(TableViewTest, AWheelPastTheEdgesPullsAndAFooterClickLoadsMore)
     Spy headerSpy, footerSpy;
     spyRefresh(header, &headerSpy);
     spyRefresh(footer, &footerSpy);
+    const int notchesToTrigger
+        = (RefreshControl::kTriggerDistance + TableView::kWheelPullPerNotch - 1) / TableView::kWheelPullPerNotch;
+    ASSERT_GT(notchesToTrigger, 2);
+    auto turn = [&](int notches, int delta) {
+        for (int i = 0; i < notches; ++i)
+            wheel(delta);
+    };
+    auto letGo = [&] { clock.clock.advance(TableView::kWheelTurnEndMs); };
 
-    wheel(120);
-    clock.clock.advance(1000); // the turn ends before reaching the trigger
-    wheel(120);
+    // Two notches past the top: the header shows, and goes back without a reload.
+    turn(2, 120);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->state(), RefreshControl::State::Pulling);
+    letGo();
     EXPECT_EQ(headerSpy.size(), 0);
-    wheel(120);
+    EXPECT_EQ(header->state(), RefreshControl::State::Idle);
+    // Turns with pauses between them never add up.
+    for (int i = 0; i < 5; ++i) {
+        wheel(120);
+        letGo();
+    }
+    EXPECT_EQ(headerSpy.size(), 0);
+    // Far enough, then let go: the reload, once.
+    turn(notchesToTrigger, 120);
+    EXPECT_EQ(header->state(), RefreshControl::State::WillRefresh);
+    EXPECT_EQ(headerSpy.size(), 0) << "not before the turn ends";
+    letGo();
     EXPECT_EQ(headerSpy.size(), 1);
+    table->headerEndRefreshing();
+    // Turned back before letting go: nothing.
+    turn(notchesToTrigger, 120);
+    turn(notchesToTrigger, -120);
+    letGo();
+    EXPECT_EQ(headerSpy.size(), 1);
+    EXPECT_EQ(table->verticalScrollBar()->value(), 0);
 
-    table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
-    wheel(-120);
-    wheel(-120);
+    // A turn that scrolls down to the end stops there: its overshoot never loads more.
+    turn(60, -120);
+    EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
+    letGo();
+    EXPECT_EQ(footerSpy.size(), 0);
+    turn(2, -120);
+    letGo();
+    EXPECT_EQ(footerSpy.size(), 0);
+    turn(notchesToTrigger, -120);
+    letGo();
     EXPECT_EQ(footerSpy.size(), 1);
     table->footerEndRefreshing();
 
+    // The footer also answers a click, for a mouse without a drag.
     mouse(footer, QEvent::MouseButtonPress, QPoint(10, 10));
     mouse(footer, QEvent::MouseButtonRelease, QPoint(10, 10), Qt::NoButton);
     EXPECT_EQ(footerSpy.size(), 2);
+}
+
+TEST_F(TableViewTest, ATouchpadPullsUntilItsFingersLift)
+{
+    fill(10);
+    RefreshControl* header = table->addHeader();
+    Spy headerSpy;
+    spyRefresh(header, &headerSpy);
+    auto swipe = [&](Qt::ScrollPhase phase, int pixels) {
+        QWheelEvent event(QPointF(160, 100), table->viewport()->mapToGlobal(QPointF(160, 100)), QPoint(0, pixels),
+            QPoint(0, pixels), Qt::NoButton, Qt::NoModifier, phase, false);
+        QApplication::sendEvent(table->viewport(), &event);
+    };
+    swipe(Qt::ScrollBegin, 0);
+    for (int i = 0; i < 10; ++i)
+        swipe(Qt::ScrollUpdate, 30);
+    EXPECT_EQ(header->state(), RefreshControl::State::WillRefresh);
+    swipe(Qt::ScrollEnd, 0);
+    EXPECT_EQ(headerSpy.size(), 1);
+    table->headerEndRefreshing();
+
+    // Momentum after the fingers lift is no pull.
+    for (int i = 0; i < 20; ++i)
+        swipe(Qt::ScrollMomentum, 40);
+    clock.clock.advance(TableView::kWheelTurnEndMs);
+    EXPECT_EQ(headerSpy.size(), 1);
+}
+
+TEST_F(TableViewTest, OnlyTheRowsInViewHaveWidgets)
+{
+    fill(10000);
+    const int inView = 300 / 71 + 1;
+    EXPECT_EQ(rows.made, inView);
+    EXPECT_EQ(table->visibleRows().size(), inView);
+    EXPECT_EQ(table->contentView()->height(), 71 * 10000);
+
+    // Scrolling asks only for the rows coming into view, into recycled widgets.
+    int asked = rows.made;
+    table->verticalScrollBar()->setValue(71 * 5000 + 10);
+    EXPECT_EQ(table->visibleRows().first(), 5000);
+    EXPECT_LE(table->cellWidgetCount(), 2 * inView + 4);
+    for (int y = 71 * 5000; y < 71 * 5200; y += 35)
+        table->verticalScrollBar()->setValue(y);
+    EXPECT_LE(rows.made, 2 * inView + 4);
+    asked = rows.made;
+
+    // A reload refills the rows in view, whatever the count.
+    auto* label = qobject_cast<QLabel*>(table->cellForRow(9999));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("row 9999"));
+    EXPECT_EQ(label->geometry(), table->rectForRow(9999));
+    EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
+    fill(20000);
+    EXPECT_LE(rows.made, asked + inView);
+    EXPECT_LE(table->cellWidgetCount(), 2 * inView + 4);
+
+    // A tap on a far row reaches it.
+    Spy taps;
+    spyRows(table.get(), &TableView::rowTapped, &taps);
+    release(press(15000));
+    ASSERT_EQ(taps.size(), 1);
+    EXPECT_EQ(taps.at(0), 15000);
+}
+
+TEST_F(TableViewTest, RowsOfTwoClassesRecycleTheirOwnKind)
+{
+    // Every third row is a header (a label), the others line edits.
+    class Mixed : public TableViewDataSource
+    {
+    public:
+        int headersMade = 0;
+        int numberOfRows(TableView*) override { return 3000; }
+        QWidget* cellForRow(TableView* table, int row) override
+        {
+            if (row % 3 == 0) {
+                auto* cell = table->dequeueReusableCell<QLabel>(row);
+                if (!cell) {
+                    cell = new QLabel;
+                    ++headersMade;
+                }
+                cell->setText(QStringLiteral("header %1").arg(row));
+                return cell;
+            }
+            auto* cell = table->dequeueReusableCell<QLineEdit>(row);
+            if (!cell)
+                cell = new QLineEdit;
+            cell->setText(QStringLiteral("row %1").arg(row));
+            return cell;
+        }
+    } mixed;
+    table->setDataSource(&mixed);
+    table->reloadData();
+    for (int y = 0; y < 71 * 2000; y += 50)
+        table->verticalScrollBar()->setValue(y);
+    EXPECT_LE(mixed.headersMade, 6);
+    EXPECT_LE(table->cellWidgetCount(), 20);
+    auto* edit = qobject_cast<QLineEdit*>(table->cellForRow(1000));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("row 1000"));
+    auto* header = qobject_cast<QLabel*>(table->cellForRow(999));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->text(), QStringLiteral("header 999"));
 }
 
 TEST_F(TableViewTest, AnEmptyTableShowsNoFooter)

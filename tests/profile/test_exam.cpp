@@ -162,7 +162,7 @@ TEST_F(ExamTest, SubmittingScoresSendsExactValuesAndShowsTheResultPanel)
     EXPECT_EQ(exam->dataArray().at(1).checkedId, 2);
     EXPECT_EQ(exam->dataArray().at(1).myAnswer, "B");
     exam->submitButton()->click();
-    waitForReply("examRecord.json");
+    ASSERT_TRUE(waitUntil([&] { return exam->resultPanel() != nullptr; }));
     EXPECT_EQ(sentAfterRoot("updateExamSore.json"),
         "updateExamSore.json?userId=42&score=4&subjectName1=%E5%9F%BA%E7%A1%80&subjectScore1=2"
         "&subjectName2=%E5%85%AC%E4%BC%B0&subjectScore2=2&subjectName3=%E5%AE%9A%E6%8D%9F&subjectScore3=0");
@@ -174,8 +174,8 @@ TEST_F(ExamTest, SubmittingScoresSendsExactValuesAndShowsTheResultPanel)
 
     // A retake starts with every option unchecked.
     findWidget<QPushButton>(exam->resultPanel(), "againBtn")->click();
-    waitForReply("queryPaperInfo.json", 2);
     EXPECT_EQ(exam->resultOverlay(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return exam->dataArray().at(1).myAnswer.isEmpty(); }));
     for (int row = 0; row < 3; ++row) {
         EXPECT_TRUE(exam->dataArray().at(row).myAnswer.isEmpty());
         for (QRadioButton* b : cell(row)->buttons())
@@ -189,8 +189,7 @@ TEST_F(ExamTest, RefusedScoresAndEmptyOrFailedPapersSendNothingFurther)
     server->setJson("updateExamSore.json", R"({"code":"fail","message":""})");
     choose(0, 0);
     exam->submitButton()->click();
-    waitForReply("updateExamSore.json");
-    EXPECT_EQ(lastToast(), "亲,网络不给力哦");
+    ASSERT_TRUE(waitUntil([&] { return lastToast() == "亲,网络不给力哦"; }));
     EXPECT_EQ(server->count("examRecord.json"), 0);
     EXPECT_EQ(exam->resultOverlay(), nullptr);
 
@@ -200,6 +199,7 @@ TEST_F(ExamTest, RefusedScoresAndEmptyOrFailedPapersSendNothingFurther)
         const int before = server->count("queryPaperInfo.json");
         exam->loadPaper();
         waitForReply("queryPaperInfo.json", before + 1);
+        ASSERT_TRUE(waitUntil([&] { return exam->dataArray().isEmpty(); }));
         if (exam->submitButton())
             exam->submitButton()->click();
         else

@@ -1,20 +1,31 @@
-// Pages of the grab list and the task list: with rows, empty, and their alerts.
+// Pages of the grab list, the task list, the order centre (with its pickers
+// open) and the order search with its overlay: with rows, empty, and their alerts.
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/ReplyParsers.h"
 #include "foundation/widgets/TLShenSuView.h"
+#include "foundation/widgets/XLDatePickerView.h"
+#include "foundation/widgets/XLPickerView.h"
+#include "foundation/widgets/myTextFiledView.h"
 #include "frame/WorkSideHandOver.h"
+#include "orders/OrderCenterViewController.h"
+#include "orders/OrderSearchViewController.h"
 #include "orders/ZTGrabTableViewController.h"
 #include "orders/ZTTaskTableViewController.h"
+#include "orders/searchView.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressOverlay.h"
 #include "tools/gallery/GalleryRegistry.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace
@@ -48,6 +59,7 @@ QJsonObject order(int n, const QString& state)
         { "workAddress", streets.at(n % streets.size()) },
         { "buyerUserId", "3000012" },
         { "carNo", n == 2 ? "" : QStringLiteral("京A1234%1").arg(n) },
+        { "reapMoney", n == 3 ? "0" : QStringLiteral("%1.50").arg(120 + 15 * n) },
     };
 }
 
@@ -64,6 +76,8 @@ void deliverFirstPage(const QString& url, const QList<QJsonObject>& orders)
     manager.setObject(ReplyParsers::parse(110, body).value_or(QVariant()), url);
     NotificationCenter::defaultCenter().post(url);
     manager.removeTask(url);
+    // The request goes at once, before its refused connection can toast.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ProgressOverlay::instance().hide();
 }
 
@@ -155,6 +169,67 @@ const GalleryRegistry::Add callQuestion("ZTTaskTableViewController-alert3000", [
 const GalleryRegistry::Add notInstalled("WorkSideHandOver-alert123", [](QWidget* window) {
     return alertOver(window, taskList(window, 6), QStringLiteral("提示"),
         QStringLiteral("您还没有安装ZentrelAPP作业端,请先安装。"), WorkSideHandOver::kNotInstalledTag);
+});
+
+QList<QJsonObject> ownOrders(int rows)
+{
+    static const QStringList states { "04", "07", "09", "06", "00", "03", "08", "05" };
+    QList<QJsonObject> orders;
+    for (int n = 0; n < rows; ++n)
+        orders << order(n, states.at(n % states.size()));
+    return orders;
+}
+
+OrderCenterViewController* orderCentre(QWidget* window, int rows)
+{
+    signIn();
+    auto* screen = new OrderCenterViewController;
+    place(window, screen, QStringLiteral("我的订单"));
+    screen->loadViewIfNeeded();
+    screen->viewWillAppear();
+    deliverFirstPage(OrderCenterViewController::pageUrl(kUserId, 1, QString(), QString(), QString()), ownOrders(rows));
+    return screen;
+}
+
+OrderSearchViewController* orderSearch(QWidget* window, const QString& keyWords, int rows)
+{
+    signIn();
+    auto* screen = new OrderSearchViewController;
+    screen->setKeyWords(keyWords);
+    place(window, screen, QStringLiteral("订单搜索"));
+    screen->loadViewIfNeeded();
+    deliverFirstPage(OrderSearchViewController::pageUrl(kUserId, keyWords, 1), ownOrders(rows));
+    return screen;
+}
+
+const GalleryRegistry::Add centreRows(
+    "OrderCenterViewController", [](QWidget* window) -> QWidget* { return orderCentre(window, 6); });
+const GalleryRegistry::Add centreEmpty(
+    "OrderCenterViewController-empty", [](QWidget* window) -> QWidget* { return orderCentre(window, 0); });
+const GalleryRegistry::Add centreStatus("OrderCenterViewController-status", [](QWidget* window) -> QWidget* {
+    OrderCenterViewController* screen = orderCentre(window, 6);
+    screen->findChild<QPushButton*>(QStringLiteral("choseClick"))->click();
+    screen->pickerView()->pickerView()->selectRow(8);
+    screen->choseLabel()->setText(OrderCenterViewController::statusArray().at(8));
+    return screen->pickerView();
+});
+const GalleryRegistry::Add centreDates("OrderCenterViewController-dates", [](QWidget* window) -> QWidget* {
+    OrderCenterViewController* screen = orderCentre(window, 6);
+    screen->startTime()->setText(QStringLiteral("2015-06-01"));
+    screen->findChild<QPushButton*>(QStringLiteral("startViewClick2"))->click();
+    screen->datePickerView()->datePickerView()->setDate(QDate(2015, 6, 20));
+    screen->endTime()->setText(QStringLiteral("2015-06-20"));
+    return screen->datePickerView();
+});
+const GalleryRegistry::Add searchRows("OrderSearchViewController",
+    [](QWidget* window) -> QWidget* { return orderSearch(window, QStringLiteral("京A"), 4); });
+const GalleryRegistry::Add searchEmpty("OrderSearchViewController-empty",
+    [](QWidget* window) -> QWidget* { return orderSearch(window, QStringLiteral("B&C"), 0); });
+const GalleryRegistry::Add overlay("searchView", [](QWidget* window) -> QWidget* {
+    grabList(window, 6);
+    auto* view = new searchView(window->rect(), window);
+    view->textFiled()->textField()->setText(QStringLiteral("京A&B"));
+    return view;
 });
 
 } // namespace

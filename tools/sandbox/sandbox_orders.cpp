@@ -1,9 +1,12 @@
 // Orders in the sandbox: a pool of offered orders and the assessor's tasks,
 // three pages of each; a grab moves an order from the pool to the tasks, a
-// cancellation puts it back.
+// cancellation puts it back. The order centre and the order search see the
+// tasks and the assessor's earlier orders, in every state, sent over the
+// last three months.
 #include "tools/sandbox/SandboxRoutes.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,9 +17,13 @@ namespace
 
 constexpr int kOrdersPerList = 45; // pages of 20: 20, 20 and 5
 
+constexpr int kEarlierOrders = 50;
+
 struct OrderBook {
     QList<QJsonObject> offered;
     QList<QJsonObject> tasks;
+    // Finished, sent back, withdrawn...: the rest of the order centre.
+    QList<QJsonObject> earlier;
 };
 
 QJsonObject makeOrder(int id, const QString& state, int n)
@@ -63,6 +70,21 @@ std::shared_ptr<OrderBook> makeBook()
         book->offered << makeOrder(100000 + n, QStringLiteral("00"), n);
         book->tasks << makeOrder(200000 + n, taskStates.at(n % taskStates.size()), n);
     }
+    // Every state, one every 43 hours back from now, so a date range around
+    // today finds some.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int n = 0; n < kEarlierOrders; ++n) {
+        QJsonObject order = makeOrder(300000 + n, QStringLiteral("0%1").arg(n % 10), n);
+        order.insert(
+            QStringLiteral("sendTime"), now.addSecs(-3600LL * 43 * n).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        // Some orders were never paid.
+        if (n % 6 == 5)
+            order.insert(QStringLiteral("reapMoney"), QStringLiteral("0"));
+        // A keyword with "&" finds these.
+        if (n % 5 == 2)
+            order.insert(QStringLiteral("workAddress"), QStringLiteral("北京市西城区金融街7号B&C座"));
+        book->earlier << order;
+    }
     return book;
 }
 
@@ -94,7 +116,30 @@ qsizetype indexOf(const QList<QJsonObject>& orders, const QString& id)
     return -1;
 }
 
-// The order centre: the tasks, by state and send date.
+// Everything the assessor has had: the centre's and the search's rows.
+QList<QJsonObject> ownOrders(const OrderBook& book)
+{
+    return book.earlier + book.tasks;
+}
+
+// The orders one of whose texts holds the keyword; all of them for none.
+QList<QJsonObject> matching(const QList<QJsonObject>& orders, const QString& keyword)
+{
+    if (keyword.isEmpty())
+        return orders;
+    QList<QJsonObject> out;
+    for (const QJsonObject& order : orders) {
+        for (const char* key : { "orderNo", "carNo", "caseNo", "linkMan", "workAddress", "subjectName" }) {
+            if (order.value(QLatin1String(key)).toString().contains(keyword, Qt::CaseInsensitive)) {
+                out << order;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// The order centre: by state and send date.
 QList<QJsonObject> filtered(const QList<QJsonObject>& tasks, const RecordedRequest& r)
 {
     const QString state = r.queryValue(QStringLiteral("orderStat"));
@@ -121,8 +166,11 @@ ZT_SANDBOX_ROUTES(server)
         if (r.queryValue(QStringLiteral("orderType")) == QStringLiteral("1"))
             return page(book->tasks, r);
         if (r.queryValue(QStringLiteral("orderType")) == QStringLiteral("2"))
-            return page(filtered(book->tasks, r), r);
+            return page(filtered(ownOrders(*book), r), r);
         return page(book->offered, r);
+    });
+    server.setHandler(QStringLiteral("searchMyOrder.json"), [book](const RecordedRequest& r) {
+        return page(matching(ownOrders(*book), r.queryValue(QStringLiteral("keywords"))), r);
     });
     server.setHandler(QStringLiteral("grabOrder.json"), [book](const RecordedRequest& r) {
         const QString id = r.queryValue(QStringLiteral("orderId"));
