@@ -28,6 +28,7 @@
 #include "platform/StateButton.h"
 #include "platform/UrlOpener.h"
 #include "profile/UserCenterViewController.h"
+#include "profile/joinViewController.h"
 #include "settings/VersionTool.h"
 #include "settings/erweimaView.h"
 
@@ -143,7 +144,10 @@ void MainViewController::createAllViewController()
     auto* credit = new CreditCenterViewController;
     credit->setTitleStr(QStringLiteral("我的信用"));
     addChildViewController(credit);
-    for (const char* title : { "加盟", "设置", "帮助" })
+    auto* join = new joinViewController;
+    join->setTitleStr(QStringLiteral("加盟"));
+    addChildViewController(join);
+    for (const char* title : { "设置", "帮助" })
         addChildViewController(new PlaceholderViewController(QString::fromUtf8(title)));
 }
 

@@ -230,6 +230,11 @@ void CreditCenterViewController::buildView()
     m_messageLabel->setTextFormat(Qt::PlainText);
     m_myTableView = new TableView(this);
     m_myTableView->setObjectName(QStringLiteral("myTableView"));
+    // The appeal buttons' look, set once for every row.
+    m_myTableView->setStyleSheet(QStringLiteral("QPushButton#btn { color: %1; font-size: 14px; background: white;"
+                                                " border: 1px solid %1; border-radius: 4px; }"
+                                                " QPushButton#btn:pressed { background: rgb(230, 240, 248); }")
+                                     .arg(kBlue));
     layoutList();
 }
 
@@ -355,7 +360,7 @@ int CreditCenterViewController::numberOfRows(TableView*)
 
 QWidget* CreditCenterViewController::cellForRow(TableView* table, int row)
 {
-    auto* cell = qobject_cast<OrderNoTableViewCell*>(table->cellForRow(row));
+    auto* cell = table->dequeueReusableCell<OrderNoTableViewCell>(row);
     if (!cell) {
         cell = new OrderNoTableViewCell;
         QPushButton* button = cell->btn();

@@ -11,15 +11,20 @@ OrderNoTableViewCell::OrderNoTableViewCell(QWidget* parent)
     , m_btn(new QPushButton(QStringLiteral("申诉"), this))
 {
     setObjectName(QStringLiteral("OrderNoTableViewCell"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#OrderNoTableViewCell { background: white; border-bottom: 1px solid #E0E0E0; }"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    auto* line = new QWidget(this);
+    line->setObjectName(QStringLiteral("separator"));
+    line->setGeometry(0, kRowHeight - 1, 320, 1);
+    line->setAutoFillBackground(true);
+    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    line->setPalette(palette);
     m_btn->setObjectName(QStringLiteral("btn"));
     m_btn->setGeometry(245, 6, 60, 28);
     m_btn->setFocusPolicy(Qt::NoFocus);
     m_btn->setCursor(Qt::PointingHandCursor);
-    m_btn->setStyleSheet(QStringLiteral("QPushButton { color: rgb(79, 143, 194); font-size: 14px; background: white;"
-                                        " border: 1px solid rgb(79, 143, 194); border-radius: 4px; }"
-                                        " QPushButton:pressed { background: rgb(230, 240, 248); }"));
 }
 
 void OrderNoTableViewCell::fillData(int row, const OrderNoModel& model)

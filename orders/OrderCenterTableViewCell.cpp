@@ -28,9 +28,9 @@ OrderCenterTableViewCell::OrderCenterTableViewCell(QWidget* parent)
 void OrderCenterTableViewCell::awakeFromNib()
 {
     paintBackground(this);
-    m_sendTimeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kGreyText));
-    m_workAddressLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kGreyText));
-    m_moneyLabel->setStyleSheet(QStringLiteral("color: rgb(247, 84, 36);"));
+    setTextColour(m_sendTimeLabel, QColor::fromString(kGreyText));
+    setTextColour(m_workAddressLabel, QColor::fromString(kGreyText));
+    setTextColour(m_moneyLabel, QColor::fromRgbF(0.97f, 0.33f, 0.14f));
     QFont bold(QStringLiteral("Helvetica"));
     bold.setPixelSize(14);
     bold.setBold(true);
@@ -39,7 +39,7 @@ void OrderCenterTableViewCell::awakeFromNib()
 
 OrderCenterTableViewCell* OrderCenterTableViewCell::rowFor(TableView* table, int row, const GrabModel& model)
 {
-    auto* cell = qobject_cast<OrderCenterTableViewCell*>(table->cellForRow(row));
+    auto* cell = table->dequeueReusableCell<OrderCenterTableViewCell>(row);
     if (!cell)
         cell = new OrderCenterTableViewCell;
     cell->fillData(model);

@@ -283,11 +283,26 @@ void OrderCenterViewController::BtnClick()
     requestUrl();
 }
 
+void OrderCenterViewController::headRereshing()
+{
+    m_list->headerRereshing();
+}
+
+void OrderCenterViewController::footerRereshing()
+{
+    m_list->footerRereshing();
+}
+
+void OrderCenterViewController::viewWillDisappear()
+{
+    hidePickers();
+}
+
 void OrderCenterViewController::hideEvent(QHideEvent* event)
 {
     MyViewController::hideEvent(event);
     if (!event->spontaneous())
-        hidePickers();
+        viewWillDisappear();
 }
 
 int OrderCenterViewController::numberOfRows(TableView*)

@@ -60,6 +60,11 @@ public:
     void startViewClick2();
     void showDate(const QDate& date);
     void BtnClick();
+    // The pull-down header and the pull-up footer.
+    void headRereshing();
+    void footerRereshing();
+    // Both picker panels go with the screen.
+    void viewWillDisappear();
 
     void viewWillAppear() override;
     int numberOfRows(TableView* table) override;

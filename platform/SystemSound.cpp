@@ -7,6 +7,7 @@
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
+#include <algorithm>
 
 namespace
 {
@@ -39,7 +40,17 @@ bool SystemSound::exists(const QString& fileName)
     return QFile::exists(resourcePath(fileName));
 }
 
+bool SystemSound::playAtVolume(const QString& fileName, qreal volume)
+{
+    return volume > 0 ? play(fileName) : exists(fileName);
+}
+
 bool EffectSystemSound::play(const QString& fileName)
+{
+    return playAtVolume(fileName, 1.0);
+}
+
+bool EffectSystemSound::playAtVolume(const QString& fileName, qreal volume)
 {
     if (!exists(fileName)) {
         qCInfo(lcApp) << "sound: no bundle file" << fileName;
@@ -53,6 +64,7 @@ bool EffectSystemSound::play(const QString& fileName)
         source.setPath(QStringLiteral("/sounds/") + fileName, QUrl::DecodedMode);
         effect->setSource(source);
     }
+    effect->setVolume(std::clamp<qreal>(volume, 0.0, 1.0));
     if (QMediaDevices::audioOutputs().isEmpty())
         return true;
     effect->play();
@@ -61,6 +73,12 @@ bool EffectSystemSound::play(const QString& fileName)
 
 bool FakeSystemSound::play(const QString& fileName)
 {
+    return playAtVolume(fileName, 1.0);
+}
+
+bool FakeSystemSound::playAtVolume(const QString& fileName, qreal volume)
+{
     played.append(fileName);
+    volumes.append(volume);
     return exists(fileName);
 }

@@ -23,6 +23,8 @@ public:
     // Returns whether the bundle holds the file (and so a sound was started
     // when an audio output exists).
     virtual bool play(const QString& fileName) = 0;
+    // The same at a volume from 0 (silent) to 1 (full).
+    virtual bool playAtVolume(const QString& fileName, qreal volume);
 
     static QString resourcePath(const QString& fileName);
     static bool exists(const QString& fileName);
@@ -35,6 +37,7 @@ class EffectSystemSound : public SystemSound
 public:
     using SystemSound::SystemSound;
     bool play(const QString& fileName) override;
+    bool playAtVolume(const QString& fileName, qreal volume) override;
     int effectCount() const { return int(m_effects.size()); }
 
 private:
@@ -48,5 +51,7 @@ class FakeSystemSound : public SystemSound
 public:
     using SystemSound::SystemSound;
     bool play(const QString& fileName) override;
+    bool playAtVolume(const QString& fileName, qreal volume) override;
     QStringList played;
+    QList<qreal> volumes; // one per play, 1 for play()
 };

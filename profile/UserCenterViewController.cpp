@@ -27,6 +27,7 @@
 #include "profile/ProfileUrls.h"
 #include "profile/SerViceViewController.h"
 #include "profile/WorkCardViewController.h"
+#include "profile/joinViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -352,5 +353,7 @@ void UserCenterViewController::chakan()
 
 void UserCenterViewController::ggfwClick()
 {
-    // The joining screen is not part of the app yet.
+    auto* join = new joinViewController;
+    join->setTitleStr(QStringLiteral("加盟"));
+    push(join);
 }

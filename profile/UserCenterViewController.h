@@ -50,7 +50,9 @@ public:
     PhotoUpload* photoUpload() const { return m_photoUpload; }
     const ZTUserInfoModel& ztUserModel() const { return m_ztUserModel; }
     // The record kept for the work card, once one has arrived.
-    const std::optional<ZTUserInfoModel>& model() const { return m_modelDic; }
+    const std::optional<ZTUserInfoModel>& modelDic() const { return m_modelDic; }
+    // The signed-in user as read when the view loaded.
+    const std::optional<ZTUser>& ztuser() const { return m_ztuser; }
     const QVariantMap& areaDic() const { return m_areaDic; }
     QString imageName() const { return m_imageName; }
 

@@ -3,17 +3,22 @@
 #include "foundation/widgets/WidgetStyle.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PhotoPicker.h"
+#include "platform/PopupMenu.h"
 #include "profile/JoinJigouViewController.h"
 #include "profile/ProfileLook.h"
 #include "profile/UserCenterViewController.h"
 #include "profile/WorkCardViewController.h"
 #include "tests/profile/ProfileTestSupport.h"
 
+#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -83,8 +88,8 @@ TEST_F(UserCenterTest, LoadingAsksForTheSignedInUsersRecordAndShowsIt)
     EXPECT_EQ(screen->jigouGuiShuLabel()->text(), QStringLiteral("加入机构"));
     EXPECT_EQ(filled(screen->xin(), "xin.png"), 5) << "a rank of 120 fills the whole row";
     EXPECT_EQ(filled(screen->xing(), "xing1.png"), 4) << "4.8 reads as 4";
-    ASSERT_TRUE(screen->model().has_value());
-    EXPECT_EQ(screen->model()->pin, "110101198001010011");
+    ASSERT_TRUE(screen->modelDic().has_value());
+    EXPECT_EQ(screen->modelDic()->pin, "110101198001010011");
 }
 
 TEST_F(UserCenterTest, EachRecordIsShownWholeWithNothingLeftFromTheOneBefore)
@@ -348,4 +353,33 @@ TEST(WorkCard, NamesAndPhoneShowWithoutNullTexts)
     card.setUserId("%1");
     EXPECT_EQ(card.numLabel()->text(), QStringLiteral("工号：%1"));
     EXPECT_EQ(ProfileLook::pictureName(card.iconImageView()), QStringLiteral("pot01.png"));
+}
+
+TEST_F(UserCenterTest, TheAvatarGoesUpAsTheIconAndIsKeptForTheUser)
+{
+    server->setJson("upLoadImg.json", R"({"code":"success","message":"上传成功"})");
+    openCenter();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("face.png");
+    QImage photo(80, 80, QImage::Format_RGB32);
+    photo.fill(Qt::darkYellow);
+    ASSERT_TRUE(photo.save(path));
+
+    screen->iconBtn()->click();
+    QMenu* menu = PopupMenu::openMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->actions()[1]->trigger();
+    QFileDialog* dialog = PhotoPicker::openDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+    ASSERT_NE(AlertView::lastOpenAlert(), nullptr);
+    AlertView::lastOpenAlert()->clickButton(1);
+    waitForReply("upLoadImg.json");
+    const QJsonObject record = QJsonDocument::fromJson(server->last("upLoadImg.json").body).object();
+    EXPECT_EQ(record.value("type").toString(), QStringLiteral("icon"));
+    EXPECT_TRUE(record.value("fileName").toString().startsWith("42"));
+    EXPECT_EQ(screen->imageName(), record.value("fileName").toString());
+    EXPECT_EQ(UsersTool::sharedUsersTool().getUser()->attName, record.value("fileName").toString());
+    EXPECT_EQ(lastToast(), QStringLiteral("上传成功"));
 }

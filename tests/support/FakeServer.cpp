@@ -209,27 +209,8 @@ CannedReply FakeServer::replyFor(const RecordedRequest& request) const
         return (*route)(request);
 
     const auto file = m_files.constFind(request.operation);
-    if (file != m_files.constEnd()) {
-        CannedReply reply;
-        reply.contentType = "application/octet-stream";
-        const QByteArray range = request.header("Range");
-        qint64 from = 0;
-        if (range.startsWith("bytes=")) {
-            const QByteArray spec = range.mid(6);
-            from = spec.left(spec.indexOf('-')).toLongLong();
-            if (from >= file->size()) {
-                reply.status = 416;
-                return reply;
-            }
-            reply.status = 206;
-            reply.extraHeaders << qMakePair(QByteArray("Content-Range"),
-                "bytes " + QByteArray::number(from) + '-' + QByteArray::number(file->size() - 1) + '/'
-                    + QByteArray::number(file->size()));
-        }
-        reply.extraHeaders << qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes"));
-        reply.body = file->mid(from);
-        return reply;
-    }
+    if (file != m_files.constEnd())
+        return fileReply(*file, request);
 
     if (!m_fixtureDir.isEmpty() && !request.operation.contains(QLatin1String(".."))) {
         QFile fixture(m_fixtureDir + QLatin1Char('/') + request.operation);
@@ -241,6 +222,30 @@ CannedReply FakeServer::replyFor(const RecordedRequest& request) const
     missing.contentType = "text/html";
     missing.body = "<html><body><h1>404 Not Found</h1></body></html>";
     return missing;
+}
+
+CannedReply FakeServer::fileReply(const QByteArray& bytes, const RecordedRequest& request)
+{
+    CannedReply reply;
+    reply.contentType = "application/octet-stream";
+    const QByteArray range = request.header("Range");
+    qint64 from = 0;
+    if (range.startsWith("bytes=")) {
+        const QByteArray spec = range.mid(6);
+        from = spec.left(spec.indexOf('-')).toLongLong();
+        if (from >= bytes.size()) {
+            reply.status = 416;
+            reply.extraHeaders << qMakePair(QByteArray("Content-Range"), "bytes */" + QByteArray::number(bytes.size()));
+            return reply;
+        }
+        reply.status = 206;
+        reply.extraHeaders << qMakePair(QByteArray("Content-Range"),
+            "bytes " + QByteArray::number(from) + '-' + QByteArray::number(bytes.size() - 1) + '/'
+                + QByteArray::number(bytes.size()));
+    }
+    reply.extraHeaders << qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes"));
+    reply.body = bytes.mid(from);
+    return reply;
 }
 
 bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
@@ -295,6 +300,13 @@ void FakeServer::respond(QTcpSocket* socket, const CannedReply& reply)
     for (const auto& [k, v] : reply.extraHeaders)
         out += k + ": " + v + "\r\n";
     out += "\r\n";
+    if (reply.dropAfterBytes >= 0) {
+        // A connection lost in the middle of the body.
+        out += reply.body.left(reply.dropAfterBytes);
+        socket->write(out);
+        socket->disconnectFromHost();
+        return;
+    }
     out += reply.body;
     socket->write(out);
 }

@@ -34,6 +34,7 @@ struct CannedReply {
     bool drop = false; // close the connection without answering
     bool hold = false; // answer only on releaseHeld()
     int delayMs = 0; // answer after a real delay (sandbox only)
+    int dropAfterBytes = -1; // send the headers and this many body bytes, then close
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static CannedReply json(const QByteArray& body, int status = 200);
@@ -65,6 +66,9 @@ public:
     void setFixtureDir(const QString& dir);
     // A file served with byte ranges (Range: bytes=N-).
     void setFile(const QString& operation, const QByteArray& bytes);
+    // The reply setFile gives for `request`: 200 whole, 206 from a range's
+    // start with its Content-Range, 416 past the end.
+    static CannedReply fileReply(const QByteArray& bytes, const RecordedRequest& request);
     // Holds every request of `operation` until releaseHeld().
     void hold(const QString& operation);
     void releaseHeld();

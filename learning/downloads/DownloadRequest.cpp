@@ -1,0 +1,328 @@
+#include "learning/downloads/DownloadRequest.h"
+
+#include "platform/Log.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace
+{
+// Bounds what the network layer buffers ahead of our writes, so memory does
+// not grow with the file's size.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+
+struct ContentRange {
+    qint64 first = -1;
+    qint64 total = -1; // -1 for "*"
+};
+
+// "bytes 100-199/1000", "bytes */1000" (a 416's form).
+std::optional<ContentRange> parseContentRange(const QByteArray& header)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*bytes\\s+(?:(\\d+)-(\\d+)|\\*)/(\\d+|\\*)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(QString::fromLatin1(header));
+    if (!match.hasMatch())
+        return std::nullopt;
+    ContentRange range;
+    if (match.capturedLength(1) > 0)
+        range.first = match.captured(1).toLongLong();
+    if (match.captured(3) != QLatin1String("*"))
+        range.total = match.captured(3).toLongLong();
+    return range;
+}
+} // namespace
+
+DownloadRequest::DownloadRequest(QNetworkAccessManager* network, const QString& url, QObject* parent)
+    : QObject(parent)
+    , m_network(network)
+    , m_url(url)
+{
+}
+
+DownloadRequest::~DownloadRequest()
+{
+    delegate = nullptr;
+    dropReply();
+}
+
+qint64 DownloadRequest::partialSize() const
+{
+    const QFileInfo info(temporaryFileDownloadPath);
+    return info.isFile() ? info.size() : 0;
+}
+
+void DownloadRequest::startAsynchronous()
+{
+    if (m_phase != Phase::Idle)
+        return;
+    m_phase = Phase::Running;
+    if (delegate)
+        delegate->requestStarted(this);
+    if (m_phase != Phase::Running)
+        return;
+    if (!allowResumeForFileDownloads)
+        QFile::remove(temporaryFileDownloadPath);
+    send(partialSize());
+}
+
+void DownloadRequest::send(qint64 offset)
+{
+    m_offset = offset;
+    m_expectedBody = -1;
+    m_bodyReceived = 0;
+    m_status = 0;
+    m_headersHandled = false;
+    m_writing = false;
+
+    QNetworkRequest request(QUrl::fromEncoded(m_url.toUtf8(), QUrl::TolerantMode));
+    // Ranges count the bytes of the file itself, never of a compressed body.
+    request.setRawHeader("Accept-Encoding", "identity");
+    if (offset > 0)
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    QNetworkReply* reply = m_network->get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, &DownloadRequest::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &DownloadRequest::onFinished);
+    touch();
+    armTimeout(timeOutSeconds * 1000);
+}
+
+bool DownloadRequest::handleHeaders()
+{
+    if (m_headersHandled)
+        return m_phase == Phase::Running;
+    const QVariant statusAttr = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttr.isValid())
+        return false; // no reply yet, or none at all: onFinished decides
+    m_headersHandled = true;
+    m_status = statusAttr.toInt();
+    const QByteArray lengthHeader = m_reply->rawHeader("Content-Length");
+    bool lengthOk = false;
+    const qint64 length = lengthHeader.trimmed().toLongLong(&lengthOk);
+    m_expectedBody = lengthOk && length >= 0 ? length : -1;
+    const auto range = parseContentRange(m_reply->rawHeader("Content-Range"));
+
+    if (m_status == 206) {
+        if (!range || range->first != m_offset || partialSize() != m_offset) {
+            fail(
+                Failure::RangeMismatch, QStringLiteral("range does not continue the partial file at %1").arg(m_offset));
+            return false;
+        }
+        m_total = range->total;
+        m_file.setFileName(temporaryFileDownloadPath);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            fail(Failure::File, m_file.errorString());
+            return false;
+        }
+        m_writing = true;
+    } else if (m_status == 200) {
+        m_offset = 0;
+        m_total = range && range->total >= 0 ? range->total : m_expectedBody;
+        m_file.setFileName(temporaryFileDownloadPath);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            fail(Failure::File, m_file.errorString());
+            return false;
+        }
+        m_writing = true;
+    } else if (m_status == 416) {
+        m_total = range && range->total >= 0 ? range->total : knownTotalSize;
+        return true; // decided once the reply ends
+    } else {
+        fail(Failure::HttpStatus, QStringLiteral("HTTP status %1").arg(m_status));
+        return false;
+    }
+
+    QHash<QByteArray, QByteArray> headers;
+    for (const auto& [name, value] : m_reply->rawHeaderPairs())
+        headers.insert(name, value);
+    if (delegate)
+        delegate->didReceiveResponseHeaders(this, headers);
+    return m_phase == Phase::Running;
+}
+
+void DownloadRequest::onReadyRead()
+{
+    if (m_phase != Phase::Running || !m_reply)
+        return;
+    touch();
+    if (!handleHeaders())
+        return;
+    const QByteArray chunk = m_reply->readAll();
+    if (!m_writing || chunk.isEmpty())
+        return;
+    if (m_file.write(chunk) != chunk.size()) {
+        fail(Failure::File, m_file.errorString());
+        return;
+    }
+    m_bodyReceived += chunk.size();
+    m_written += chunk.size();
+    // The first report of a transfer counts what was already on disk.
+    const qint64 report = m_firstReport ? m_offset + chunk.size() : chunk.size();
+    m_firstReport = false;
+    if (delegate)
+        delegate->didReceiveBytes(this, report);
+}
+
+void DownloadRequest::onFinished()
+{
+    if (m_phase != Phase::Running || !m_reply)
+        return;
+    onReadyRead();
+    if (m_phase != Phase::Running || !m_reply)
+        return;
+    if (!m_headersHandled) {
+        const QString why = m_reply->errorString();
+        fail(Failure::Connection, why);
+        return;
+    }
+    if (m_status == 416) {
+        onRangeNotSatisfiable();
+        return;
+    }
+    const QNetworkReply::NetworkError error = m_reply->error();
+    if (error != QNetworkReply::NoError) {
+        fail(Failure::Connection, m_reply->errorString());
+        return;
+    }
+    if ((m_expectedBody >= 0 && m_bodyReceived < m_expectedBody)
+        || (m_total >= 0 && m_offset + m_bodyReceived < m_total)) {
+        fail(Failure::ShortBody, QStringLiteral("the body ended early"));
+        return;
+    }
+    complete();
+}
+
+void DownloadRequest::onRangeNotSatisfiable()
+{
+    dropReply();
+    const qint64 have = partialSize();
+    if (m_total >= 0 && have == m_total) {
+        complete();
+        return;
+    }
+    if (m_restartedFromZero) {
+        fail(Failure::HttpStatus, QStringLiteral("HTTP status 416"));
+        return;
+    }
+    // The partial file no longer fits the file on the server.
+    m_restartedFromZero = true;
+    QFile::remove(temporaryFileDownloadPath);
+    send(0);
+}
+
+void DownloadRequest::complete()
+{
+    dropReply();
+    if (m_file.isOpen() && !m_file.flush()) {
+        fail(Failure::File, m_file.errorString());
+        return;
+    }
+    m_file.close();
+    if (!QFileInfo::exists(temporaryFileDownloadPath)) {
+        // An empty file arrives without a single byte written.
+        QFile empty(temporaryFileDownloadPath);
+        if (!empty.open(QIODevice::WriteOnly)) {
+            fail(Failure::File, empty.errorString());
+            return;
+        }
+    }
+    QDir().mkpath(QFileInfo(downloadDestinationPath).absolutePath());
+    if (QFileInfo(downloadDestinationPath).isFile() || QFileInfo(downloadDestinationPath).isSymLink())
+        QFile::remove(downloadDestinationPath);
+    if (!QFile::rename(temporaryFileDownloadPath, downloadDestinationPath)) {
+        if (!QFile::copy(temporaryFileDownloadPath, downloadDestinationPath)) {
+            fail(Failure::File, QStringLiteral("could not move the finished file"));
+            return;
+        }
+        QFile::remove(temporaryFileDownloadPath);
+    }
+    m_phase = Phase::Ended;
+    if (delegate)
+        delegate->requestFinished(this);
+}
+
+void DownloadRequest::cancel()
+{
+    if (m_phase == Phase::Ended)
+        return;
+    const bool wasRunning = m_phase == Phase::Running;
+    m_phase = Phase::Ended;
+    m_failure = Failure::Cancelled;
+    m_errorString = QStringLiteral("cancelled");
+    dropReply();
+    m_file.close();
+    if (wasRunning && delegate)
+        delegate->requestFailed(this);
+}
+
+void DownloadRequest::fail(Failure failure, const QString& why)
+{
+    if (m_phase == Phase::Ended)
+        return;
+    m_phase = Phase::Ended;
+    m_failure = failure;
+    m_errorString = why;
+    dropReply();
+    m_file.close();
+    if (delegate)
+        delegate->requestFailed(this);
+}
+
+void DownloadRequest::dropReply()
+{
+    if (m_timer) {
+        Scheduler::instance().cancel(m_timer);
+        m_timer = 0;
+    }
+    if (QNetworkReply* reply = m_reply.data()) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void DownloadRequest::touch()
+{
+    m_lastActivity = Scheduler::instance().now();
+}
+
+void DownloadRequest::armTimeout(int ms)
+{
+    if (m_timer)
+        Scheduler::instance().cancel(m_timer);
+    m_timer = Scheduler::instance().singleShot(ms, this, [this] {
+        m_timer = 0;
+        onTimeout();
+    });
+}
+
+void DownloadRequest::onTimeout()
+{
+    if (m_phase != Phase::Running)
+        return;
+    const qint64 idle = m_lastActivity.msecsTo(Scheduler::instance().now());
+    const qint64 limit = qint64(timeOutSeconds) * 1000;
+    if (idle < limit) {
+        armTimeout(int(limit - idle));
+        return;
+    }
+    dropReply();
+    m_file.close();
+    if (m_retriesUsed >= numberOfTimesToRetryOnTimeout) {
+        fail(Failure::TimedOut, QStringLiteral("timed out"));
+        return;
+    }
+    ++m_retriesUsed;
+    qCInfo(lcNet) << "download timed out, retrying";
+    send(allowResumeForFileDownloads ? partialSize() : 0);
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "learning/downloads/FileModel.h"
+#include "platform/Scheduler.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class DownloadRequest;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// What a transfer tells its owner, always on the main thread.
+class DownloadRequestDelegate
+{
+public:
+    virtual ~DownloadRequestDelegate() = default;
+    virtual void requestStarted(DownloadRequest* request) = 0;
+    virtual void didReceiveResponseHeaders(DownloadRequest* request, const QHash<QByteArray, QByteArray>& headers) = 0;
+    virtual void didReceiveBytes(DownloadRequest* request, qint64 bytes) = 0;
+    virtual void requestFinished(DownloadRequest* request) = 0;
+    virtual void requestFailed(DownloadRequest* request) = 0;
+};
+
+// One resumable GET of a file: the body goes into the partial file as it
+// arrives, continuing from the partial file's size with a byte range, and
+// the partial file is moved to its destination only once it is complete.
+//
+// Replies: 206 appends when its range starts at the partial file's end;
+// 200 starts the partial file again; 416 finishes when the partial file
+// already has the known total, else starts again from zero once. Any other
+// status, a short body or a lost connection fails and moves nothing.
+class DownloadRequest : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Failure { None, Cancelled, Connection, TimedOut, HttpStatus, RangeMismatch, ShortBody, File };
+
+    DownloadRequest(QNetworkAccessManager* network, const QString& url, QObject* parent = nullptr);
+    ~DownloadRequest() override;
+
+    QString url() const { return m_url; }
+    QString downloadDestinationPath;
+    QString temporaryFileDownloadPath;
+    bool allowResumeForFileDownloads = true;
+    int numberOfTimesToRetryOnTimeout = 0;
+    int timeOutSeconds = 30;
+    // The total the download learned from an earlier reply; -1 when unknown.
+    qint64 knownTotalSize = -1;
+    // The request's user information: its download.
+    FileModelPtr file;
+    DownloadRequestDelegate* delegate = nullptr;
+
+    void startAsynchronous();
+    // Our own cancellation: reported as a failure whose failure() is
+    // Cancelled, only when the transfer was under way.
+    void cancel();
+
+    bool isStarted() const { return m_phase != Phase::Idle; }
+    // Started and not ended.
+    bool isExecuting() const { return m_phase == Phase::Running; }
+    bool isEnded() const { return m_phase == Phase::Ended; }
+    Failure failure() const { return m_failure; }
+    bool wasCancelled() const { return m_failure == Failure::Cancelled; }
+    QString errorString() const { return m_errorString; }
+    int responseStatusCode() const { return m_status; }
+    // The file's whole size as the reply tells it (Content-Range, else
+    // Content-Length of a whole-file reply); -1 when unknown.
+    qint64 totalSize() const { return m_total; }
+    // The partial file's length as this transfer has written it.
+    qint64 receivedBytes() const { return m_offset + m_bodyReceived; }
+    // Bytes written to the partial file by this transfer.
+    qint64 bytesWritten() const { return m_written; }
+    int retriesUsed() const { return m_retriesUsed; }
+
+private:
+    enum class Phase { Idle, Running, Ended };
+
+    qint64 partialSize() const;
+    void send(qint64 offset);
+    bool handleHeaders();
+    void onReadyRead();
+    void onFinished();
+    void onRangeNotSatisfiable();
+    void complete();
+    void fail(Failure failure, const QString& why);
+    void dropReply();
+    void touch();
+    void armTimeout(int ms);
+    void onTimeout();
+
+    QNetworkAccessManager* m_network;
+    QString m_url;
+    Phase m_phase = Phase::Idle;
+    QPointer<QNetworkReply> m_reply;
+    QFile m_file;
+    qint64 m_offset = 0;
+    qint64 m_expectedBody = -1;
+    qint64 m_bodyReceived = 0;
+    qint64 m_written = 0;
+    qint64 m_total = -1;
+    int m_status = 0;
+    bool m_headersHandled = false;
+    bool m_writing = false;
+    bool m_firstReport = true;
+    bool m_restartedFromZero = false;
+    int m_retriesUsed = 0;
+    Failure m_failure = Failure::None;
+    QString m_errorString;
+    Scheduler::TimerId m_timer = 0;
+    QDateTime m_lastActivity;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "learning/downloads/FilesDownManage.h"
+#include "learning/downloads/PropertyList.h"
+#include "platform/Storage.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QUrl>
+
+// Bytes that differ everywhere, so a misplaced range shows in the digest.
+inline QByteArray sampleBytes(int size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator gen(seed);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(gen.generate() & 0xff);
+    return bytes;
+}
+
+inline QByteArray sha256(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+inline QString downloadRoot()
+{
+    return Storage::documentsDirectory() + QStringLiteral("/DownLoad");
+}
+inline QString docPath(const QString& name)
+{
+    return downloadRoot() + QStringLiteral("/doc/") + name;
+}
+inline QString tempPath(const QString& name)
+{
+    return downloadRoot() + QStringLiteral("/Temp/") + name;
+}
+inline QString recordPath(const QString& name)
+{
+    return tempPath(name) + QStringLiteral(".plist");
+}
+
+// A record as the manager writes one, for files left by an earlier run.
+inline void writeRecord(const QString& name, const QString& url, const QString& time, const QString& size = {})
+{
+    PropertyList::OrderedDict dict { { QStringLiteral("filename"), name }, { QStringLiteral("fileurl"), url },
+        { QStringLiteral("time"), time }, { QStringLiteral("basepath"), QStringLiteral("DownLoad") },
+        { QStringLiteral("tarpath"), QStringLiteral("doc") } };
+    if (!size.isEmpty())
+        dict.append({ QStringLiteral("filesize"), size });
+    writeBytes(recordPath(name), PropertyList::dictToXml(dict));
+}

@@ -1,0 +1,489 @@
+#include "learning/downloads/DownloadDelegate.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressOverlay.h"
+#include "platform/SystemSound.h"
+#include "platform/UserDefaults.h"
+#include "tests/learning/download_support.h"
+
+namespace
+{
+const QString kServlet = QStringLiteral("DownFileServet");
+using State = FileModel::State;
+
+// Hears the manager as the download list does and keeps the highest number
+// of transfers seen running at once.
+class RecordingDelegate : public QObject, public DownloadDelegate
+{
+public:
+    explicit RecordingDelegate(FilesDownManage* manager)
+        : m_manager(manager)
+    {
+    }
+    void startDownload(DownloadRequest*) override { }
+    void updateCellProgress(DownloadRequest* request) override
+    {
+        note();
+        if (request->file)
+            received[request->file->fileName] << request->file->fileReceivedSize.text().toLongLong();
+    }
+    void finishedDownload(DownloadRequest*) override
+    {
+        ++finished;
+        note();
+    }
+    void allowNextRequest() override { ++allowed; }
+    void note()
+    {
+        maxRunning = std::max(maxRunning, m_manager->runningCount());
+        const auto downloading = std::count_if(m_manager->filelist().begin(), m_manager->filelist().end(),
+            [](const FileModelPtr& f) { return f->state() == State::Downloading; });
+        maxDownloading = std::max(maxDownloading, int(downloading));
+    }
+
+    QHash<QString, QList<qint64>> received;
+    int maxRunning = 0;
+    int maxDownloading = 0;
+    int finished = 0;
+    int allowed = 0;
+
+private:
+    FilesDownManage* m_manager;
+};
+} // namespace
+
+class DownloadManagerTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        SystemSound::setInstance(&sound);
+        NotificationCenter::defaultCenter().addObserver(&observer, FilesDownManage::kDownLoadFinish,
+            [this](const QVariant& payload) { announced << payload.toString(); });
+        serve(server.get());
+        makeManager();
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        manager.reset();
+        SystemSound::setInstance(nullptr);
+        AppTest::TearDown();
+    }
+
+    void makeManager()
+    {
+        delegate.reset();
+        manager = std::make_unique<FilesDownManage>(QStringLiteral("DownLoad"), QStringList());
+        delegate = std::make_unique<RecordingDelegate>(manager.get());
+        manager->setDownloadDelegate(delegate.get());
+    }
+
+    // Every study file comes from the same servlet; the query names it.
+    void serve(FakeServer* s)
+    {
+        s->setHandler(kServlet, [this](const RecordedRequest& request) {
+            const QString name = request.queryValue(QStringLiteral("fileName"));
+            CannedReply reply;
+            if (!files.contains(name))
+                reply.status = 404;
+            else
+                reply = FakeServer::fileReply(files.value(name), request);
+            if (tweak)
+                tweak(request, reply);
+            return reply;
+        });
+    }
+
+    QString urlFor(const QString& name) const
+    {
+        return server->servletRoot() + kServlet + QStringLiteral("?fileName=") + name
+            + QStringLiteral("&fileUrl=upload/") + name;
+    }
+    bool queue(const QString& name) { return manager->downFileUrl(urlFor(name), name, QStringLiteral("doc")); }
+
+    FileModelPtr file(const QString& name) const { return manager->fileNamed(name); }
+    bool waitForState(const QString& name, State state)
+    {
+        return waitUntil([&] {
+            const FileModelPtr f = file(name);
+            return f && f->state() == state && !manager->requestFor(f)->isExecuting();
+        });
+    }
+    bool waitAnnounced(int count)
+    {
+        return waitUntil([&] { return announced.size() >= count; }, 10000);
+    }
+    // Leaves a partial download of `name` with these bytes and a record, as
+    // an interrupted earlier run would.
+    void leavePartial(const QString& name, const QByteArray& partial, const QString& size = {})
+    {
+        writeBytes(tempPath(name), partial);
+        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), size);
+    }
+    int countDownloading() const
+    {
+        return int(std::count_if(manager->filelist().begin(), manager->filelist().end(),
+            [](const FileModelPtr& f) { return f->state() == State::Downloading; }));
+    }
+
+    QHash<QString, QByteArray> files;
+    std::function<void(const RecordedRequest&, CannedReply&)> tweak;
+    std::unique_ptr<FilesDownManage> manager;
+    std::unique_ptr<RecordingDelegate> delegate;
+    FakeSystemSound sound;
+    QObject observer;
+    QStringList announced;
+};
+
+TEST_F(DownloadManagerTest, DownloadsAFileWholeAndAnnouncesItsPath)
+{
+    files[QStringLiteral("手册.pdf")] = sampleBytes(300000, 1);
+    ASSERT_TRUE(queue(QStringLiteral("手册.pdf")));
+    EXPECT_TRUE(ProgressOverlay::instance().isShown());
+    EXPECT_EQ(ProgressOverlay::instance().status(), QStringLiteral("下载中"));
+    EXPECT_EQ(file(QStringLiteral("手册.pdf"))->state(), State::Downloading);
+    EXPECT_TRUE(QFile::exists(recordPath(QStringLiteral("手册.pdf"))));
+
+    ASSERT_TRUE(waitAnnounced(1));
+    const QString path = docPath(QStringLiteral("手册.pdf"));
+    EXPECT_EQ(announced, QStringList { path });
+    EXPECT_EQ(sha256(fileBytes(path)), sha256(files[QStringLiteral("手册.pdf")]));
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("手册.pdf"))));
+    EXPECT_FALSE(QFile::exists(recordPath(QStringLiteral("手册.pdf"))));
+    EXPECT_TRUE(manager->filelist().isEmpty());
+    EXPECT_TRUE(manager->downinglist().isEmpty());
+    ASSERT_EQ(manager->finishedlist().size(), 1);
+    EXPECT_EQ(manager->finishedlist().at(0)->fileSize, "300000");
+    EXPECT_TRUE(QFile::exists(downloadRoot() + QStringLiteral("/finishPlist.plist")));
+    EXPECT_FALSE(ProgressOverlay::instance().isShown());
+    EXPECT_EQ(delegate->finished, 1);
+    EXPECT_TRUE(sound.played.isEmpty()) << "no sound unless kAudioAlertSetting says so";
+    const RecordedRequest sent = server->last(kServlet);
+    EXPECT_FALSE(sent.hasHeader("Range"));
+    EXPECT_EQ(sent.header("Accept-Encoding"), QByteArray("identity"));
+}
+
+TEST_F(DownloadManagerTest, AConnectionDroppedMidBodyResumesByteIdentical)
+{
+    const int size = 200000;
+    for (int dropAt : { 1, 65536, size / 2, size - 1 }) {
+        SCOPED_TRACE(dropAt);
+        const QString name = QStringLiteral("drop-%1.pdf").arg(dropAt);
+        files[name] = sampleBytes(size, quint32(dropAt));
+        bool dropped = false;
+        tweak = [&](const RecordedRequest&, CannedReply& reply) {
+            if (!std::exchange(dropped, true))
+                reply.dropAfterBytes = dropAt;
+        };
+        const int before = int(announced.size());
+        queue(name);
+        ASSERT_TRUE(waitForState(name, State::Failed));
+        EXPECT_EQ(fileBytes(tempPath(name)), files[name].left(dropAt)) << "the partial file keeps what arrived";
+        EXPECT_FALSE(QFile::exists(docPath(name))) << "nothing moved for a short body";
+        EXPECT_FALSE(ProgressOverlay::instance().isShown());
+
+        queue(name); // a failed download resumes when asked for again
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        EXPECT_EQ(server->last(kServlet).header("Range"), "bytes=" + QByteArray::number(dropAt) + '-');
+        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(files[name]));
+        // Every count after the resume includes the bytes already on disk.
+        const QList<qint64> counts = delegate->received.value(name);
+        const qsizetype resumedFrom = counts.lastIndexOf(dropAt);
+        ASSERT_GE(resumedFrom, 0);
+        for (qsizetype i = resumedFrom; i < counts.size(); ++i)
+            EXPECT_GE(counts.at(i), dropAt);
+        EXPECT_EQ(counts.last(), size);
+    }
+}
+
+TEST_F(DownloadManagerTest, AServerRestartAndAProcessRestartBothResumeByteIdentical)
+{
+    const QString name = QStringLiteral("restart.pdf");
+    files[name] = sampleBytes(150000, 7);
+    bool dropped = false;
+    tweak = [&](const RecordedRequest&, CannedReply& reply) {
+        if (!std::exchange(dropped, true))
+            reply.dropAfterBytes = 40000;
+    };
+    queue(name);
+    ASSERT_TRUE(waitForState(name, State::Failed));
+
+    // The server goes away: asking again fails without harming the partial file.
+    const quint16 port = server->port();
+    const QString url = urlFor(name);
+    server.reset();
+    manager->downFileUrl(url, name, QStringLiteral("doc"));
+    ASSERT_TRUE(waitForState(name, State::Failed));
+    EXPECT_EQ(fileBytes(tempPath(name)), files[name].left(40000));
+
+    // The process ends; the next one reads the download back as paused.
+    manager.reset();
+    server = std::make_unique<FakeServer>();
+    ASSERT_TRUE(server->listenLocal(port));
+    serve(server.get());
+    makeManager();
+    ASSERT_EQ(manager->filelist().size(), 1);
+    EXPECT_EQ(file(name)->state(), State::Paused);
+    EXPECT_EQ(file(name)->fileReceivedSize, "40000");
+    EXPECT_EQ(file(name)->fileSize, "150000");
+    EXPECT_EQ(server->count(kServlet), 0);
+
+    manager->downFileUrl(url, name, QStringLiteral("doc"));
+    ASSERT_TRUE(waitAnnounced(1));
+    EXPECT_EQ(server->count(kServlet), 1);
+    EXPECT_EQ(server->last(kServlet).header("Range"), QByteArray("bytes=40000-"));
+    EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(files[name]));
+}
+
+TEST_F(DownloadManagerTest, EachReplyStatusHasItsOutcome)
+{
+    const QByteArray whole = sampleBytes(50000, 3);
+    const QByteArray stale = sampleBytes(20000, 99); // not a prefix of the file
+    struct Case {
+        const char* name;
+        QByteArray partial;
+        QString recordSize;
+        std::function<void(const RecordedRequest&, CannedReply&)> tweak;
+        bool finishes;
+        int requests;
+    };
+    const QList<Case> cases {
+        { "206-continues", whole.left(20000), {}, {}, true, 1 },
+        { "206-wrong-start", whole.left(20000), {},
+            [&](const RecordedRequest&, CannedReply& r) {
+                r.body = whole.mid(19990);
+                r.extraHeaders = { { "Content-Range", "bytes 19990-49999/50000" } };
+            },
+            false, 1 },
+        { "200-starts-again", stale, {},
+            [&](const RecordedRequest&, CannedReply& r) {
+                r.status = 200;
+                r.body = whole;
+                r.extraHeaders.clear();
+            },
+            true, 1 },
+        { "416-already-whole", whole, {}, {}, true, 1 },
+        { "416-whole-by-record", whole, QStringLiteral("50000"),
+            [&](const RecordedRequest&, CannedReply& r) { r.extraHeaders.clear(); }, true, 1 },
+        { "416-stale-restarts", whole + "extra", {}, {}, true, 2 },
+        { "404", whole.left(20000), {},
+            [](const RecordedRequest&, CannedReply& r) { r = CannedReply::json("{}", 404); }, false, 1 },
+        { "500", whole.left(20000), {},
+            [](const RecordedRequest&, CannedReply& r) { r = CannedReply::json("{}", 500); }, false, 1 },
+        { "short-body", whole.left(20000), {}, [](const RecordedRequest&, CannedReply& r) { r.dropAfterBytes = 100; },
+            false, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        files[name] = whole;
+        leavePartial(name, c.partial, c.recordSize);
+        makeManager();
+        server->clearLog();
+        int calls = 0;
+        tweak = [&](const RecordedRequest& request, CannedReply& reply) {
+            if (calls++ == 0 && c.tweak)
+                c.tweak(request, reply);
+        };
+        const int before = int(announced.size());
+        queue(name);
+        if (c.finishes) {
+            ASSERT_TRUE(waitAnnounced(before + 1));
+            EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(whole));
+            EXPECT_FALSE(QFile::exists(recordPath(name)));
+        } else {
+            ASSERT_TRUE(waitForState(name, State::Failed));
+            EXPECT_FALSE(QFile::exists(docPath(name)));
+            EXPECT_TRUE(QFile::exists(recordPath(name)));
+            if (c.tweak && QByteArray(c.name) != "short-body") {
+                EXPECT_EQ(fileBytes(tempPath(name)), c.partial) << "a refused reply leaves the partial file";
+            }
+        }
+        EXPECT_EQ(server->count(kServlet), c.requests);
+        tweak = {};
+        manager->clearAllRquests();
+    }
+}
+
+TEST_F(DownloadManagerTest, SixFilesWithALimitOfTwoNeverRunMoreThanTwoAndAllFinish)
+{
+    UserDefaults::setString(FilesDownManage::kMaxRequestCountKey, QStringLiteral("2"));
+    QStringList names;
+    for (int i = 0; i < 6; ++i) {
+        names << QStringLiteral("six-%1.pdf").arg(i);
+        files[names.last()] = sampleBytes(40000 + i * 1000, quint32(100 + i));
+    }
+    server->hold(kServlet);
+    for (const QString& name : names)
+        queue(name);
+    EXPECT_EQ(delegate->allowed, 0) << "no list screen asked to be told";
+    EXPECT_EQ(countDownloading(), 2);
+    EXPECT_EQ(std::count_if(manager->filelist().begin(), manager->filelist().end(),
+                  [](const FileModelPtr& f) { return f->state() == State::Waiting; }),
+        4);
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 2; }));
+        EXPECT_EQ(manager->runningCount(), 2);
+        server->releaseHeld();
+        if (round < 3)
+            server->hold(kServlet);
+        ASSERT_TRUE(waitAnnounced(round * 2));
+    }
+    EXPECT_LE(delegate->maxRunning, 2);
+    EXPECT_LE(delegate->maxDownloading, 2);
+    EXPECT_EQ(server->count(kServlet), 6);
+    for (const QString& name : names)
+        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(files[name])) << name.toStdString();
+    EXPECT_EQ(manager->finishedlist().size(), 6);
+}
+
+TEST_F(DownloadManagerTest, ALimitBelowOneReadsAsOneAndAChangeCountsAtTheNextPass)
+{
+    UserDefaults::setString(FilesDownManage::kMaxRequestCountKey, QStringLiteral("0"));
+    files[QStringLiteral("a.pdf")] = sampleBytes(1000, 1);
+    files[QStringLiteral("b.pdf")] = sampleBytes(1000, 2);
+    server->hold(kServlet);
+    queue(QStringLiteral("a.pdf"));
+    queue(QStringLiteral("b.pdf"));
+    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+    EXPECT_EQ(file(QStringLiteral("b.pdf"))->state(), State::Waiting);
+    UserDefaults::setString(FilesDownManage::kMaxRequestCountKey, QStringLiteral("3"));
+    manager->startLoad();
+    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 2; }));
+    server->releaseHeld();
+    ASSERT_TRUE(waitAnnounced(2));
+}
+
+TEST_F(DownloadManagerTest, PausedAndFailedDownloadsResumeWhenAskedForAgain)
+{
+    files[QStringLiteral("paused.pdf")] = sampleBytes(30000, 5);
+    files[QStringLiteral("failed.pdf")] = sampleBytes(30000, 6);
+    server->hold(kServlet);
+    queue(QStringLiteral("paused.pdf"));
+    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+    manager->stopRequest(manager->requestFor(file(QStringLiteral("paused.pdf"))));
+    EXPECT_EQ(file(QStringLiteral("paused.pdf"))->state(), State::Paused);
+    EXPECT_EQ(manager->runningCount(), 0);
+    EXPECT_FALSE(ProgressOverlay::instance().isShown()) << "a pause takes its overlay down";
+    server->releaseHeld();
+
+    queue(QStringLiteral("paused.pdf"));
+    EXPECT_EQ(file(QStringLiteral("paused.pdf"))->state(), State::Downloading);
+    ASSERT_TRUE(waitAnnounced(1));
+    EXPECT_EQ(sha256(fileBytes(docPath(QStringLiteral("paused.pdf")))), sha256(files[QStringLiteral("paused.pdf")]));
+
+    bool refused = false;
+    tweak = [&](const RecordedRequest&, CannedReply& reply) {
+        if (!std::exchange(refused, true))
+            reply = CannedReply::json("{}", 503);
+    };
+    queue(QStringLiteral("failed.pdf"));
+    ASSERT_TRUE(waitForState(QStringLiteral("failed.pdf"), State::Failed));
+    queue(QStringLiteral("failed.pdf"));
+    ASSERT_TRUE(waitAnnounced(2));
+    EXPECT_EQ(sha256(fileBytes(docPath(QStringLiteral("failed.pdf")))), sha256(files[QStringLiteral("failed.pdf")]));
+}
+
+TEST_F(DownloadManagerTest, AFinishedFileIsAnnouncedAtOnceWithoutARequest)
+{
+    writeBytes(docPath(QStringLiteral("done.pdf")), "pdf");
+    queue(QStringLiteral("done.pdf"));
+    EXPECT_EQ(announced, QStringList { docPath(QStringLiteral("done.pdf")) });
+    EXPECT_TRUE(manager->filelist().isEmpty());
+    EXPECT_FALSE(QFile::exists(recordPath(QStringLiteral("done.pdf"))));
+    advance(0);
+    EXPECT_EQ(server->count(kServlet), 0);
+}
+
+TEST_F(DownloadManagerTest, NamesThatWouldLeaveTheDownloadFolderAreRefused)
+{
+    for (const QString& name : { QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../evil.pdf"),
+             QStringLiteral("a\\b.pdf"), QStringLiteral("a") + QChar(0) + QStringLiteral(".pdf") }) {
+        EXPECT_FALSE(manager->downFileUrl(urlFor(QStringLiteral("x")), name, QStringLiteral("doc")));
+        EXPECT_FALSE(manager->downFileUrl(urlFor(QStringLiteral("x")), QStringLiteral("ok.pdf"), name));
+    }
+    EXPECT_TRUE(manager->filelist().isEmpty());
+    EXPECT_TRUE(QDir(downloadRoot() + QStringLiteral("/Temp")).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(Storage::documentsDirectory() + QStringLiteral("/evil.pdf")));
+    EXPECT_EQ(server->count(kServlet), 0);
+}
+
+TEST_F(DownloadManagerTest, ATransferThatTimesOutIsTriedTwiceMoreThenFailsAndTheNextOneStarts)
+{
+    UserDefaults::setString(FilesDownManage::kMaxRequestCountKey, QStringLiteral("1"));
+    files[QStringLiteral("slow.pdf")] = sampleBytes(1000, 8);
+    files[QStringLiteral("next.pdf")] = sampleBytes(1000, 9);
+    server->hold(kServlet);
+    queue(QStringLiteral("slow.pdf"));
+    queue(QStringLiteral("next.pdf"));
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(waitUntil([&] { return server->count(kServlet) == attempt; }));
+        advance(29999);
+        EXPECT_EQ(file(QStringLiteral("slow.pdf"))->state(), State::Downloading);
+        advance(1);
+    }
+    EXPECT_EQ(file(QStringLiteral("slow.pdf"))->state(), State::Failed);
+    EXPECT_TRUE(QFile::exists(recordPath(QStringLiteral("slow.pdf"))));
+    // The failure's pass lets the waiting download run.
+    EXPECT_EQ(file(QStringLiteral("next.pdf"))->state(), State::Downloading);
+    ASSERT_TRUE(waitUntil([&] { return server->count(kServlet) == 4; }));
+    EXPECT_EQ(server->last(kServlet).queryValue(QStringLiteral("fileName")), QStringLiteral("next.pdf"));
+}
+
+TEST_F(DownloadManagerTest, DeletingADownloadRemovesItsFilesAndALaterRequestStartsFromTheFirstByte)
+{
+    const QString name = QStringLiteral("gone.pdf");
+    files[name] = sampleBytes(60000, 10);
+    bool dropped = false;
+    tweak = [&](const RecordedRequest&, CannedReply& reply) {
+        if (!std::exchange(dropped, true))
+            reply.dropAfterBytes = 30000;
+    };
+    queue(name);
+    ASSERT_TRUE(waitForState(name, State::Failed));
+    manager->deleteRequest(manager->requestFor(file(name)));
+    EXPECT_FALSE(QFile::exists(tempPath(name)));
+    EXPECT_FALSE(QFile::exists(recordPath(name)));
+    EXPECT_TRUE(manager->filelist().isEmpty());
+    EXPECT_EQ(manager->count(), 0);
+
+    queue(name);
+    ASSERT_TRUE(waitAnnounced(1));
+    EXPECT_FALSE(server->last(kServlet).hasHeader("Range"));
+    EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(files[name]));
+
+    manager->clearAllFinished();
+    EXPECT_TRUE(manager->finishedlist().isEmpty());
+    EXPECT_TRUE(QFile::exists(docPath(name))) << "clearing the list keeps the files";
+}
+
+TEST_F(DownloadManagerTest, TheCompletionSoundFollowsTheAlertSetting)
+{
+    const QList<std::pair<std::optional<QString>, std::optional<qreal>>> cases {
+        { std::nullopt, std::nullopt },
+        { QStringLiteral("YES"), 1.0 },
+        { QStringLiteral("  1"), 0.0 },
+        { QStringLiteral("true"), 0.0 },
+        { QStringLiteral("NO"), std::nullopt },
+        { QStringLiteral("0"), std::nullopt },
+    };
+    for (const auto& [setting, volume] : cases) {
+        SCOPED_TRACE(setting.value_or(QStringLiteral("(absent)")).toStdString());
+        if (setting)
+            UserDefaults::setString(FilesDownManage::kAudioAlertSettingKey, *setting);
+        else
+            UserDefaults::remove(FilesDownManage::kAudioAlertSettingKey);
+        sound.played.clear();
+        sound.volumes.clear();
+        manager->playDownloadSound();
+        if (volume) {
+            EXPECT_EQ(sound.played, QStringList { QStringLiteral("download-complete.wav") });
+            EXPECT_EQ(sound.volumes, QList<qreal> { *volume });
+        } else {
+            EXPECT_TRUE(sound.played.isEmpty());
+        }
+    }
+    EXPECT_TRUE(SystemSound::exists(QStringLiteral("download-complete.wav")));
+}

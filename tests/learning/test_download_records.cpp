@@ -1,0 +1,239 @@
+#include "learning/downloads/CommonHelper.h"
+#include "tests/learning/download_support.h"
+
+#include <QImage>
+#include <QXmlStreamReader>
+
+namespace
+{
+// The keys of a plist dictionary in file order, read as plain XML.
+QStringList xmlKeys(const QByteArray& xml)
+{
+    QStringList keys;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("key"))
+            keys << reader.readElementText();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return keys;
+}
+} // namespace
+
+class DownloadRecordsTest : public AppTest
+{
+protected:
+    std::unique_ptr<FilesDownManage> manager()
+    {
+        return std::make_unique<FilesDownManage>(QStringLiteral("DownLoad"), QStringList());
+    }
+};
+
+TEST(CommonHelperTest, SizeTextsAndProgress)
+{
+    const QList<std::pair<QString, QString>> sizes {
+        { QStringLiteral("0"), QStringLiteral("0.00B") },
+        { QStringLiteral("1023"), QStringLiteral("1023.00B") },
+        { QStringLiteral("1024"), QStringLiteral("1.00K") },
+        { QStringLiteral("1048575"), QStringLiteral("1024.00K") },
+        { QStringLiteral("1048576"), QStringLiteral("1.00M") },
+        { QStringLiteral("5767168"), QStringLiteral("5.50M") },
+        { QString(), QStringLiteral("0.00B") },
+        { QStringLiteral("abc"), QStringLiteral("0.00B") },
+    };
+    for (const auto& [text, expected] : sizes)
+        EXPECT_EQ(CommonHelper::getFileSizeString(text), expected) << text.toStdString();
+    EXPECT_EQ(CommonHelper::getFileSizeNumber(QStringLiteral("1.50K")), 1536);
+
+    EXPECT_FLOAT_EQ(CommonHelper::getProgress(200, 50), 0.25f);
+    for (float total : { 0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN() }) {
+        const float p = CommonHelper::getProgress(total, 10);
+        EXPECT_EQ(p, 0.0f);
+    }
+}
+
+TEST(CommonHelperTest, DatesWithoutAYearReadInAFixedLeapYear)
+{
+    const auto leapDay = CommonHelper::makeDate(QStringLiteral("02-29 08:30:00"));
+    ASSERT_TRUE(leapDay.has_value());
+    EXPECT_EQ(leapDay->offsetFromUtc(), 0);
+    EXPECT_EQ(CommonHelper::dateToString(*leapDay), QStringLiteral("02-29 08:30:00"));
+    for (const char* bad : { "", "13-01 00:00:00", "12-31", "yesterday", "12-31 25:00:00" })
+        EXPECT_FALSE(CommonHelper::makeDate(QString::fromLatin1(bad)).has_value()) << bad;
+}
+
+TEST(CommonHelperTest, RefusesNamesThatLeaveTheFolder)
+{
+    for (const QString& name : { QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+             QStringLiteral("a\\b"), QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("/etc") })
+        EXPECT_FALSE(CommonHelper::isSafeFileName(name)) << name.toStdString();
+    for (const char* name : { "Guide.pdf", "Guide.(null)", "a..b.doc", ".hidden" })
+        EXPECT_TRUE(CommonHelper::isSafeFileName(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(DownloadRecordsTest, RecordRoundTripsAsAnXmlPlistInTheWrittenKeyOrder)
+{
+    auto m = manager();
+    auto file = std::make_shared<FileModel>();
+    file->fileName = QStringLiteral("手册.pdf");
+    file->fileURL = QStringLiteral("http://127.0.0.1:1/servlet/DownFileServet?fileName=a&fileUrl=b.pdf");
+    file->time = QStringLiteral("06-19 18:00:05");
+    file->fileSize = QStringLiteral("4096");
+    file->fileReceivedSize = QStringLiteral("100");
+    file->fileimage = QImage(4, 4, QImage::Format_ARGB32);
+    file->fileimage.fill(Qt::red);
+    file->tempPath = tempPath(file->fileName);
+    m->setTargetSubPath(QStringLiteral("doc"));
+    writeBytes(file->tempPath, QByteArray(800, 'x'));
+    m->saveDownloadFile(file);
+
+    const QByteArray xml = fileBytes(recordPath(file->fileName));
+    EXPECT_TRUE(xml.startsWith("<?xml")) << xml.left(40).constData();
+    EXPECT_TRUE(xml.contains("<!DOCTYPE plist"));
+    EXPECT_EQ(xmlKeys(xml),
+        QStringList(
+            { "filename", "fileurl", "time", "basepath", "tarpath", "filesize", "filerecievesize", "fileimage" }));
+
+    const FileModelPtr read = m->getTempfile(recordPath(file->fileName));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->fileName, file->fileName);
+    EXPECT_EQ(read->fileType, QStringLiteral("pdf"));
+    EXPECT_EQ(read->fileURL, file->fileURL);
+    EXPECT_EQ(read->time, file->time);
+    EXPECT_EQ(read->fileSize, "4096");
+    // The partial file's length, not the stale count of the record.
+    EXPECT_EQ(read->fileReceivedSize, "800");
+    EXPECT_EQ(read->fileimage.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(read->state(), FileModel::State::Paused);
+    EXPECT_EQ(read->tempPath, tempPath(file->fileName));
+    EXPECT_EQ(read->targetPath, docPath(file->fileName));
+}
+
+TEST_F(DownloadRecordsTest, ARecordWrittenBeforeTheFirstResponseHasFiveKeys)
+{
+    auto m = manager();
+    server->hold(QStringLiteral("DownFileServet"));
+    m->downFileUrl(server->servletRoot() + QStringLiteral("DownFileServet?fileName=a"), QStringLiteral("a.pdf"),
+        QStringLiteral("doc"));
+    EXPECT_EQ(xmlKeys(fileBytes(recordPath(QStringLiteral("a.pdf")))),
+        QStringList({ "filename", "fileurl", "time", "basepath", "tarpath" }));
+    m->stopRequest(m->downinglist().value(0));
+    m.reset();
+
+    auto again = manager();
+    ASSERT_EQ(again->filelist().size(), 1);
+    EXPECT_TRUE(again->filelist().at(0)->fileSize.isAbsent());
+    EXPECT_EQ(again->filelist().at(0)->fileReceivedSize, "0");
+    EXPECT_EQ(again->filelist().at(0)->state(), FileModel::State::Paused);
+}
+
+TEST_F(DownloadRecordsTest, DamagedRecordsAreSkippedAndLeftOnDisk)
+{
+    const QByteArray good = PropertyList::dictToXml({ { QStringLiteral("filename"), QStringLiteral("good.pdf") },
+        { QStringLiteral("fileurl"), QStringLiteral("http://h/f") },
+        { QStringLiteral("time"), QStringLiteral("01-01 00:00:00") } });
+    const auto dict = [](const QString& name, const QVariant& nameValue, bool withUrl) {
+        PropertyList::OrderedDict d;
+        if (nameValue.isValid())
+            d.append({ QStringLiteral("filename"), nameValue });
+        if (withUrl)
+            d.append({ QStringLiteral("fileurl"), QStringLiteral("http://h/f") });
+        Q_UNUSED(name);
+        return PropertyList::dictToXml(d);
+    };
+    const QList<std::pair<QString, QByteArray>> damaged {
+        { QStringLiteral("truncated.pdf"), good.left(good.size() / 2) },
+        { QStringLiteral("empty.pdf"), QByteArray() },
+        { QStringLiteral("junk.pdf"), QByteArray("\x00\x01garbage\xff", 11) },
+        { QStringLiteral("array.pdf"), PropertyList::arrayToXml({ {} }) },
+        { QStringLiteral("dataname.pdf"), dict({}, QByteArray("dataname.pdf"), true) },
+        { QStringLiteral("nourl.pdf"), dict({}, QStringLiteral("nourl.pdf"), false) },
+        { QStringLiteral("noname.pdf"), dict({}, QVariant(), true) },
+        { QStringLiteral("foreign.pdf"), dict({}, QStringLiteral("other.pdf"), true) },
+        { QStringLiteral("climb.pdf"), dict({}, QStringLiteral("../climb.pdf"), true) },
+    };
+    for (const auto& [name, bytes] : damaged)
+        writeBytes(recordPath(name), bytes);
+    writeBytes(recordPath(QStringLiteral("good.pdf")), good);
+    // A size of the wrong type is only left out.
+    writeBytes(recordPath(QStringLiteral("oddsize.pdf")),
+        PropertyList::dictToXml({ { QStringLiteral("filename"), QStringLiteral("oddsize.pdf") },
+            { QStringLiteral("fileurl"), QStringLiteral("http://h/g") },
+            { QStringLiteral("time"), QStringLiteral("01-02 00:00:00") },
+            { QStringLiteral("filesize"), QByteArray("12") } }));
+
+    auto m = manager();
+    QStringList names;
+    for (const FileModelPtr& f : m->filelist())
+        names << f->fileName;
+    EXPECT_EQ(names, QStringList({ "good.pdf", "oddsize.pdf" }));
+    EXPECT_TRUE(m->filelist().at(1)->fileSize.isAbsent());
+    for (const auto& [name, bytes] : damaged)
+        EXPECT_TRUE(QFile::exists(recordPath(name))) << name.toStdString();
+    EXPECT_EQ(m->basepath(), QStringLiteral("DownLoad"));
+    EXPECT_EQ(server->count(QStringLiteral("DownFileServet")), 0) << "records read back start nothing";
+}
+
+TEST_F(DownloadRecordsTest, AMissingOrUnsafeBasepathKeepsTheManagersOwn)
+{
+    writeBytes(recordPath(QStringLiteral("a.pdf")),
+        PropertyList::dictToXml({ { QStringLiteral("filename"), QStringLiteral("a.pdf") },
+            { QStringLiteral("fileurl"), QStringLiteral("http://h/a") } }));
+    writeBytes(recordPath(QStringLiteral("b.pdf")),
+        PropertyList::dictToXml({ { QStringLiteral("filename"), QStringLiteral("b.pdf") },
+            { QStringLiteral("fileurl"), QStringLiteral("http://h/b") }, { QStringLiteral("time"), QStringLiteral("") },
+            { QStringLiteral("basepath"), QStringLiteral("../../etc") },
+            { QStringLiteral("tarpath"), QStringLiteral("..") } }));
+    auto m = manager();
+    EXPECT_EQ(m->basepath(), QStringLiteral("DownLoad"));
+    ASSERT_EQ(m->filelist().size(), 2);
+    for (const FileModelPtr& f : m->filelist())
+        EXPECT_TRUE(f->tempPath.startsWith(downloadRoot() + QStringLiteral("/Temp/"))) << f->tempPath.toStdString();
+}
+
+TEST_F(DownloadRecordsTest, ReadBackSortedByTimeStablyWithUnreadableTimesLast)
+{
+    writeRecord(QStringLiteral("dec.pdf"), QStringLiteral("http://h/1"), QStringLiteral("12-31 23:00:00"));
+    writeRecord(QStringLiteral("jan.pdf"), QStringLiteral("http://h/2"), QStringLiteral("01-02 08:00:00"));
+    writeRecord(QStringLiteral("bad.pdf"), QStringLiteral("http://h/3"), QStringLiteral("soon"));
+    writeRecord(QStringLiteral("a-same.pdf"), QStringLiteral("http://h/4"), QStringLiteral("03-01 00:00:00"));
+    writeRecord(QStringLiteral("b-same.pdf"), QStringLiteral("http://h/5"), QStringLiteral("03-01 00:00:00"));
+    auto m = manager();
+    QStringList names;
+    for (const FileModelPtr& f : m->filelist())
+        names << f->fileName;
+    EXPECT_EQ(names, QStringList({ "jan.pdf", "a-same.pdf", "b-same.pdf", "dec.pdf", "bad.pdf" }));
+}
+
+TEST_F(DownloadRecordsTest, FinishedListRoundTripsAndKeepsEntriesWhoseFilesAreGone)
+{
+    {
+        auto m = manager();
+        EXPECT_TRUE(m->finishedlist().isEmpty());
+    }
+    const QList<PropertyList::OrderedDict> entries {
+        { { QStringLiteral("filename"), QStringLiteral("one.pdf") },
+            { QStringLiteral("time"), QStringLiteral("01-01 00:00:01") },
+            { QStringLiteral("filesize"), QStringLiteral("10") },
+            { QStringLiteral("filepath"), docPath(QStringLiteral("one.pdf")) } },
+        { { QStringLiteral("filename"), QStringLiteral("two.doc") },
+            { QStringLiteral("time"), QStringLiteral("01-01 00:00:02") } },
+        { { QStringLiteral("filename"), QStringLiteral("three.xls") } },
+        { { QStringLiteral("time"), QStringLiteral("no name") } },
+    };
+    writeBytes(downloadRoot() + QStringLiteral("/finishPlist.plist"), PropertyList::arrayToXml(entries));
+    auto m = manager();
+    ASSERT_EQ(m->finishedlist().size(), 3);
+    EXPECT_EQ(m->finishedlist().at(0)->fileName, QStringLiteral("one.pdf"));
+    EXPECT_EQ(m->finishedlist().at(0)->targetPath, docPath(QStringLiteral("one.pdf")));
+    EXPECT_EQ(m->finishedlist().at(1)->fileType, QStringLiteral("doc"));
+    EXPECT_EQ(m->finishedlist().at(2)->fileName, QStringLiteral("three.xls"));
+
+    m->deleteFinishFile(m->finishedlist().at(1));
+    m->saveFinishedFile();
+    const QByteArray xml = fileBytes(downloadRoot() + QStringLiteral("/finishPlist.plist"));
+    EXPECT_EQ(xmlKeys(xml), QStringList({ "filename", "time", "filesize", "filepath", "filename", "time" }));
+    auto again = manager();
+    ASSERT_EQ(again->finishedlist().size(), 2);
+    EXPECT_EQ(again->finishedlist().at(1)->fileName, QStringLiteral("three.xls"));
+}
