@@ -13,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PushClient.h"
 #include "platform/PushSocket.h"
+#include "platform/Scheduler.h"
 #include "platform/SharingClient.h"
 #include "platform/SystemSound.h"
 #include "platform/WindowHost.h"
@@ -151,13 +152,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     });
     m_push->setupWithOption(launchOptions);
 
-    versionCodeModel version;
-    version.versionCode = kAppVersion;
-    VersionTool::sharedVersionTool().addVersion(version);
-
-    const auto music = MusicTool::sharedMusicTool().getMusic();
-    if (!music || music->musicName.isEmpty())
-        MusicTool::sharedMusicTool().addMusic({ kDefaultSound, QStringLiteral("0") });
+    // Files written after the first paint: nothing on screen waits for them.
+    Scheduler::instance().singleShot(0, this, [] {
+        versionCodeModel version;
+        version.versionCode = kAppVersion;
+        VersionTool::sharedVersionTool().addVersion(version);
+        const auto music = MusicTool::sharedMusicTool().getMusic();
+        if (!music || music->musicName.isEmpty())
+            MusicTool::sharedMusicTool().addMusic({ kDefaultSound, QStringLiteral("0") });
+    });
 
     m_channel->setupWithOption(launchOptions);
 

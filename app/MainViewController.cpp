@@ -24,11 +24,13 @@
 #include "platform/Log.h"
 #include "platform/LongPressRecognizer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
 #include "platform/SharingClient.h"
 #include "platform/StateButton.h"
 #include "platform/UrlOpener.h"
 #include "profile/UserCenterViewController.h"
 #include "profile/joinViewController.h"
+#include "settings/SetTableViewController.h"
 #include "settings/VersionTool.h"
 #include "settings/erweimaView.h"
 
@@ -104,8 +106,8 @@ void MainViewController::viewDidLoad()
     // The bars' search button opens the order search overlay.
     MyNavigationViewController::setSearchViewFactory(
         [](QWidget* parent) -> QWidget* { return new searchView(parent->rect(), parent); });
-    m_array.clear();
-    createAllViewController();
+    m_sections = QList<MyNavigationViewController*>(kSectionCount, nullptr);
+    m_array = QList<StateButton*>(kSectionCount, nullptr);
 
     const auto user = UsersTool::signedInUser();
     selectedViewControllerAtIndex(user && user->auditStat == "0" ? 0 : 1);
@@ -121,55 +123,95 @@ void MainViewController::viewDidLoad()
     center.setObserver(this, QStringLiteral("share"), [this](const QVariant&) { pushMenuItemShare(); });
 
     login();
-    UserLocationManager::sharedInstance().startLocation();
+    // Position reporting starts once the first screen is up.
+    Scheduler::instance().singleShot(0, this, [] { UserLocationManager::sharedInstance().startLocation(); });
     requestUrlgetVersion();
 }
 
-void MainViewController::createAllViewController()
+// The first screen of each section, made when the section is first shown so
+// that start-up builds only the one it shows.
+MyViewController* MainViewController::makeFirstScreen(int index)
 {
-    auto* home = new ZTCenterViewController;
-    home->setTitleStr(QStringLiteral("Zentrel"));
-    addChildViewController(home);
-    // Sections whose first screens are not built yet show an empty screen
-    // with their title.
-    auto* userCenter = new UserCenterViewController;
-    userCenter->setTitleStr(QStringLiteral("个人中心"));
-    addChildViewController(userCenter);
-    auto* account = new AccoutCenterTableViewController;
-    account->setTitleStr(QStringLiteral("我的账户"));
-    addChildViewController(account);
-    auto* orders = new OrderCenterViewController;
-    orders->setTitleStr(QStringLiteral("我的订单"));
-    addChildViewController(orders);
-    auto* credit = new CreditCenterViewController;
-    credit->setTitleStr(QStringLiteral("我的信用"));
-    addChildViewController(credit);
-    auto* join = new joinViewController;
-    join->setTitleStr(QStringLiteral("加盟"));
-    addChildViewController(join);
-    for (const char* title : { "设置", "帮助" })
-        addChildViewController(new PlaceholderViewController(QString::fromUtf8(title)));
+    MyViewController* screen = nullptr;
+    switch (index) {
+    case 0:
+        screen = new ZTCenterViewController;
+        break;
+    case 1:
+        screen = new UserCenterViewController;
+        break;
+    case 2:
+        screen = new AccoutCenterTableViewController;
+        break;
+    case 3:
+        screen = new OrderCenterViewController;
+        break;
+    case 4:
+        screen = new CreditCenterViewController;
+        break;
+    case 5:
+        screen = new joinViewController;
+        break;
+    case 6:
+        screen = new SetTableViewController;
+        break;
+    default:
+        // Sections whose first screens are not built yet show an empty
+        // screen with their title.
+        return new PlaceholderViewController(sectionTitle(index));
+    }
+    screen->setTitleStr(sectionTitle(index));
+    return screen;
 }
 
-void MainViewController::addChildViewController(MyViewController* screen)
+QString MainViewController::sectionTitle(int index)
 {
-    auto* navigation = new MyNavigationViewController(screen, this);
-    navigation->setObjectName(QStringLiteral("section%1").arg(m_sections.size()));
-    navigation->hide();
-    connect(navigation, &NavigationController::willShowViewController, this,
-        [this, navigation](ViewController* shown, bool) { navigationControllerWillShow(navigation, shown); });
-    m_array.append(navigation->btn());
-    m_sections.append(navigation);
+    static const char* const titles[kSectionCount]
+        = { "Zentrel", "个人中心", "我的账户", "我的订单", "我的信用", "加盟", "设置", "帮助" };
+    return index >= 0 && index < kSectionCount ? QString::fromUtf8(titles[index]) : QString();
+}
+
+MyNavigationViewController* MainViewController::section(int index)
+{
+    if (index < 0 || index >= kSectionCount)
+        return nullptr;
+    if (!m_sections.at(index)) {
+        auto* navigation = new MyNavigationViewController(makeFirstScreen(index), this);
+        navigation->setObjectName(QStringLiteral("section%1").arg(index));
+        navigation->hide();
+        connect(navigation, &NavigationController::willShowViewController, this,
+            [this, navigation](ViewController* shown, bool) { navigationControllerWillShow(navigation, shown); });
+        m_sections[index] = navigation;
+        m_array[index] = navigation->btn();
+        // A section made later still shows the busy state of the others.
+        if (!m_turnStatus.isEmpty())
+            BusySwitch::followTurnStatus({ navigation->btn() }, m_turnStatus);
+    }
+    return m_sections.at(index);
+}
+
+bool MainViewController::isSectionBuilt(int index) const
+{
+    return m_sections.value(index) != nullptr;
+}
+
+QList<StateButton*> MainViewController::array() const
+{
+    QList<StateButton*> built;
+    for (StateButton* logo : m_array)
+        if (logo)
+            built.append(logo);
+    return built;
 }
 
 int MainViewController::selectedIndex() const
 {
-    return int(m_sections.indexOf(m_selectedViewController.data()));
+    return m_selectedViewController ? int(m_sections.indexOf(m_selectedViewController.data())) : -1;
 }
 
 void MainViewController::selectedViewControllerAtIndex(int index)
 {
-    MyNavigationViewController* navigation = m_sections.value(index);
+    MyNavigationViewController* navigation = section(index);
     if (!navigation || navigation == m_selectedViewController)
         return;
     if (m_selectedViewController)
@@ -296,6 +338,9 @@ void MainViewController::pushOrder(const QVariant& keyWords)
 
 void MainViewController::turnStatusNoti(const QVariant& value)
 {
+    const QString text = value.toString();
+    if (text == QLatin1String("0") || text == QLatin1String("1"))
+        m_turnStatus = text;
     BusySwitch::followTurnStatus(m_array, value);
 }
 

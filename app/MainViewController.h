@@ -33,11 +33,14 @@ public:
 
     MyNavigationViewController* selectedViewController() const { return m_selectedViewController; }
     int selectedIndex() const;
-    MyNavigationViewController* section(int index) const { return m_sections.value(index); }
+    // The section's navigation, made with its first screen on first use.
+    MyNavigationViewController* section(int index);
+    bool isSectionBuilt(int index) const;
+    static QString sectionTitle(int index);
     const QList<PopupMenuItem>& menuItems() const { return m_menuItems; }
     const QList<PopupMenuItem>& shareItems() const { return m_shareItems; }
-    // The logo buttons of the eight first screens, in section order.
-    const QList<StateButton*>& array() const { return m_array; }
+    // The logo buttons of the first screens built so far, in section order.
+    QList<StateButton*> array() const;
     // The logo of the screen most recently pushed in any section.
     StateButton* logoBtn() const { return m_logoBtn; }
     BusySwitch* busySwitch() const { return m_busySwitch; }
@@ -74,8 +77,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void createAllViewController();
-    void addChildViewController(MyViewController* screen);
+    MyViewController* makeFirstScreen(int index);
     void buildMenuItems();
     void buildShareItems();
     void setAvatar(const QImage& image);
@@ -86,7 +88,8 @@ private:
     QPointer<MyNavigationViewController> m_selectedViewController;
     QList<PopupMenuItem> m_menuItems;
     QList<PopupMenuItem> m_shareItems;
-    QList<StateButton*> m_array;
+    QList<StateButton*> m_array; // by section; null until the section is made
+    QString m_turnStatus;
     QPointer<StateButton> m_logoBtn;
     BusySwitch* m_busySwitch = nullptr;
 };

@@ -40,15 +40,15 @@ void ZTCenterViewController::viewDidLoad()
     m_slideSwitchView->setTabItemSelectedColor(QColor::fromRgbF(0.31, 0.56, 0.76));
     m_slideSwitchView->setShadowImage(resizedImage(QStringLiteral("01bg.png"), 59, 0));
 
-    m_vc1 = new ZTGrabTableViewController;
-    m_vc1->setTitleStr(QStringLiteral("抢单"));
-    m_vc1->setWindowTitle(QStringLiteral("抢单"));
-    m_vc2 = new ZTTaskTableViewController;
-    m_vc2->setTitleStr(QStringLiteral("我的任务"));
-    m_vc2->setWindowTitle(QStringLiteral("我的任务"));
-    m_vc3 = new ZTMYNotiTableViewController;
-    m_vc3->setTitleStr(QStringLiteral("我的消息"));
-    m_vc3->setWindowTitle(QStringLiteral("我的消息"));
+    // The strip takes its titles from the pages, which hold their lists once made.
+    const QString titles[3] = { QStringLiteral("抢单"), QStringLiteral("我的任务"), QStringLiteral("我的消息") };
+    for (int i = 0; i < 3; ++i) {
+        m_pages[i] = new QWidget;
+        m_pages[i]->setWindowTitle(titles[i]);
+        auto* pageLayout = new QVBoxLayout(m_pages[i]);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+    }
+    m_vc1 = place(0, new ZTGrabTableViewController, QStringLiteral("抢单"));
 
     m_slideSwitchView->buildUI();
 
@@ -63,16 +63,29 @@ int ZTCenterViewController::numberOfTab(SUNSlideSwitchView*)
 
 QWidget* ZTCenterViewController::viewOfTab(SUNSlideSwitchView*, int number)
 {
-    switch (number) {
-    case 0:
-        return m_vc1;
-    case 1:
-        return m_vc2;
-    case 2:
-        return m_vc3;
-    default:
-        return nullptr;
-    }
+    return number >= 0 && number < 3 ? m_pages[number] : nullptr;
+}
+
+MyViewController* ZTCenterViewController::place(int tab, MyViewController* screen, const QString& title)
+{
+    screen->setTitleStr(title);
+    screen->setWindowTitle(title);
+    m_pages[tab]->layout()->addWidget(screen);
+    return screen;
+}
+
+MyViewController* ZTCenterViewController::vc2()
+{
+    if (!m_vc2 && m_pages[1])
+        m_vc2 = place(1, new ZTTaskTableViewController, QStringLiteral("我的任务"));
+    return m_vc2;
+}
+
+MyViewController* ZTCenterViewController::vc3()
+{
+    if (!m_vc3 && m_pages[2])
+        m_vc3 = place(2, new ZTMYNotiTableViewController, QStringLiteral("我的消息"));
+    return m_vc3;
 }
 
 void ZTCenterViewController::didselectTab(SUNSlideSwitchView*, int number)
@@ -82,12 +95,14 @@ void ZTCenterViewController::didselectTab(SUNSlideSwitchView*, int number)
         post("kNotiRemoveBackView");
         break;
     case 1:
+        vc2();
         if (m_numTwo == 1)
             post("kTaskRequest");
         ++m_numTwo;
         post("kNotiRemoveBackView");
         break;
     case 2:
+        vc3();
         if (m_numThree == 1)
             post("kNotiRequest");
         ++m_numThree;

@@ -43,7 +43,7 @@ int BingJingTableViewController::numberOfRows(TableView* table)
 
 QWidget* BingJingTableViewController::cellForRow(TableView* table, int row)
 {
-    auto* cell = qobject_cast<QLabel*>(table->cellForRow(row));
+    auto* cell = table->dequeueReusableCell<QLabel>(row);
     if (!cell) {
         cell = new QLabel;
         cell->setObjectName(QStringLiteral("cellId"));

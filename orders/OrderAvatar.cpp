@@ -45,11 +45,23 @@ void show(QLabel* imageView, const Field& buyerUserId)
     ImageLoader::setLabelImage(imageView, QImage());
     imageView->setScaledContents(false);
     imageView->setPixmap(placeholder(imageView->size()));
-    QPointer<QLabel> guard(imageView);
-    ImageLoader::instance().load(url, imageView, [guard, url](const QImage& image) {
-        // Only the latest buyer shown on this view may replace its picture.
-        if (guard && !image.isNull() && guard->property(kAvatarUrl).toString() == url)
-            ImageLoader::setLabelImage(guard, image);
+    // One request per address, however many rows show it meanwhile: a view
+    // refilled while scrolling does not queue a waiter per row.
+    static QHash<QString, QList<QPointer<QLabel>>> waiting;
+    const auto it = waiting.find(url);
+    if (it != waiting.end()) {
+        if (!it->contains(imageView))
+            it->append(imageView);
+        return;
+    }
+    waiting.insert(url, { imageView });
+    ImageLoader::instance().load(url, nullptr, [url](const QImage& image) {
+        const QList<QPointer<QLabel>> views = waiting.take(url);
+        for (const QPointer<QLabel>& view : views) {
+            // Only the latest buyer shown on a view may replace its picture.
+            if (view && !image.isNull() && view->property(kAvatarUrl).toString() == url)
+                ImageLoader::setLabelImage(view, image);
+        }
     });
 }
 

@@ -211,7 +211,7 @@ void DataViewController::addLabel()
     for (int i = 1; i < m_labelArray.size(); ++i)
         m_labelArray.at(i)->deleteLater();
     m_labelArray = { m_workingExperienceLabel };
-    QLabel* lowest = m_workingExperienceLabel;
+    QLabel* currentLabel = m_workingExperienceLabel;
     WidgetStyle::setTag(m_workingExperienceLabel, WorkHistory::kFirstTag);
     if (m_cpArray.isEmpty()) {
         m_workingExperienceLabel->setText(kNoWork);
@@ -231,17 +231,17 @@ void DataViewController::addLabel()
                 label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 label->setFont(WidgetStyle::systemFont(13));
                 label->setStyleSheet(grey());
-                label->setGeometry(113, lowest->geometry().bottom() + 1 + 10, 180, wrappedHeight(text, 170));
+                label->setGeometry(113, currentLabel->geometry().bottom() + 1 + 10, 180, wrappedHeight(text, 170));
                 label->show();
                 const int tag = WorkHistory::kFirstTag + i;
                 TapRecognizer::install(label, [this, tag] { openWork(tag); });
                 m_labelArray.append(label);
             }
             WidgetStyle::setTag(label, WorkHistory::kFirstTag + i);
-            lowest = label;
+            currentLabel = label;
         }
     }
-    m_footerView->setGeometry(0, lowest->geometry().bottom() + 1 + 15, kWidth, 274);
+    m_footerView->setGeometry(0, currentLabel->geometry().bottom() + 1 + 15, kWidth, 274);
     if (QWidget* content = m_myView->widget())
         content->resize(
             kWidth, std::max<int>(kHeight + 40 * int(m_cpArray.size()), m_footerView->geometry().bottom() + 1));

@@ -8,6 +8,7 @@
 #include "foundation/widgets/WidgetStyle.h"
 #include "frame/account_access/ReplyToast.h"
 #include "platform/NotificationCenter.h"
+#include "platform/TapRecognizer.h"
 #include "platform/ToastCenter.h"
 #include "profile/ExamTableViewCell.h"
 
@@ -217,12 +218,12 @@ void ExamOneViewController::showResult(const ztExamRecordModel& record)
     const int width = overlay->width();
     const int height = overlay->height();
 
-    auto* dim = new QPushButton(overlay);
+    auto* dim = new QWidget(overlay);
     dim->setObjectName(QStringLiteral("dimView"));
     dim->setGeometry(0, 64, width, height - 44);
-    dim->setFlat(true);
-    dim->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0, 0, 0, 178); border: none; }"));
-    connect(dim, &QPushButton::clicked, this, &ExamOneViewController::removeResult);
+    dim->setAttribute(Qt::WA_StyledBackground);
+    dim->setStyleSheet(QStringLiteral("#dimView { background: rgba(0, 0, 0, 178); }"));
+    TapRecognizer::install(dim, [this] { removeResult(); });
 
     auto* panel = new QWidget(overlay);
     panel->setObjectName(QStringLiteral("view"));

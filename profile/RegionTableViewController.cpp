@@ -39,7 +39,7 @@ int RegionTableViewController::numberOfRows(TableView* table)
 
 QWidget* RegionTableViewController::cellForRow(TableView* table, int row)
 {
-    QWidget* cell = table->cellForRow(row);
+    QWidget* cell = table->dequeueReusableCell<QWidget>(row);
     QLabel* text = cell ? cell->findChild<QLabel*>(QStringLiteral("textLabel")) : nullptr;
     if (!cell || !text) {
         cell = new QWidget;

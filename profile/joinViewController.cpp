@@ -4,6 +4,7 @@
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/Request.h"
 #include "foundation/util/SizeLabelHelp.h"
+#include "foundation/util/StretchableImage.h"
 #include "foundation/widgets/WidgetStyle.h"
 #include "frame/WorkSideHandOver.h"
 #include "frame/account_access/AccessForm.h"
@@ -15,6 +16,7 @@
 #include "profile/JoinState.h"
 #include "profile/RealyNameViewController.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 
@@ -122,8 +124,21 @@ void joinViewController::createAPPDownLoadView()
     m_serveBtn->setObjectName(QStringLiteral("serveBtn"));
     m_serveBtn->setGeometry(260, 10, 40, 40);
     m_serveBtn->setCheckable(true);
-    m_serveBtn->setStyleSheet(QStringLiteral("QPushButton { border-radius: 8px; background: #b8c4cf; } "
-                                             "QPushButton:checked { background: #4f8fc2; }"));
+    // "zuoye_app_befor.jpg" before installation, "zuoye_app_after.jpg" after;
+    // plain colours stand in while the bundle lacks them.
+    const QPixmap before = imageWithName(QStringLiteral("zuoye_app_befor.jpg"));
+    const QPixmap after = imageWithName(QStringLiteral("zuoye_app_after.jpg"));
+    if (!before.isNull() && !after.isNull()) {
+        QIcon icon;
+        icon.addPixmap(before, QIcon::Normal, QIcon::Off);
+        icon.addPixmap(after, QIcon::Normal, QIcon::On);
+        m_serveBtn->setIcon(icon);
+        m_serveBtn->setIconSize(QSize(40, 40));
+        m_serveBtn->setFlat(true);
+    } else {
+        m_serveBtn->setStyleSheet(QStringLiteral("QPushButton { border-radius: 8px; background: #b8c4cf; } "
+                                                 "QPushButton:checked { background: #4f8fc2; }"));
+    }
     connect(m_serveBtn, &QPushButton::clicked, this, &joinViewController::serveBtnClick);
     QLabel* service = AccessForm::makeLabel(m_bgView, QStringLiteral("公估服务"), QRect(250, 55, 60, 20));
     service->setFont(WidgetStyle::systemFont(12));

@@ -286,7 +286,10 @@ void DownloadRequest::dropReply()
     if (QNetworkReply* reply = m_reply.data()) {
         m_reply = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        // A reply that already reported an error is only let go: aborting it
+        // again reports a second error.
+        if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+            reply->abort();
         reply->deleteLater();
     }
 }

@@ -197,7 +197,7 @@ int DownloadViewController::numberOfRows(TableView* table)
 QWidget* DownloadViewController::cellForRow(TableView* table, int row)
 {
     if (table == m_finishedTable) {
-        auto* cell = qobject_cast<FinishedCell*>(table->cellForRow(row));
+        auto* cell = table->dequeueReusableCell<FinishedCell>(row);
         if (!cell)
             cell = new FinishedCell(m_manager);
         cell->delegate = this;
@@ -205,7 +205,7 @@ QWidget* DownloadViewController::cellForRow(TableView* table, int row)
         cell->setEditing(m_editing);
         return cell;
     }
-    auto* cell = qobject_cast<DownloadCell*>(table->cellForRow(row));
+    auto* cell = table->dequeueReusableCell<DownloadCell>(row);
     if (!cell)
         cell = new DownloadCell(m_manager);
     cell->delegate = this;
@@ -262,11 +262,12 @@ void DownloadViewController::enterEdit()
     m_editing = !m_editing;
     m_editbtn->setSelected(m_editing);
     m_editbtn->setText(m_editing ? QStringLiteral("完成") : QStringLiteral("编辑"));
+    // Rows out of view take it when they are filled.
     for (TableView* table : { m_downloadingTable, m_finishedTable }) {
-        for (int row = 0; row < table->numberOfRows(); ++row) {
-            if (auto* cell = qobject_cast<DownloadCell*>(table->cellForRow(row)))
+        for (int row : table->visibleRows()) {
+            if (auto* cell = qobject_cast<DownloadCell*>(table->visibleCellForRow(row)))
                 cell->setEditing(m_editing);
-            else if (auto* done = qobject_cast<FinishedCell*>(table->cellForRow(row)))
+            else if (auto* done = qobject_cast<FinishedCell*>(table->visibleCellForRow(row)))
                 done->setEditing(m_editing);
         }
     }
@@ -331,8 +332,9 @@ void DownloadViewController::updateCellOnMainThread(const FileModelPtr& file)
 {
     if (!isViewLoaded())
         return;
-    for (int row = 0; row < m_downloadingTable->numberOfRows(); ++row) {
-        auto* cell = qobject_cast<DownloadCell*>(m_downloadingTable->cellForRow(row));
+    // Only rows in view have cells; the others are filled when they come into view.
+    for (int row : m_downloadingTable->visibleRows()) {
+        auto* cell = qobject_cast<DownloadCell*>(m_downloadingTable->visibleCellForRow(row));
         if (cell && cell->fileInfo() == file) {
             // The row's transfer may have been replaced by a pass.
             cell->fill(m_manager->requestFor(file) ? m_manager->requestFor(file) : cell->request());

@@ -188,6 +188,18 @@ TEST_F(RootTest, TheAuditStateChoosesTheFirstSection)
     }
 }
 
+TEST_F(RootTest, StartBuildsOnlyTheSectionItShows)
+{
+    open(storedUser("0"));
+    for (int i = 0; i < MainViewController::kSectionCount; ++i)
+        EXPECT_EQ(root->isSectionBuilt(i), i == 0) << i;
+    root->selectedViewControllerAtIndex(3);
+    EXPECT_TRUE(root->isSectionBuilt(3));
+    EXPECT_EQ(qobject_cast<MyViewController*>(root->section(3)->rootViewController())->titleStr(),
+        QStringLiteral("我的订单"));
+    EXPECT_FALSE(root->isSectionBuilt(1));
+}
+
 TEST_F(RootTest, LoadBuildsTheSectionsAndStartsItsWork)
 {
     auto* source = qobject_cast<FakePositionSource*>(UserLocationManager::sharedInstance().locService->source());
@@ -206,6 +218,8 @@ TEST_F(RootTest, LoadBuildsTheSectionsAndStartsItsWork)
 
     EXPECT_TRUE(QFHttpManager::sharedManager().hasTask(loginUrl(user)));
     EXPECT_TRUE(QFHttpManager::sharedManager().hasTask(versionUrl()));
+    EXPECT_EQ(source->startCount(), startsBefore) << "not before the first paint";
+    advance(0);
     EXPECT_EQ(source->startCount(), startsBefore + 1);
 
     ASSERT_TRUE(answered(loginUrl(user)));
@@ -345,8 +359,9 @@ TEST_F(RootTest, ALongPressOnAPushedLogoRunsTheBusySwitch)
     ASSERT_TRUE(answered(url));
     EXPECT_EQ(root->idBusy(), QStringLiteral("1"));
     EXPECT_TRUE(logo->isSelected());
-    for (StateButton* first : root->array())
-        EXPECT_TRUE(first->isSelected());
+    // Sections made before and after the switch alike.
+    for (int i = 0; i < MainViewController::kSectionCount; ++i)
+        EXPECT_TRUE(root->section(i)->btn()->isSelected()) << i;
 }
 
 TEST_F(RootTest, TurnStatusMovesEveryFirstScreenLogo)
@@ -359,7 +374,11 @@ TEST_F(RootTest, TurnStatusMovesEveryFirstScreenLogo)
         return n;
     };
     EXPECT_EQ(selected(), 0);
+    for (int i = 0; i < 4; ++i) // the rest are made after the post
+        root->section(i);
     NotificationCenter::defaultCenter().post(QStringLiteral("turnStatus"), QStringLiteral("1"));
+    for (int i = 4; i < MainViewController::kSectionCount; ++i)
+        root->section(i);
     EXPECT_EQ(selected(), 8);
     NotificationCenter::defaultCenter().post(QStringLiteral("turnStatus"), QStringLiteral("2"));
     EXPECT_EQ(selected(), 8);

@@ -276,7 +276,7 @@ TEST_F(StartupTest, PushThroughTheLocalSocketPlaysTheSoundAndPostsTwoNotificatio
 
     // A chosen sound missing from the bundle plays nothing; the two
     // notifications still go out.
-    MusicTool::sharedMusicTool().addMusic({ QStringLiteral("Zentrel.wav"), QStringLiteral("2") });
+    MusicTool::sharedMusicTool().addMusic({ QStringLiteral("叮咚9.wav"), QStringLiteral("2") });
     seen.clear();
     sound.played.clear();
     delegate->didReceiveRemoteNotification({});

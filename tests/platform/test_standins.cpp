@@ -46,7 +46,7 @@ TEST(SystemSoundTest, OneEffectPerExactFileNameAndSilenceForMissingFiles)
     EXPECT_TRUE(player.play(QStringLiteral("zentrel.wav")));
     EXPECT_TRUE(player.play(QStringLiteral("zentrel.wav")));
     EXPECT_EQ(player.effectCount(), 1);
-    for (const char* name : { "Zentrel.wav", "zentrel", "zentrel.WAV", "", "../sounds/zentrel.wav", "叮当.wav" })
+    for (const char* name : { "ZENTREL.wav", "zentrel", "zentrel.WAV", "", "../sounds/zentrel.wav", "叮当9.wav" })
         EXPECT_FALSE(player.play(QString::fromUtf8(name))) << name;
     EXPECT_EQ(player.effectCount(), 1);
 }

@@ -1,0 +1,213 @@
+// A 200 MB file from a local nginx (started here on a loopback port with a
+// throw-away configuration, stopped at the end), fetched by the download
+// manager and by `curl -o` in the same run, alternately, best of three each;
+// prints the time ratio and the peak resident memory the manager added for a
+// 20 MB and for the 200 MB file.
+#include "learning/downloads/FilesDownManage.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Storage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <limits>
+
+namespace
+{
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr int kRounds = 3;
+
+qint64 statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// Resets the peak resident size so the next reading covers one download.
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+bool writeSample(const QString& path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(int(kMiB), Qt::Uninitialized);
+    QRandomGenerator gen(42);
+    for (qint64 written = 0; written < size; written += block.size()) {
+        gen.fillRange(reinterpret_cast<quint32*>(block.data()), block.size() / 4);
+        file.write(block.constData(), std::min<qint64>(block.size(), size - written));
+    }
+    return true;
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool waitForPort(quint16 port)
+{
+    for (int i = 0; i < 200; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(50))
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+qint64 timeCurl(const QString& url, const QString& out)
+{
+    QFile::remove(out);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess curl;
+    curl.start(QStringLiteral("curl"), { QStringLiteral("-s"), QStringLiteral("-o"), out, url });
+    curl.waitForFinished(-1);
+    const qint64 ns = timer.nsecsElapsed();
+    return curl.exitCode() == 0 ? ns : -1;
+}
+
+// Time of one download by the manager, and the peak resident growth (kB).
+std::pair<qint64, qint64> timeManager(const QString& url, const QString& name)
+{
+    auto& manager = FilesDownManage::sharedFilesDownManageWithBasepath(QStringLiteral("DownLoad"), { name });
+    QFile::remove(Storage::documentsDirectory() + QStringLiteral("/DownLoad/doc/") + name);
+    QObject observer;
+    QEventLoop loop;
+    bool done = false;
+    NotificationCenter::defaultCenter().setObserver(&observer, FilesDownManage::kDownLoadFinish, [&](const QVariant&) {
+        done = true;
+        loop.quit();
+    });
+    const qint64 before = statusKb("VmRSS:");
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    manager.downFileUrl(url, name, QStringLiteral("doc"));
+    if (!done)
+        loop.exec();
+    const qint64 ns = timer.nsecsElapsed();
+    const qint64 peak = statusKb("VmHWM:");
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+    return { ns, std::max<qint64>(0, peak - before) };
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QTemporaryDir dir;
+    const QString www = dir.filePath(QStringLiteral("www"));
+    QDir().mkpath(www);
+    QDir().mkpath(dir.filePath(QStringLiteral("logs")));
+    // nginx's worker runs as another user: it must be able to read the files.
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(dir.path(), readable);
+    QFile::setPermissions(www, readable);
+    for (const char* name : { "big.bin", "small.bin" }) {
+        QFile touch(www + QLatin1Char('/') + QLatin1String(name));
+        touch.open(QIODevice::WriteOnly);
+        touch.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    if (!writeSample(www + QStringLiteral("/big.bin"), 200 * kMiB)
+        || !writeSample(www + QStringLiteral("/small.bin"), 20 * kMiB)) {
+        err << "bench_download: cannot write the sample files\n";
+        return 1;
+    }
+    const quint16 port = freePort();
+    const QString conf = dir.filePath(QStringLiteral("nginx.conf"));
+    {
+        QFile file(conf);
+        file.open(QIODevice::WriteOnly);
+        QTextStream c(&file);
+        c << "daemon off;\nworker_processes 1;\npid " << dir.filePath(QStringLiteral("nginx.pid")) << ";\n"
+          << "error_log " << dir.filePath(QStringLiteral("logs/error.log")) << ";\n"
+          << "events { worker_connections 64; }\n"
+          << "http {\n  access_log off;\n  sendfile on;\n"
+          << "  client_body_temp_path " << dir.filePath(QStringLiteral("body")) << ";\n"
+          << "  proxy_temp_path " << dir.filePath(QStringLiteral("proxy")) << ";\n"
+          << "  fastcgi_temp_path " << dir.filePath(QStringLiteral("fastcgi")) << ";\n"
+          << "  uwsgi_temp_path " << dir.filePath(QStringLiteral("uwsgi")) << ";\n"
+          << "  scgi_temp_path " << dir.filePath(QStringLiteral("scgi")) << ";\n"
+          << "  server {\n    listen 127.0.0.1:" << port << ";\n    root " << www << ";\n  }\n}\n";
+    }
+    QProcess nginx;
+    nginx.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    nginx.start(QStringLiteral("nginx"), { QStringLiteral("-p"), dir.path(), QStringLiteral("-c"), conf });
+    if (!nginx.waitForStarted() || !waitForPort(port)) {
+        err << "bench_download: nginx did not start\n";
+        return 1;
+    }
+
+    Storage::setRoot(dir.filePath(QStringLiteral("app")));
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+    const QString curlOut = dir.filePath(QStringLiteral("curl.bin"));
+
+    // Warm the page cache and the connection paths once.
+    timeCurl(base + QStringLiteral("big.bin"), curlOut);
+    const auto small = timeManager(base + QStringLiteral("small.bin"), QStringLiteral("small.bin"));
+
+    qint64 bestCurl = std::numeric_limits<qint64>::max();
+    qint64 bestOurs = std::numeric_limits<qint64>::max();
+    qint64 peakBig = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const qint64 c = timeCurl(base + QStringLiteral("big.bin"), curlOut);
+        const auto [ours, peak] = timeManager(base + QStringLiteral("big.bin"), QStringLiteral("big.bin"));
+        if (c < 0) {
+            err << "bench_download: curl failed\n";
+            break;
+        }
+        bestCurl = std::min(bestCurl, c);
+        bestOurs = std::min(bestOurs, ours);
+        peakBig = std::max(peakBig, peak);
+    }
+    const bool same = QFile(curlOut).size() == 200 * kMiB
+        && QFile(Storage::documentsDirectory() + QStringLiteral("/DownLoad/doc/big.bin")).size() == 200 * kMiB;
+
+    FilesDownManage::releaseShared();
+    nginx.terminate();
+    if (!nginx.waitForFinished(3000))
+        nginx.kill();
+    Storage::setRoot({});
+
+    out << "download of 200 MB from nginx, best of " << kRounds << ":\n";
+    out << "  curl -o:          " << QString::number(double(bestCurl) / 1e6, 'f', 1) << " ms\n";
+    out << "  download manager: " << QString::number(double(bestOurs) / 1e6, 'f', 1) << " ms\n";
+    out << "  ratio (manager / curl): " << QString::number(double(bestOurs) / double(bestCurl), 'f', 3)
+        << " (goal <= 1.05)\n";
+    out << "  peak resident growth: " << small.second << " kB for 20 MB, " << peakBig << " kB for 200 MB\n";
+    if (!same) {
+        out << "  files incomplete\n";
+        return 1;
+    }
+    return 0;
+}

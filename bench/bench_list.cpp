@@ -1,0 +1,300 @@
+// Fills the grab list with 1,000 and 10,000 rows and scrolls it, in a shown
+// 320 x 568 window (offscreen unless a platform is given). For each size it
+// prints, as medians of paired rounds on process CPU time:
+// - fill: handing the parsed page-1 reply to the list, as the request
+//   manager does, up to the end of the first paint, against parsing the same
+//   reply into models (goal: at most 2x);
+// - memory: heap held after filling and scrolling through every row, above
+//   what the parsed models themselves hold (goal: under 20 MB);
+// - scroll: one frame (scroll by a step, lay out, paint) at 10,000 rows
+//   (goal: under 4 ms).
+//   bench_list [rounds]   (default 15)
+#include "foundation/model/GrabModel.h"
+#include "foundation/model/UsersTool.h"
+#include "foundation/net/PictureAddress.h"
+#include "foundation/net/QFHttpManager.h"
+#include "foundation/net/ReplyParsers.h"
+#include "orders/ZTGrabTableViewController.h"
+#include "platform/ImageLoader.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Storage.h"
+#include "platform/TableView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <malloc.h>
+#include <time.h>
+#include <vector>
+
+namespace
+{
+constexpr int kDefaultRounds = 15;
+constexpr int kFramesPerRound = 200;
+constexpr int kScrollStep = 23; // points per frame: a brisk flick at 60 frames a second
+constexpr int kBuyers = 20; // distinct avatars among the rows
+
+QByteArray orderListReply(int rows)
+{
+    QByteArray body = R"({"code":"success","message":"查询成功","pageCount":50,"list":[)";
+    for (int i = 0; i < rows; ++i) {
+        if (i)
+            body += ',';
+        body += QStringLiteral(
+            R"({"dealStat":"0%1","linkMan":"王建国","linkTel":"139%2","sendTime":"2015-06-20 09:%3:32",)"
+            R"("subjectName":"京A%2 追尾事故查勘","id":%4,"orderNo":"GD2015062%2","workAddress":"北京市朝阳区建国路%1号",)"
+            R"("fmHandoutId":"%5","mileage":"12.5","baseMoney":"150.00","buyerUserId":"30000%6","travelMoney":25.5,)"
+            R"("carNo":"京A%2","caseNo":"RDAA20151101000012%2","serviceMoney":"175.00","reapMoney":"160.00",)"
+            R"("buyerMobile":"01065001234","isAlow":"1","sellerUserame":"13800138000","orderType":"0",)"
+            R"("orGName":"中国人民财产保险北京分公司"})")
+                    .arg(i % 10)
+                    .arg(10000000 + i)
+                    .arg(i % 60, 2, 10, QLatin1Char('0'))
+                    .arg(100000 + i)
+                    .arg(55000 + i)
+                    .arg(i % kBuyers, 2, 10, QLatin1Char('0'))
+                    .toUtf8();
+    }
+    body += "]}";
+    return body;
+}
+
+qint64 processNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+template <class F> qint64 timed(F&& run)
+{
+    const qint64 start = processNanoseconds();
+    run();
+    return processNanoseconds() - start;
+}
+
+// Bytes the allocator has handed out (small blocks and mapped ones).
+qint64 heapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks) + qint64(info.hblkhd);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class Bench
+{
+public:
+    Bench()
+    {
+        ZTUser user;
+        user.userId = QStringLiteral("2000001");
+        UsersTool::sharedUsersTool().setCurrentUserModel(user);
+        // The buyers' avatars are in the picture cache, as after a first visit.
+        Storage::ensurePrivateDir(ImageLoader::diskCacheDirectory());
+        for (int buyer = 0; buyer < kBuyers; ++buyer) {
+            QImage avatar(106, 112, QImage::Format_RGB32);
+            avatar.fill(QColor::fromHsv(buyer * 360 / kBuyers, 120, 220));
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            avatar.save(&buffer, "PNG");
+            const QString url = PictureAddress::url(
+                QStringLiteral("30000%1").arg(buyer, 2, 10, QLatin1Char('0')), PictureAddress::kIcon);
+            Storage::writeFileAtomically(ImageLoader::diskCachePath(url), png);
+        }
+        m_window.resize(320, 568);
+        auto* layout = new QVBoxLayout(&m_window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_screen = new ZTGrabTableViewController(&m_window);
+        layout->addWidget(m_screen);
+        m_window.show();
+        qApp->installEventFilter(&m_paints);
+        deliver(orderListReply(0));
+        settle();
+    }
+
+    TableView* table() const { return m_screen->tableView(); }
+
+    // The list asks for page 1 again; the request goes at once (no server).
+    QString ask()
+    {
+        const QString url = ZTGrabTableViewController::pageUrl(QStringLiteral("2000001"), 1);
+        m_screen->requestUrl2222();
+        QFHttpManager::sharedManager().removeTask(url);
+        return url;
+    }
+
+    // What the request manager does with a parsed reply, then the frame.
+    void fill(const QString& url, const QVariant& parsed)
+    {
+        auto& manager = QFHttpManager::sharedManager();
+        manager.setObject(parsed, url);
+        NotificationCenter::defaultCenter().post(url);
+        manager.removeTask(url);
+        m_window.repaint();
+    }
+
+    void deliver(const QByteArray& body)
+    {
+        const QString url = ask();
+        fill(url, ReplyParsers::parse(110, body).value_or(QVariant()));
+    }
+
+    // One frame of scrolling: the scroll, the events it posted, the paint.
+    void frame(int value)
+    {
+        table()->verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        // The platform's frame tick, now: paints only what the scroll left dirty.
+        QEvent tick(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&m_window, &tick);
+    }
+    int paints() const { return m_paints.count; }
+
+private:
+    struct PaintCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    } m_paints;
+    QWidget m_window;
+    ZTGrabTableViewController* m_screen;
+};
+
+struct Figures {
+    double parseMs = 0;
+    double fillMs = 0;
+    double ratio = 0;
+    double modelsMb = 0;
+    double aboveMb = 0;
+    int widgets = 0;
+    double frameMs = 0;
+    double frameP95Ms = 0;
+    double frameMaxMs = 0;
+};
+
+Figures run(Bench& bench, int rows, int rounds, bool scroll)
+{
+    const QByteArray body = orderListReply(rows);
+    std::vector<double> parses, fills, ratios, models, above, frames;
+    int widgets = 0;
+    for (int round = 0; round < rounds; ++round) {
+        bench.deliver(orderListReply(0)); // an empty list to start from
+        settle();
+        malloc_trim(0);
+        const QString url = bench.ask();
+        const qint64 heapBefore = heapBytes();
+        std::optional<QVariant> parsed;
+        const qint64 parse = timed([&] { parsed = ReplyParsers::parse(110, body); });
+        const qint64 heapModels = heapBytes();
+        const qint64 fill = timed([&] { bench.fill(url, parsed.value_or(QVariant())); });
+        if (bench.table()->numberOfRows() != rows) {
+            QTextStream(stderr) << "the list shows " << bench.table()->numberOfRows() << " rows, not " << rows << "\n";
+            std::exit(1);
+        }
+        parses.push_back(parse / 1e6);
+        fills.push_back(fill / 1e6);
+        ratios.push_back(double(fill) / double(parse));
+
+        // Every row shown once, top to bottom, a screen at a time.
+        QScrollBar* bar = bench.table()->verticalScrollBar();
+        for (int value = 0; value <= bar->maximum(); value += bench.table()->viewport()->height())
+            bench.frame(value);
+        bench.frame(bar->maximum());
+        if (scroll) {
+            // Frames of a steady scroll, from a different place each round.
+            const int start = int(qint64(bar->maximum()) * round / std::max(1, rounds));
+            for (int i = 0; i < kFramesPerRound; ++i) {
+                const int value = std::min(bar->maximum(), start + i * kScrollStep);
+                const int painted = bench.paints();
+                frames.push_back(timed([&] { bench.frame(value); }) / 1e6);
+                if (bench.paints() == painted && qEnvironmentVariableIsSet("BENCH_DEBUG"))
+                    QTextStream(stderr) << "frame without a paint at " << value << "\n";
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The parsed reply is the list's own now (shared, not copied): what
+        // the heap holds beyond the models is the list's.
+        parsed.reset();
+        const qint64 heapAfter = heapBytes();
+        models.push_back((heapModels - heapBefore) / 1048576.0);
+        above.push_back((heapAfter - heapModels) / 1048576.0);
+        widgets = bench.table()->cellWidgetCount();
+        settle();
+    }
+    Figures f;
+    f.parseMs = median(parses);
+    f.fillMs = median(fills);
+    f.ratio = median(ratios);
+    f.modelsMb = median(models);
+    f.aboveMb = median(above);
+    f.widgets = widgets;
+    f.frameMs = median(frames);
+    f.frameP95Ms = percentile(frames, 0.95);
+    f.frameMaxMs = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+    return f;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = std::max(kDefaultRounds, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0);
+    QTemporaryDir storage;
+    Storage::setRoot(storage.path());
+
+    Bench bench;
+    QTextStream out(stdout);
+    out << "grab list, 320 x 568 window, medians of " << rounds << " paired rounds, process CPU time\n";
+    bool met = true;
+    for (const int rows : { 1000, 10000 }) {
+        const Figures f = run(bench, rows, rounds, rows == 10000);
+        out << "\n" << rows << " rows\n";
+        out << "  parse into models:     " << QString::number(f.parseMs, 'f', 2) << " ms ("
+            << QString::number(f.modelsMb, 'f', 1) << " MB of models)\n";
+        out << "  fill to first paint:   " << QString::number(f.fillMs, 'f', 2) << " ms\n";
+        out << "  ratio fill/parse:      " << QString::number(f.ratio, 'f', 3) << " (goal: at most 2)\n";
+        out << "  heap above the models: " << QString::number(f.aboveMb, 'f', 2) << " MB after every row was shown, "
+            << f.widgets << " row widgets held (goal: under 20 MB)\n";
+        met = met && f.ratio <= 2 && f.aboveMb < 20;
+        if (rows == 10000) {
+            out << "  scroll frame:          " << QString::number(f.frameMs, 'f', 3) << " ms median, "
+                << QString::number(f.frameP95Ms, 'f', 3) << " ms p95, " << QString::number(f.frameMaxMs, 'f', 3)
+                << " ms max, step " << kScrollStep << " pt (goal: under 4 ms)\n";
+            met = met && f.frameMs < 4;
+        }
+        out.flush();
+    }
+    out << "\n" << (met ? "all goals met" : "a goal was missed") << "\n";
+    return 0;
+}
