@@ -64,9 +64,16 @@ QString SoundViewController::setSoundUrl(const QString& userId, const QString& f
         { { QStringLiteral("userId"), userId }, { QStringLiteral("sound"), fileName } });
 }
 
+QString SoundViewController::loadId(const QString& fileName)
+{
+    return SystemSound::exists(fileName) ? fileName : QString();
+}
+
 void SoundViewController::viewDidLoad()
 {
     m_dataArray = soundNames();
+    for (const QString& name : m_dataArray)
+        m_soundIds.append(loadId(fileOf(name)));
     m_musicModel = MusicTool::sharedMusicTool().getMusic();
     m_markedRow = markedRowFor(m_musicModel);
     m_tableView->setRowHeight(44);
@@ -113,7 +120,8 @@ void SoundViewController::didSelectRow(int row)
     if (row < 0 || row >= m_dataArray.size())
         return;
     // A file missing from the bundle plays nothing; the row stays usable.
-    SystemSound::instance().play(fileOf(m_dataArray.at(row)));
+    if (!m_soundIds.value(row).isEmpty())
+        SystemSound::instance().play(m_soundIds.at(row));
 }
 
 void SoundViewController::btnClick(int row)

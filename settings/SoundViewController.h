@@ -28,6 +28,9 @@ public:
     // The row a stored record marks: its index when it names a row, else 0.
     static int markedRowFor(const std::optional<MusicModel>& record);
     static QString setSoundUrl(const QString& userId, const QString& fileName);
+    // The row sound for the bundle file of exactly that name (no extension
+    // added); empty, and so silent, when the bundle lacks it.
+    static QString loadId(const QString& fileName);
 
     TableView* tableView() const { return m_tableView; }
     QPushButton* saveButton() const { return m_save; }
@@ -49,6 +52,7 @@ protected:
 
 private:
     QStringList m_dataArray;
+    QStringList m_soundIds; // one per row
     std::optional<MusicModel> m_musicModel;
     // One row index, so a re-made row can never leave two rows marked.
     int m_markedRow = 0;
