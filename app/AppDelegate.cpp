@@ -4,6 +4,7 @@
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/Request.h"
+#include "foundation/util/StretchableImage.h"
 #include "frame/RootSwitch.h"
 #include "frame/UserLocationManager.h"
 #include "platform/AppSettings.h"
@@ -22,6 +23,7 @@
 
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QTimer>
@@ -131,6 +133,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     if (!m_window) {
         m_window = WindowHost::makeAppWindow();
         m_window->setWindowTitle(QStringLiteral("评估师"));
+        m_window->setWindowIcon(QIcon(imageWithName(QStringLiteral("logo.png"))));
     }
     m_window->show();
     m_window->activateWindow();

@@ -4,6 +4,7 @@
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/Request.h"
 #include "foundation/net/RequestUrl.h"
+#include "foundation/widgets/WidgetStyle.h"
 #include "frame/account_access/ReplyToast.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
@@ -68,10 +69,8 @@ void BusySwitch::willPresentAlertView(AlertView* alert) const
         return;
     for (QLabel* label : { alert->titleLabel(), alert->messageLabel() })
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QFont font = alert->messageLabel()->font();
-    font.setBold(true);
-    font.setPointSize(17);
-    alert->messageLabel()->setFont(font);
+    alert->messageLabel()->setFont(WidgetStyle::boldSystemFont(17));
+    alert->relayout();
 }
 
 void BusySwitch::confirmed()

@@ -26,8 +26,7 @@ QPushButton* imageItem(
 {
     QPushButton* button = barButtonItemWithBg(image, QString(), QSize(w, h), std::move(action));
     button->setObjectName(name);
-    if (imageWithName(image).isNull())
-        button->setText(mark);
+    Q_UNUSED(mark);
     return button;
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "frame/SmsCodeCountdown.h"
 
+#include "foundation/widgets/WidgetStyle.h"
+
 #include <QAbstractButton>
 
 const QString SmsCodeCountdown::kIdleTitle = QStringLiteral("获取验证码");
@@ -18,6 +20,10 @@ SmsCodeCountdown::~SmsCodeCountdown() = default;
 void SmsCodeCountdown::start()
 {
     stop();
+    // The title changes every second: the button keeps the size it has, so
+    // the form around it never moves.
+    if (m_button && m_button->testAttribute(Qt::WA_Resized))
+        m_button->setFixedSize(m_button->size());
     m_count = kSeconds;
     m_timer = Scheduler::instance().repeating(kTickMs, this, [this] { tick(); });
 }
@@ -36,11 +42,8 @@ void SmsCodeCountdown::tick()
         return;
     }
     m_button->setText(m_format.arg(m_count));
-    if (m_smallFont) {
-        QFont font = m_button->font();
-        font.setPointSize(12);
-        m_button->setFont(font);
-    }
+    if (m_smallFont)
+        m_button->setFont(WidgetStyle::systemFont(kSmallFontPoints));
     m_button->setEnabled(false);
     --m_count;
     if (m_count <= 0) {

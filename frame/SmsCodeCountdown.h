@@ -18,6 +18,7 @@ class SmsCodeCountdown : public QObject
 public:
     static constexpr int kSeconds = 60;
     static constexpr int kTickMs = 1000;
+    static constexpr int kSmallFontPoints = 12;
 
     // `format` holds "%1" for the seconds; `smallFont` sets the 12-point font
     // on the first tick.

@@ -30,45 +30,6 @@ const QString kBlue = QStringLiteral("rgb(79, 143, 194)");
 constexpr qint64 kBadgeBounds[]
     = { 10, 20, 50, 100, 150, 250, 400, 550, 700, 900, 1100, 1300, 1500, 1700, 1900, 2200, 2500, 2800, 3100 };
 
-// What a badge or star looks like when the bundle has no picture of it.
-QPixmap drawnImage(const QString& name)
-{
-    if (name == CreditCenterViewController::kStarOn || name == CreditCenterViewController::kStarOff) {
-        QPixmap pixmap(kStarSize, kStarSize);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        QFont font = painter.font();
-        font.setPixelSize(kStarSize);
-        painter.setFont(font);
-        const bool on = name == CreditCenterViewController::kStarOn;
-        painter.setPen(on ? QColor(0xF5, 0xA6, 0x23) : QColor(0xC8, 0xC8, 0xC8));
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, on ? QStringLiteral("★") : QStringLiteral("☆"));
-        return pixmap;
-    }
-    bool ok = false;
-    const int level = name.mid(2).toInt(&ok);
-    if (!name.startsWith(QLatin1String("xy")) || !ok || level < 1 || level > 20)
-        return {};
-    // Five levels each of hearts, diamonds, blue crowns and gold crowns.
-    static const QString symbols[]
-        = { QStringLiteral("♥"), QStringLiteral("♦"), QStringLiteral("♛"), QStringLiteral("♛") };
-    static const QColor colours[]
-        = { QColor(0xE4, 0x39, 0x3C), QColor(0x3A, 0x7B, 0xD5), QColor(0x1E, 0x63, 0xB5), QColor(0xE5, 0xA5, 0x0A) };
-    const int group = (level - 1) / 5;
-    const int count = (level - 1) % 5 + 1;
-    const int step = 15;
-    QPixmap pixmap(count * step, CreditCenterViewController::kBadgeHeight);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setPixelSize(13);
-    painter.setFont(font);
-    painter.setPen(colours[group]);
-    for (int i = 0; i < count; ++i)
-        painter.drawText(QRect(i * step, 0, step, pixmap.height()), Qt::AlignCenter, symbols[group]);
-    return pixmap;
-}
-
 // Shows the named bundle picture (or its drawn stand-in); the empty name shows none.
 void setImage(QLabel* view, const QString& name)
 {
@@ -77,10 +38,7 @@ void setImage(QLabel* view, const QString& name)
         view->clear();
         return;
     }
-    QPixmap pixmap = imageWithName(name);
-    if (pixmap.isNull())
-        pixmap = drawnImage(name);
-    view->setPixmap(pixmap);
+    view->setPixmap(imageWithName(name));
 }
 
 QLabel* caption(QWidget* parent, const QString& text, const QRect& frame, Qt::Alignment alignment = Qt::AlignVCenter)

@@ -23,16 +23,10 @@ QPushButton* imageButton(
     button->setGeometry(frame);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    const QPixmap pixmap = imageWithName(image);
-    if (pixmap.isNull()) {
-        button->setText(mark);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: white;"
-                                             " font-size: 18px; }"));
-    } else {
-        button->setIcon(QIcon(pixmap));
-        button->setIconSize(frame.size());
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    }
+    Q_UNUSED(mark);
+    button->setIcon(QIcon(imageWithName(image)));
+    button->setIconSize(frame.size());
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     return button;
 }
 } // namespace
@@ -61,14 +55,8 @@ searchView::searchView(const QRect& frame, QWidget* parent)
     auto* back = new QLabel(m_bar);
     back->setObjectName(QStringLiteral("backImage"));
     back->setGeometry(16, 14, 15, 15);
-    const QPixmap backImage = imageWithName(QStringLiteral("logo_back_light.png"));
-    if (backImage.isNull()) {
-        back->setText(QStringLiteral("‹"));
-        back->setStyleSheet(QStringLiteral("color: white;"));
-    } else {
-        back->setPixmap(backImage);
-        back->setScaledContents(true);
-    }
+    back->setPixmap(imageWithName(QStringLiteral("logo_back_light.png")));
+    back->setScaledContents(true);
 
     QPushButton* logo
         = imageButton(m_bar, "dissmiss", QRect(39, 9, 40, 25), QStringLiteral("logo.png"), QStringLiteral("Z"));

@@ -2,22 +2,64 @@
 
 #include "platform/WindowHost.h"
 
-#include <QHBoxLayout>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace
 {
+constexpr int kCardRadius = 12;
+constexpr int kPadding = 16;
+constexpr int kTitlePixels = 17;
+constexpr int kMessagePixels = 14;
+const QColor kButtonBlue(0x00, 0x7A, 0xFF);
+const QColor kHairline(0xC8, 0xC7, 0xCC);
+
 QList<QPointer<AlertView>>& registry()
 {
     static QList<QPointer<AlertView>> alerts;
     return alerts;
 }
+
+// White with rounded corners and hairlines above and between the buttons.
+class Card : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int buttonsTop = 0;
+    int buttonCount = 1;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+        painter.fillPath(path, QColor(0xF8, 0xF8, 0xF8));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(kHairline);
+        painter.drawLine(0, buttonsTop, width(), buttonsTop);
+        if (buttonCount == 2)
+            painter.drawLine(width() / 2, buttonsTop, width() / 2, height());
+    }
+};
+
+QFont pixelFont(int pixels, bool bold)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
 } // namespace
 
-AlertView::AlertView(QWidget* parent, QObject* context, int tag, Handler handler)
-    : QDialog(parent)
+AlertView::AlertView(QWidget* host, QObject* context, int tag, Handler handler)
+    : QWidget(host)
     , m_tag(tag)
     , m_context(context)
     , m_hasContext(context != nullptr)
@@ -28,46 +70,88 @@ AlertView::AlertView(QWidget* parent, QObject* context, int tag, Handler handler
 AlertView* AlertView::show(QObject* context, const QString& title, const QString& message, int tag, Handler handler,
     const QString& cancelTitle, const QString& otherTitle)
 {
-    auto* alert = new AlertView(WindowHost::keyWindow(), context, tag, std::move(handler));
+    QWidget* host = WindowHost::keyWindow();
+    auto* alert = new AlertView(host, context, tag, std::move(handler));
     alert->setObjectName(QStringLiteral("alertView"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowTitle(title);
-    alert->setModal(true);
+    alert->setFocusPolicy(Qt::StrongFocus);
+    if (!host) {
+        // No window to draw in: the alert is a window of the app's size itself.
+        alert->setWindowTitle(title);
+        alert->resize(WindowHost::kWidth, WindowHost::kHeight);
+    } else {
+        alert->setGeometry(host->rect());
+        host->installEventFilter(alert);
+    }
 
-    auto* layout = new QVBoxLayout(alert);
-    alert->m_title = new QLabel(title, alert);
+    auto* card = new Card(alert);
+    card->setObjectName(QStringLiteral("alertCard"));
+    alert->m_card = card;
+    alert->m_title = new QLabel(title, card);
     alert->m_title->setObjectName(QStringLiteral("alertTitle"));
-    alert->m_message = new QLabel(message, alert);
+    alert->m_title->setFont(pixelFont(kTitlePixels, true));
+    alert->m_message = new QLabel(message, card);
     alert->m_message->setObjectName(QStringLiteral("alertMessage"));
+    alert->m_message->setFont(pixelFont(kMessagePixels, false));
     for (QLabel* label : { alert->m_title, alert->m_message }) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(palette);
     }
-    QFont bold = alert->m_title->font();
-    bold.setBold(true);
-    alert->m_title->setFont(bold);
     alert->m_title->setVisible(!title.isEmpty());
     alert->m_message->setVisible(!message.isEmpty());
 
-    auto* buttons = new QHBoxLayout;
     QStringList titles { cancelTitle };
     if (!otherTitle.isEmpty())
         titles << otherTitle;
+    card->buttonCount = int(titles.size());
     for (int i = 0; i < titles.size(); ++i) {
-        auto* button = new QPushButton(titles[i], alert);
+        auto* button = new QPushButton(titles[i], card);
         button->setObjectName(i == 0 ? QStringLiteral("alertCancelButton") : QStringLiteral("alertOtherButton"));
         button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(pixelFont(kTitlePixels, false));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
+                                             " QPushButton:pressed { background: rgba(0, 0, 0, 25); }")
+                                  .arg(kButtonBlue.name()));
         connect(button, &QPushButton::clicked, alert, [alert, i] { alert->clickButton(i); });
-        buttons->addWidget(button);
         alert->m_buttons << button;
     }
-    layout->addLayout(buttons);
 
     registry() << alert;
-    alert->open();
+    alert->relayout();
+    alert->QWidget::show();
+    WindowHost::raiseOverlay(alert);
+    alert->setFocus();
     return alert;
+}
+
+void AlertView::relayout()
+{
+    const int inner = kCardWidth - 2 * kPadding;
+    int y = kPadding + 4;
+    for (QLabel* label : { m_title, m_message }) {
+        if (label->isHidden())
+            continue;
+        const int height = label->heightForWidth(inner);
+        label->setGeometry(kPadding, y, inner, height);
+        y += height + 6;
+    }
+    y += kPadding - 6;
+    auto* card = static_cast<Card*>(m_card);
+    card->buttonsTop = y;
+    const int count = int(m_buttons.size());
+    for (int i = 0; i < count; ++i) {
+        const int left = kCardWidth * i / count;
+        const int right = kCardWidth * (i + 1) / count;
+        m_buttons[i]->setGeometry(left, y + 1, right - left, kButtonHeight - 1);
+    }
+    const int height = y + kButtonHeight;
+    m_card->setGeometry((width() - kCardWidth) / 2, std::max(0, (this->height() - height) / 2), kCardWidth, height);
+    m_card->update();
 }
 
 QPushButton* AlertView::button(int index) const
@@ -77,14 +161,17 @@ QPushButton* AlertView::button(int index) const
 
 void AlertView::clickButton(int index)
 {
-    if (!button(index))
+    if (!button(index) || m_closing)
         return;
     Handler handler = std::move(m_handler);
     m_handler = nullptr;
     const bool contextGone = m_hasContext && !m_context;
     registry().removeAll(this);
     m_closing = true;
-    close();
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    hide();
+    deleteLater();
     if (handler && !contextGone)
         handler(index);
 }
@@ -105,11 +192,33 @@ AlertView* AlertView::lastOpenAlert()
     return alerts.isEmpty() ? nullptr : alerts.last();
 }
 
-void AlertView::reject()
+void AlertView::paintEvent(QPaintEvent*)
 {
-    // Escape and the window's close box count as the cancel button.
-    if (m_closing)
-        QDialog::reject();
-    else
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0, 0, 0, 102));
+}
+
+void AlertView::keyPressEvent(QKeyEvent* event)
+{
+    // Escape counts as the cancel button, Enter as the last one.
+    if (event->key() == Qt::Key_Escape)
         clickButton(0);
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        clickButton(int(m_buttons.size()) - 1);
+    event->accept();
+}
+
+void AlertView::mousePressEvent(QMouseEvent* event)
+{
+    // The backdrop takes the touch; the screen below hears nothing.
+    event->accept();
+}
+
+bool AlertView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        relayout();
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,22 +1,27 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 class QLabel;
 class QPushButton;
 
-// A two-button alert, opened without a nested event loop. "取消" has the
-// button index 0, the other button index 1. The handler hears the index of
-// the pressed button once; it is dropped when its context object goes away.
-class AlertView : public QDialog
+// A two-button alert drawn inside the app window: a rounded card centred on
+// a dimmed backdrop that takes every touch meant for the screen below. It
+// opens without a nested event loop. "取消" has the button index 0, the other
+// button index 1. The handler hears the index of the pressed button once; it
+// is dropped when its context object goes away.
+class AlertView : public QWidget
 {
     Q_OBJECT
 public:
     using Handler = std::function<void(int buttonIndex)>;
+
+    static constexpr int kCardWidth = 270;
+    static constexpr int kButtonHeight = 44;
 
     // Opens the alert over the key window. An empty `otherTitle` leaves only
     // the cancel button.
@@ -26,25 +31,34 @@ public:
     int tag() const { return m_tag; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* messageLabel() const { return m_message; }
+    // The rounded card in the middle of the backdrop.
+    QWidget* card() const { return m_card; }
     // Index 0 the cancel button, 1 the other one (null when there is none).
     QPushButton* button(int index) const;
     void clickButton(int index);
+    // Sizes the card to its texts again, after a caller changed a label's
+    // text or font; the message wraps and is never cut.
+    void relayout();
 
     // Alerts open now, oldest first (for tests and for closing on sign-out).
     static QList<AlertView*> openAlerts();
     static AlertView* lastOpenAlert();
 
 protected:
-    void reject() override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AlertView(QWidget* parent, QObject* context, int tag, Handler handler);
+    AlertView(QWidget* host, QObject* context, int tag, Handler handler);
 
     int m_tag;
     QPointer<QObject> m_context;
     bool m_hasContext;
     bool m_closing = false;
     Handler m_handler;
+    QWidget* m_card = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_message = nullptr;
     QList<QPushButton*> m_buttons;

@@ -1,8 +1,11 @@
 #include "platform/AppStyle.h"
 
+#include "platform/PopupMenu.h"
+
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleFactory>
 
@@ -36,4 +39,12 @@ void AppStyle::polish(QWidget* widget)
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+}
+
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    // Menu images (the assessor's avatar, the share icons) at a size a finger finds.
+    if (metric == PM_SmallIconSize && qobject_cast<const QMenu*>(widget))
+        return PopupMenu::kIconPixels;
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }

@@ -15,6 +15,7 @@ public:
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
         const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
     void polish(QWidget* widget) override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
     using QProxyStyle::polish;
 
     // The text as drawn into a rectangle `width` wide with `flags`: unchanged

@@ -1,6 +1,10 @@
 #include "platform/PopupMenu.h"
 
+#include "platform/WindowHost.h"
+
+#include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace
@@ -10,6 +14,34 @@ QPointer<QMenu>& current()
     static QPointer<QMenu> menu;
     return menu;
 }
+
+// Covers the window while the menu shows: a tap on it closes the menu.
+class MenuBackdrop : public QWidget
+{
+public:
+    explicit MenuBackdrop(QWidget* host)
+        : QWidget(host)
+    {
+        setObjectName(QStringLiteral("popupMenuBackdrop"));
+        setGeometry(host->rect());
+        host->installEventFilter(this);
+    }
+    QPointer<QMenu> menu;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (menu)
+            menu->close();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 namespace PopupMenu
@@ -21,19 +53,43 @@ QMenu* showMenuInView(QWidget* view, const QRect& fromRect, const QList<PopupMen
         return nullptr;
     if (current())
         current()->close();
-    auto* menu = new QMenu(view);
+    QWidget* host = view->window();
+    auto* backdrop = new MenuBackdrop(host);
+    auto* menu = new QMenu(backdrop);
+    menu->setWindowFlags(Qt::Widget);
     menu->setObjectName(QStringLiteral("popupMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    backdrop->menu = menu;
+    menu->setStyleSheet(QStringLiteral("QMenu { background: white; border: 1px solid #C8C7CC; border-radius: 6px;"
+                                       " padding: 4px 0px; font-size: %1px; }"
+                                       " QMenu::item { padding: 10px 18px 10px 10px; color: #333333; }"
+                                       " QMenu::item:selected { background: #E3EEF9; }"
+                                       " QMenu::icon { padding-left: 10px; }")
+                            .arg(kFontPixels));
     for (const PopupMenuItem& item : items) {
         QAction* action = menu->addAction(item.image, item.title);
-        QObject::connect(action, &QAction::triggered, menu, [item] {
+        QObject::connect(action, &QAction::triggered, menu, [menu, item] {
+            menu->close();
             if (item.action)
                 item.action(item);
         });
     }
+    // Whatever closes the menu takes the backdrop with it.
+    QObject::connect(menu, &QMenu::aboutToHide, backdrop, [backdrop] {
+        backdrop->hide();
+        backdrop->deleteLater();
+    });
     current() = menu;
-    const QPoint anchor(fromRect.center().x(), fromRect.bottom());
-    menu->popup(view->mapToGlobal(anchor));
+
+    menu->adjustSize();
+    const QSize size = menu->sizeHint();
+    const QRect anchor(view->mapTo(host, fromRect.topLeft()), fromRect.size());
+    const int maxX = std::max(kEdgeMargin, host->width() - size.width() - kEdgeMargin);
+    const int x = std::clamp(anchor.center().x() - size.width() / 2, kEdgeMargin, maxX);
+    const int y = std::clamp(anchor.bottom() + 1, 0, std::max(0, host->height() - size.height()));
+    menu->setGeometry(x, y, std::min(size.width(), host->width() - 2 * kEdgeMargin), size.height());
+    backdrop->show();
+    menu->show();
+    WindowHost::raiseOverlay(backdrop);
     return menu;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Scheduler.h"
 #include "platform/WindowHost.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QWidget>
 
@@ -15,9 +16,18 @@ ToastCenter& ToastCenter::instance()
 void ToastCenter::showToast(const QString& text)
 {
     m_history << text;
+    if ((m_showing && text == m_current) || m_queue.contains(text))
+        return;
     m_queue.enqueue(text);
-    if (m_current.isNull())
+    while (m_queue.size() > kMaxQueued)
+        m_queue.dequeue();
+    if (!m_showing)
         showNext();
+}
+
+QLabel* ToastCenter::bubble() const
+{
+    return m_showing && m_label && m_label->isVisible() ? m_label.data() : nullptr;
 }
 
 void ToastCenter::clearHistory()
@@ -25,6 +35,8 @@ void ToastCenter::clearHistory()
     m_history.clear();
     m_queue.clear();
     m_current = QString();
+    m_showing = false;
+    ++m_generation;
     if (m_label)
         m_label->hide();
 }
@@ -33,11 +45,13 @@ void ToastCenter::showNext()
 {
     if (m_queue.isEmpty()) {
         m_current = QString();
+        m_showing = false;
         if (m_label)
             m_label->hide();
         return;
     }
     m_current = m_queue.dequeue();
+    m_showing = true;
     QWidget* host = WindowHost::keyWindow();
     if (m_label && m_label->parentWidget() != host) {
         m_label->deleteLater();
@@ -53,6 +67,8 @@ void ToastCenter::showNext()
             m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_label->setStyleSheet(QStringLiteral(
                 "background: rgba(0, 0, 0, 190); color: white; border-radius: 6px; padding: 8px; font-size: 14px;"));
+            WindowHost::keepOnTop(m_label);
+            host->installEventFilter(this);
         }
         m_label->setText(m_current);
         const int width = std::min(280, host->width() - 40);
@@ -62,5 +78,25 @@ void ToastCenter::showNext()
         m_label->show();
         m_label->raise();
     }
-    Scheduler::instance().singleShot(kDurationMs, this, [this] { showNext(); });
+    // A generation instead of a timer id: a test may swap the scheduler meanwhile.
+    const quint64 generation = ++m_generation;
+    Scheduler::instance().singleShot(kDurationMs, this, [this, generation] {
+        if (generation == m_generation)
+            showNext();
+    });
+}
+
+bool ToastCenter::eventFilter(QObject* watched, QEvent* event)
+{
+    // A view added to the window while a toast shows goes under the toast.
+    if (event->type() == QEvent::ChildAdded && m_label && watched == m_label->parentWidget() && bubble()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QLabel* label = bubble())
+                    label->raise();
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -2,8 +2,12 @@
 
 #include "platform/AppStyle.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QList>
 #include <QPalette>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -16,6 +20,39 @@ QPointer<QWidget>& appWindow()
     static QPointer<QWidget> window;
     return window;
 }
+QList<QPointer<QWidget>>& onTop()
+{
+    static QList<QPointer<QWidget>> widgets;
+    return widgets;
+}
+constexpr const char* kSubmitButton = "zt_submitButton";
+
+// Enter in a one-line field submits its form.
+class SubmitOnEnter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (!field || (key != Qt::Key_Return && key != Qt::Key_Enter))
+            return false;
+        for (QWidget* w = field->parentWidget(); w; w = w->parentWidget()) {
+            auto* button = qobject_cast<QAbstractButton*>(w->property(kSubmitButton).value<QObject*>());
+            if (!button)
+                continue;
+            if (button->isEnabled() && button->isVisibleTo(button->window()))
+                button->click();
+            return true;
+        }
+        return false;
+    }
+};
 } // namespace
 
 namespace WindowHost
@@ -41,7 +78,16 @@ void applyAppLook(QApplication& app)
     palette.setColor(QPalette::ButtonText, Qt::black);
     palette.setColor(QPalette::PlaceholderText, QColor(0x8F, 0x8F, 0x8F));
     QApplication::setPalette(palette);
-    Q_UNUSED(app);
+    static SubmitOnEnter* submit = nullptr;
+    if (!submit) {
+        submit = new SubmitOnEnter(&app);
+        app.installEventFilter(submit);
+    }
+}
+
+void setSubmitButton(QWidget* form, QAbstractButton* button)
+{
+    form->setProperty(kSubmitButton, QVariant::fromValue<QObject*>(button));
 }
 
 QWidget* makeAppWindow()
@@ -60,9 +106,25 @@ QWidget* makeAppWindow()
     return window;
 }
 
+void raiseOverlay(QWidget* overlay)
+{
+    overlay->raise();
+    onTop().removeAll(nullptr);
+    for (const QPointer<QWidget>& top : onTop()) {
+        if (top != overlay && top->parentWidget() == overlay->parentWidget() && top->isVisible())
+            top->raise();
+    }
+}
+
+void keepOnTop(QWidget* widget)
+{
+    if (!onTop().contains(widget))
+        onTop() << widget;
+}
+
 QWidget* keyWindow()
 {
-    if (QWidget* window = appWindow(); window && window->isVisible())
+    if (QWidget* window = appWindow())
         return window;
     if (QWidget* active = QApplication::activeWindow())
         return active;

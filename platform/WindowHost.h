@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractButton;
 class QApplication;
 class QString;
 class QWidget;
@@ -24,8 +25,18 @@ void applyAppLook(QApplication& app);
 // root screen) and remembers it as the key window's first choice.
 QWidget* makeAppWindow();
 
-// The app's key window: the window made by makeAppWindow() while it is
-// shown, else the active window, else the first visible top-level widget;
+// Puts an overlay (alert, menu, pop-up) in front of its siblings, yet under
+// the widgets kept on top (the toast), which stay above everything.
+void raiseOverlay(QWidget* overlay);
+void keepOnTop(QWidget* widget);
+
+// Enter in a text field inside `form` presses `button`, as a tap on it
+// would (nothing while it is disabled or hidden). Works once applyAppLook()
+// has run.
+void setSubmitButton(QWidget* form, QAbstractButton* button);
+
+// The app's key window: the window made by makeAppWindow() while it
+// lives, else the active window, else the first visible top-level widget;
 // may be null (tests without a window).
 QWidget* keyWindow();
 } // namespace WindowHost

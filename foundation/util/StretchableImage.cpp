@@ -3,7 +3,9 @@
 #include "foundation/util/StringExtras.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 
@@ -90,7 +92,7 @@ void StretchableImage::paint(QPainter& painter, const QRectF& target) const
 
 QPixmap imageWithName(const QString& name)
 {
-    if (name.isEmpty())
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return {};
     const QString base = QStringLiteral(":/images/") + name;
     QStringList candidates { base };
@@ -101,7 +103,22 @@ QPixmap imageWithName(const QString& name)
         if (QFileInfo::exists(path) && pixmap.load(path))
             return pixmap;
     }
-    return {};
+    // Drawings: the name without ".png"/".jpg" and "@2x", as SVG, rendered
+    // for the screen's pixel ratio at the size the drawing gives in points.
+    QString stem = name;
+    for (const char* suffix : { ".png", ".jpg", "@2x" })
+        if (stem.endsWith(QLatin1String(suffix)))
+            stem.chop(int(qstrlen(suffix)));
+    QSvgRenderer renderer(QStringLiteral(":/images/") + stem + QStringLiteral(".svg"));
+    if (!renderer.isValid() || renderer.defaultSize().isEmpty())
+        return {};
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(renderer.defaultSize() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(renderer.defaultSize())));
+    return pixmap;
 }
 
 StretchableImage resizedImage(const QString& name, double left, double top)

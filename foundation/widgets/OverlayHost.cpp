@@ -9,7 +9,16 @@ namespace OverlayHost
 {
 QWidget* hostFor(const QWidget* owner)
 {
-    return owner ? owner->window() : WindowHost::keyWindow();
+    if (!owner)
+        return WindowHost::keyWindow();
+    QWidget* window = owner->window();
+    // A screen not yet put in the window is a window of its own, of no size
+    // that means anything: the app window stands in for it.
+    if (window == owner && !owner->isVisible()) {
+        if (QWidget* key = WindowHost::keyWindow())
+            return key;
+    }
+    return window;
 }
 
 void bindToOwner(QWidget* overlay, QObject* owner)

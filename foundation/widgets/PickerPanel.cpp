@@ -73,6 +73,7 @@ QRect PickerPanel::hiddenFrame(const QSize& screen) const
 void PickerPanel::setPicker(QWidget* picker)
 {
     picker->setParent(this);
+    m_picker = picker;
     picker->setGeometry(0, kToolBarHeight, screenSize().width(), kPickerHeight);
     m_toolBar->raise();
 }
@@ -104,4 +105,15 @@ void PickerPanel::hidePanel()
             setGeometry(to);
             hide();
         });
+}
+
+void PickerPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A collapsed panel keeps its content as it was, so it slides away whole.
+    if (width() <= 0 || height() <= 0)
+        return;
+    m_toolBar->setGeometry(0, 0, width(), kToolBarHeight);
+    if (m_picker)
+        m_picker->setGeometry(0, kToolBarHeight, width(), kPickerHeight);
 }

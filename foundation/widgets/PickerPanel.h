@@ -35,10 +35,14 @@ protected:
     void setPicker(QWidget* picker);
     void showPanel();
     void hidePanel();
+    // The toolbar and the picker take the panel's width, whatever it was at
+    // construction (a screen may build the panel before it is in the window).
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QSize screenSize() const;
 
+    QWidget* m_picker = nullptr;
     QPointer<QWidget> m_owner;
     int m_hiddenWidth = -1;
     QWidget* m_toolBar = nullptr;

@@ -3,7 +3,7 @@
 #include "foundation/widgets/WidgetStyle.h"
 
 TLAlertView::TLAlertView(QWidget* owner, QWidget* customAlertView, Handler handler)
-    : TLPopupView(owner, customAlertView, std::move(handler), 0, QRect(40, mainScreenHeight(owner) / 2 - 120, 250, 150))
+    : TLPopupView(owner, customAlertView, std::move(handler), 0, QRect(40, -120, 250, 150), PanelTop::FromMiddle)
 {
     addSureButton(QRect(15, 100, 100, 30), QStringLiteral("确定"), imageButtonStyle());
     connect(sureBtn(), &QPushButton::clicked, this, [this] { buttonClick(sureBtn()); });

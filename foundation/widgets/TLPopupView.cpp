@@ -49,12 +49,15 @@ protected:
 };
 } // namespace
 
-TLPopupView::TLPopupView(QWidget* owner, QWidget* customAlertView, Handler handler, int fadeMs, const QRect& panelFrame)
+TLPopupView::TLPopupView(
+    QWidget* owner, QWidget* customAlertView, Handler handler, int fadeMs, const QRect& panelFrame, PanelTop panelTop)
     : QWidget(nullptr)
     , m_owner(owner)
     , m_customAlertView(customAlertView)
     , m_handler(std::move(handler))
     , m_fadeMs(fadeMs)
+    , m_panelFrame(panelFrame)
+    , m_panelTop(panelTop)
 {
     QWidget* host = OverlayHost::hostFor(owner);
     setGeometry(host ? host->rect() : QRect());
@@ -71,11 +74,18 @@ TLPopupView::TLPopupView(QWidget* owner, QWidget* customAlertView, Handler handl
 
     m_alertView = new PanelView(this);
     m_alertView->setObjectName(QStringLiteral("alertView"));
-    m_alertView->setGeometry(panelFrame);
+    m_alertView->setGeometry(panelFrameFor(mainScreenHeight(owner)));
     WidgetStyle::setTag(m_alertView, 1);
 }
 
 TLPopupView::~TLPopupView() = default;
+
+QRect TLPopupView::panelFrameFor(int screenHeight) const
+{
+    if (m_panelTop == PanelTop::Fixed)
+        return m_panelFrame;
+    return m_panelFrame.translated(0, screenHeight / 2);
+}
 
 int TLPopupView::mainScreenHeight(const QWidget* owner)
 {
@@ -186,6 +196,7 @@ void TLPopupView::show()
     }
     OverlayHost::putOnTop(this, host);
     m_backgroundView->setGeometry(rect());
+    m_alertView->setGeometry(panelFrameFor(OverlayHost::screenHeight(host)));
     if (QWidget* focus = initialFocus())
         focus->setFocus();
     animateDimming(1.0);
@@ -244,6 +255,7 @@ bool TLPopupView::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         setGeometry(parentWidget()->rect());
         m_backgroundView->setGeometry(rect());
+        m_alertView->setGeometry(panelFrameFor(OverlayHost::screenHeight(parentWidget())));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -15,7 +15,8 @@ class myTextFiledView;
 // the dimming in; `dismiss` fades it out and then takes the pop-up off the
 // window, whatever happens meanwhile. Everything typed and set stays for the
 // next showing. The pop-up stands on its owner's window (the key window when it
-// has no owner) and is deleted with its owner.
+// has no owner), placed and sized from that window each time it is shown (a
+// screen may build it before it is in the window), and is deleted with its owner.
 class TLPopupView : public QWidget
 {
     Q_OBJECT
@@ -51,7 +52,14 @@ public Q_SLOTS:
     void dismiss();
 
 protected:
-    TLPopupView(QWidget* owner, QWidget* customAlertView, Handler handler, int fadeMs, const QRect& panelFrame);
+    // Where the panel stands: fixed in the window, or with its top edge a
+    // given distance from the window's middle (the y of `panelFrame`).
+    enum class PanelTop { Fixed, FromMiddle };
+
+    TLPopupView(QWidget* owner, QWidget* customAlertView, Handler handler, int fadeMs, const QRect& panelFrame,
+        PanelTop panelTop = PanelTop::Fixed);
+    // The panel's frame in a window `screenHeight` high.
+    QRect panelFrameFor(int screenHeight) const;
 
     // Builders for the panel's content.
     QLabel* addLabel(const QRect& frame, const QString& text, int fontPoints, const QColor& colour);
@@ -89,6 +97,8 @@ private:
     QWidget* m_customAlertView = nullptr;
     Handler m_handler;
     int m_fadeMs = 0;
+    QRect m_panelFrame;
+    PanelTop m_panelTop = PanelTop::Fixed;
     QWidget* m_backgroundView = nullptr;
     QWidget* m_alertView = nullptr;
     QLabel* m_titleLabel = nullptr;

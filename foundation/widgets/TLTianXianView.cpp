@@ -3,8 +3,7 @@
 #include "foundation/widgets/WidgetStyle.h"
 
 TLTianXianView::TLTianXianView(QWidget* owner, QWidget* customAlertView, Handler handler)
-    : TLPopupView(
-        owner, customAlertView, std::move(handler), 400, QRect(40, mainScreenHeight(owner) / 2 - 120, 250, 150))
+    : TLPopupView(owner, customAlertView, std::move(handler), 400, QRect(40, -120, 250, 150), PanelTop::FromMiddle)
 {
     addSureButton(QRect(15, 110, 100, 30), QStringLiteral("确定"), imageButtonStyle());
     connect(sureBtn(), &QPushButton::clicked, this, [this] { buttonClick(sureBtn()); });

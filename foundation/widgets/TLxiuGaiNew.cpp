@@ -3,8 +3,7 @@
 #include "foundation/widgets/WidgetStyle.h"
 
 TLxiuGaiNew::TLxiuGaiNew(QWidget* owner, QWidget* customAlertView, Handler handler)
-    : TLPopupView(
-        owner, customAlertView, std::move(handler), 100, QRect(10, mainScreenHeight(owner) / 2 - 120, 300, 150))
+    : TLPopupView(owner, customAlertView, std::move(handler), 100, QRect(10, -120, 300, 150), PanelTop::FromMiddle)
 {
     m_verifyBtn = addMobileStepButtons(QStringLiteral("确定"), QRect(205, 15, 100, 30));
     m_textField = addEntryField(QRect(80, 50, 130, 30), QStringLiteral("textField"));

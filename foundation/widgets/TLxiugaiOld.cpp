@@ -3,8 +3,7 @@
 #include "foundation/widgets/WidgetStyle.h"
 
 TLxiugaiOld::TLxiugaiOld(QWidget* owner, QWidget* customAlertView, Handler handler)
-    : TLPopupView(
-        owner, customAlertView, std::move(handler), 100, QRect(10, mainScreenHeight(owner) / 2 - 120, 300, 150))
+    : TLPopupView(owner, customAlertView, std::move(handler), 100, QRect(10, -120, 300, 150), PanelTop::FromMiddle)
 {
     m_verifyBtn = addMobileStepButtons(QStringLiteral("下一步"), QRect(195, 15, 90, 30));
     m_textField = addEntryField(QRect(80, 55, 150, 30), QStringLiteral("textField"));

@@ -15,6 +15,11 @@ inline QColor textGrey()
 {
     return UIColor_Hex::colorWithHex(0x8F8F8F);
 }
+// What the user types; placeholders stay grey.
+inline QColor textColour()
+{
+    return Qt::black;
+}
 // Captions and button titles of the pop-ups.
 inline QColor titleBlue()
 {
@@ -31,6 +36,12 @@ inline QFont systemFont(int points)
 {
     QFont font = QApplication::font();
     font.setPixelSize(points);
+    return font;
+}
+inline QFont boldSystemFont(int points)
+{
+    QFont font = systemFont(points);
+    font.setBold(true);
     return font;
 }
 

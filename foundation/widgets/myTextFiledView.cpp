@@ -51,7 +51,8 @@ myTextFiledView::myTextFiledView(const QRect& frame, QWidget* parent)
     m_textField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_textField->setFont(WidgetStyle::systemFont(13));
     QPalette palette = m_textField->palette();
-    palette.setColor(QPalette::Text, WidgetStyle::textGrey());
+    palette.setColor(QPalette::Text, WidgetStyle::textColour());
+    palette.setColor(QPalette::PlaceholderText, WidgetStyle::textGrey());
     palette.setColor(QPalette::Base, Qt::transparent);
     m_textField->setPalette(palette);
 }

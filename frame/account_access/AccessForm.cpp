@@ -10,6 +10,7 @@
 #include "frame/SmsCodeCountdown.h"
 #include "frame/account_access/ReplyToast.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -93,8 +94,6 @@ QPushButton* makeLogoBackItem(std::function<void()> action)
 {
     QPushButton* item = barButtonItemWithBg(QStringLiteral("logo.png"), QString(), QSize(35, 25), std::move(action));
     item->setObjectName(QStringLiteral("back"));
-    if (imageWithName(QStringLiteral("logo.png")).isNull())
-        item->setText(QStringLiteral("‹ 返回"));
     return item;
 }
 
@@ -119,6 +118,7 @@ CodeForm makeCodeForm(QWidget* screen, const QString& submitTitle, int submitY)
         form, QStringLiteral("confirmPasswordText"), QStringLiteral("请再次输入密码"), QRect(72, 170, 230, 40), true);
     f.subBtn = makeButton(form, QStringLiteral("subBtn"), submitTitle, QRect(15, submitY, 290, 40));
     f.countdown = new SmsCodeCountdown(f.checkBtn);
+    WindowHost::setSubmitButton(form, f.subBtn);
     return f;
 }
 

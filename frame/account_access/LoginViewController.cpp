@@ -14,6 +14,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/StateButton.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,7 @@ void LoginViewController::viewDidLoad()
         = AccessForm::makeButton(form, QStringLiteral("registerBtn"), QStringLiteral("注册"), QRect(15, 238, 290, 40));
 
     connect(loginBtn, &QPushButton::clicked, this, &LoginViewController::login);
+    WindowHost::setSubmitButton(form, loginBtn);
     connect(registerBtn, &QPushButton::clicked, this, &LoginViewController::registerClick);
     connect(forgetBtn, &QPushButton::clicked, this, &LoginViewController::forgetClick);
     connect(saveBtn, &QPushButton::clicked, this, &LoginViewController::saveBtnclick);

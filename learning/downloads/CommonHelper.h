@@ -1,13 +1,13 @@
 #pragma once
 
+#include "learning/downloads/FileModel.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-#include "learning/downloads/FileModel.h"
 
 // File helpers of the download manager and the download list: paths under
 // the documents folder, size texts, progress, dates and disk space.

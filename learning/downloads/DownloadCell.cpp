@@ -79,8 +79,18 @@ DownloadCell::DownloadCell(FilesDownManage* manager, QWidget* parent)
     progress1->setGeometry(58, 46, 186, 6);
     progress1->setRange(0, 1000);
     progress1->setTextVisible(false);
-    progress1->setStyleSheet(QStringLiteral("QProgressBar { background: #e5e5e5; border: none; border-radius: 3px; }"
-                                            "QProgressBar::chunk { background: #4f8fc2; border-radius: 3px; }"));
+    const QString track = QStringLiteral(":/images/下载管理进度条背景.png");
+    const QString bar = QStringLiteral(":/images/下载管理进度背景点九.png");
+    if (QFile::exists(track) && QFile::exists(bar)) {
+        progress1->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-image: url(%1); }"
+                                                "QProgressBar::chunk { border-image: url(%2); }")
+                                     .arg(track, bar));
+    } else {
+        // Drawn until the bundle carries the bar's pictures.
+        progress1->setStyleSheet(
+            QStringLiteral("QProgressBar { background: #e5e5e5; border: none; border-radius: 3px; }"
+                           "QProgressBar::chunk { background: #4f8fc2; border-radius: 3px; }"));
+    }
     fileCurrentSize = plainLabel(this, "fileCurrentSize", QRect(58, 53, 100, 15), 11, "#8f8f8f");
     sizeinfoLab = plainLabel(this, "sizeinfoLab", QRect(160, 53, 84, 15), 11, "#8f8f8f");
     sizeinfoLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -31,6 +31,9 @@ public:
     TableView* finishedTable() const { return m_finishedTable; }
     bool isShowingFinished() const { return m_showingFinished; }
     bool isEditing() const { return m_editing; }
+    // The manager's lists as last taken.
+    const QList<DownloadRequest*>& downingList() const { return m_downingList; }
+    const QList<FileModelPtr>& finishedList() const { return m_finishedList; }
 
     void goDownloadingView();
     void goFinishedView();

@@ -111,6 +111,7 @@ public:
     void setDownloadDelegate(QObject* delegate);
     void setVCdelegate(QObject* delegate);
     QObject* downloadDelegate() const { return m_downloadDelegate; }
+    QObject* VCdelegate() const { return m_vcDelegate; }
 
 protected:
     // DownloadRequestDelegate

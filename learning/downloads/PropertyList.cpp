@@ -1,10 +1,9 @@
 #include "learning/downloads/PropertyList.h"
 
-#include <plist/plist.h>
-
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <plist/plist.h>
 
 namespace
 {

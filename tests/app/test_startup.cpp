@@ -126,6 +126,7 @@ TEST_F(StartupTest, LaunchPicksTheRootWritesRecordsAndSetsPushIdentities)
         EXPECT_EQ(delegate->rootViewController()->objectName(), c.root);
         EXPECT_EQ(delegate->rootViewController()->parentWidget(), delegate->window());
         EXPECT_TRUE(delegate->window()->isVisible());
+        EXPECT_FALSE(delegate->window()->windowIcon().isNull()) << "the logo";
         EXPECT_EQ(VersionTool::sharedVersionTool().getUser()->versionCode, "1.6");
         EXPECT_EQ(MusicTool::sharedMusicTool().getMusic(), std::optional<MusicModel>(c.soundAfter));
         EXPECT_EQ(UsersTool::sharedUsersTool().getUser().has_value(), c.stored.has_value());

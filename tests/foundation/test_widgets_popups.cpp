@@ -4,6 +4,9 @@
 #include "foundation/widgets/TLxiuGaiNew.h"
 #include "foundation/widgets/TLxiugaiOld.h"
 #include "foundation/widgets/WidgetStyle.h"
+#include "foundation/widgets/XLDatePickerView.h"
+#include "foundation/widgets/XLPickerView.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "tests/foundation/test_widgets_support.h"
 #include "tests/support/TestSupport.h"
@@ -211,4 +214,72 @@ TEST_F(PopupTest, WithoutOwnerThePopupGoesOnTheKeyWindow)
     popup.show(); // no window: nothing is shown
     EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(popup.parentWidget(), nullptr);
+}
+
+namespace
+{
+// A screen that builds its pop-ups and panels in its load, as the screens do:
+// before the navigation controller has put it in the window.
+class LoadingScreen : public ViewController
+{
+public:
+    std::function<void(ViewController*)> onLoad;
+
+protected:
+    void viewDidLoad() override { onLoad(this); }
+};
+} // namespace
+
+TEST_F(PopupTest, PopupsAndPanelsBuiltInAPushedScreensLoadStandOnTheWindowWhenShown)
+{
+    auto* nav = new NavigationController(new ViewController, screen);
+    nav->setGeometry(window->rect());
+    nav->show();
+
+    for (const PopupCase& c : popupCases()) {
+        SCOPED_TRACE(c.name);
+        TLPopupView* popup = nullptr;
+        auto* pushed = new LoadingScreen;
+        pushed->onLoad = [&](ViewController* s) { popup = c.make(s); };
+        nav->pushViewController(pushed, false);
+        ASSERT_NE(popup, nullptr);
+        popup->show();
+        advance(1000);
+        EXPECT_EQ(popup->parentWidget(), window.get());
+        EXPECT_EQ(popup->geometry(), window->rect());
+        EXPECT_EQ(popup->backgroundView()->geometry(), window->rect());
+        EXPECT_EQ(popup->alertView()->geometry(), c.panelOn568);
+        popup->dismiss();
+        advance(1000);
+        nav->popViewController(false);
+        advance(1000);
+    }
+
+    const auto checkPanel = [&](PickerPanel* panel, const std::function<void()>& show) {
+        show();
+        EXPECT_EQ(panel->parentWidget(), window.get());
+        EXPECT_EQ(panel->geometry(), QRect(0, 310, 320, 280));
+        EXPECT_EQ(panel->toolBar()->geometry(), QRect(0, 0, 320, PickerPanel::kToolBarHeight));
+        // The confirm button stands inside the window, where a finger reaches it.
+        const QRect sure(panel->sureBtn()->mapTo(window.get(), QPoint()), panel->sureBtn()->size());
+        EXPECT_TRUE(window->rect().contains(sure)) << sure.x() << "," << sure.width();
+    };
+    {
+        XLPickerView* picker = nullptr;
+        auto* pushed = new LoadingScreen;
+        pushed->onLoad = [&](ViewController* s) { picker = new XLPickerView(s); };
+        nav->pushViewController(pushed, false);
+        ASSERT_NE(picker, nullptr);
+        checkPanel(picker, [picker] { picker->showPickderView(); });
+        EXPECT_EQ(picker->pickerView()->geometry(), QRect(0, 44, 320, 280));
+    }
+    {
+        XLDatePickerView* picker = nullptr;
+        auto* pushed = new LoadingScreen;
+        pushed->onLoad = [&](ViewController* s) { picker = new XLDatePickerView(s); };
+        nav->pushViewController(pushed, false);
+        ASSERT_NE(picker, nullptr);
+        checkPanel(picker, [picker] { picker->showDatePickderView(); });
+        EXPECT_EQ(picker->datePickerView()->geometry(), QRect(0, 44, 320, 280));
+    }
 }

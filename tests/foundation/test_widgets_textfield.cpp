@@ -1,4 +1,5 @@
 #include "foundation/widgets/SolidView.h"
+#include "foundation/widgets/WidgetStyle.h"
 #include "foundation/widgets/myTextFiledView.h"
 #include "tests/foundation/test_widgets_support.h"
 #include "tests/support/TestSupport.h"
@@ -32,7 +33,10 @@ TEST(myTextFiledView, UnderlineTicksAndTextAreaArePlacedFromTheFrame)
     EXPECT_EQ(text->geometry(), QRect(7, 0, 186, 30));
     EXPECT_EQ(text->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(text->font().pixelSize(), 13);
-    EXPECT_EQ(text->palette().color(QPalette::Text), QColor(0x8F, 0x8F, 0x8F));
+    // Typed text stands out from the grey placeholder.
+    EXPECT_EQ(text->palette().color(QPalette::Text), WidgetStyle::textColour());
+    EXPECT_EQ(text->palette().color(QPalette::PlaceholderText), QColor(0x8F, 0x8F, 0x8F));
+    EXPECT_NE(WidgetStyle::textColour(), QColor(0x8F, 0x8F, 0x8F));
     EXPECT_FALSE(text->isClearButtonEnabled()) << "only while editing";
 
     // A later frame moves the widget whole; the lines stay where they were placed.

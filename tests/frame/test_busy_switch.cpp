@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -132,8 +133,12 @@ TEST_F(BusySwitchTest, OneTableOverPlaceStateAndReply)
         EXPECT_EQ(alert->messageLabel()->font().bold(), styled);
         EXPECT_EQ(alert->messageLabel()->alignment().testFlag(Qt::AlignLeft), styled);
         if (styled) {
-            EXPECT_EQ(alert->messageLabel()->font().pointSize(), 17);
+            EXPECT_EQ(QFontInfo(alert->messageLabel()->font()).pixelSize(), 17);
         }
+        // However styled, the message shows whole: its lines fit the label inside the card.
+        QLabel* message = alert->messageLabel();
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+        EXPECT_TRUE(alert->card()->rect().contains(message->geometry()));
         alert->button(1)->click();
 
         ASSERT_TRUE(waitUntil([] { return !ToastCenter::instance().history().isEmpty(); }));

@@ -13,7 +13,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace access_test;
 
@@ -224,4 +226,20 @@ TEST_F(LoginTest, ForgottenPasswordOpensTheSignInReset)
     ASSERT_NE(forget, nullptr);
     EXPECT_EQ(forget->titleStr(), QStringLiteral("忘记密码"));
     EXPECT_FALSE(forget->isJiaoyi());
+}
+
+TEST_F(LoginTest, EnterInAFieldSignsInAsTheButtonWould)
+{
+    server->setJson(QStringLiteral("login.json"), kSignedIn);
+    ViewController* screen = open();
+    fill(screen,
+        { { QStringLiteral("phoneNumText"), QStringLiteral("13800138000") },
+            { QStringLiteral("passWordText"), QStringLiteral("abc123") } });
+    auto* password = findWidget<QLineEdit>(screen, QStringLiteral("passWordText"));
+    password->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(password, &enter);
+    ASSERT_TRUE(waitUntil([&] { return loginIns == 1; }));
+    EXPECT_EQ(server->last(QStringLiteral("login.json")).queryValue(QStringLiteral("password")),
+        saltedDigest(QStringLiteral("abc123")));
 }

@@ -5,15 +5,36 @@
 #include "platform/ToastCenter.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFontInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 using AlertTest = AppTest;
+
+namespace
+{
+// A finger on the window at `pos`: pressed and lifted on whatever widget lies there.
+void tapAt(QWidget* window, QPoint pos)
+{
+    QWidget* target = window->childAt(pos);
+    if (!target)
+        target = window;
+    const QPoint local = target->mapFrom(window, pos);
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+        QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+}
+} // namespace
 
 TEST_F(AlertTest, AlertOpensWithoutBlockingAndReportsThePressedIndexOnce)
 {
@@ -117,4 +138,102 @@ TEST_F(AlertTest, PhotoLibraryHandsOverTheCentredSquareAndTheCameraTellsWhenMiss
         EXPECT_EQ(PhotoPicker::pick(&screen, PhotoPicker::Source::Camera, [](const QImage&) {}), nullptr);
         EXPECT_EQ(ToastCenter::instance().history(), QStringList { PhotoPicker::kNoCameraMessage });
     }
+}
+
+TEST_F(AlertTest, AlertIsACardCentredOnADimmedBackdropInsideTheWindowAndItsMessageShowsWhole)
+{
+    QWidget window;
+    window.setFixedSize(320, 568);
+    window.show();
+    const QString message
+        = QStringLiteral("是否确认取消任务，取消后，您将不能获得任何报酬！这段说明足够长，要折成好几行才能放下。");
+    AlertView* alert = AlertView::show(&window, QStringLiteral("提示"), message, 7, {});
+    ASSERT_EQ(alert->parentWidget(), &window);
+    EXPECT_EQ(alert->geometry(), window.rect());
+    // The backdrop dims what lies under it.
+    const QImage shot = window.grab().toImage();
+    const QColor corner = shot.pixelColor(5, 5);
+    EXPECT_LT(corner.lightness(), 200);
+    const QRect card = alert->card()->geometry();
+    EXPECT_EQ(card.width(), AlertView::kCardWidth);
+    EXPECT_NEAR(card.center().x(), window.width() / 2, 1);
+    EXPECT_NEAR(card.center().y(), window.height() / 2, 1);
+    // Every line of the message shows, inside the card, above the buttons.
+    QLabel* text = alert->messageLabel();
+    EXPECT_TRUE(text->wordWrap());
+    EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+    EXPECT_GT(text->height(), text->fontMetrics().height() * 2);
+    EXPECT_LE(text->geometry().bottom(), alert->button(0)->geometry().top());
+    EXPECT_TRUE(alert->card()->rect().contains(alert->button(1)->geometry()));
+
+    // A tap on the backdrop does not reach the screen and does not close the alert.
+    auto* under = new QPushButton(&window);
+    under->setGeometry(0, 0, 100, 40);
+    under->show();
+    alert->raise();
+    int underClicks = 0;
+    QObject::connect(under, &QPushButton::clicked, [&] { ++underClicks; });
+    tapAt(&window, QPoint(20, 20));
+    EXPECT_EQ(underClicks, 0);
+    EXPECT_EQ(AlertView::lastOpenAlert(), alert);
+    alert->button(0)->click();
+}
+
+TEST_F(AlertTest, MenuOpensInsideTheWindowUnderItsButtonAndATapOutsideClosesIt)
+{
+    QWidget window;
+    window.setFixedSize(320, 568);
+    window.show();
+    const QList<PopupMenuItem> items { { QStringLiteral("个人中心"), {}, {} }, { QStringLiteral("我的账户"), {}, {} },
+        { QStringLiteral("微信订阅号"), {}, {} } };
+    // The bar's menu button at the right edge, as the root container anchors it.
+    QMenu* menu = PopupMenu::showMenuInView(&window, QRect(270, 0, 60, 64), items);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->window(), &window);
+    EXPECT_TRUE(menu->isVisible());
+    const QRect shown(menu->mapTo(&window, QPoint()), menu->size());
+    EXPECT_TRUE(window.rect().contains(shown));
+    EXPECT_EQ(shown.top(), 64);
+    EXPECT_GE(shown.right(), 270);
+    EXPECT_EQ(QFontInfo(menu->font()).pixelSize(), PopupMenu::kFontPixels);
+
+    tapAt(&window, QPoint(20, 400));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("popupMenuBackdrop")), nullptr);
+}
+
+TEST_F(AlertTest, ToastsShowAboveEverythingOnceEachAndAFewAtMost)
+{
+    QWidget window;
+    window.setFixedSize(320, 568);
+    window.show();
+    window.activateWindow();
+    ToastCenter& toasts = ToastCenter::instance();
+    toasts.showToast(QStringLiteral("亲,网络不给力哦！"));
+    ASSERT_NE(toasts.bubble(), nullptr);
+    QWidget* host = toasts.bubble()->parentWidget();
+    // What comes later in the window (an alert, a screen's rows) goes under the toast.
+    AlertView* alert = AlertView::show(nullptr, QStringLiteral("提示"), QString(), 1, {});
+    auto* rows = new QWidget(host);
+    rows->setGeometry(host->rect());
+    rows->show();
+    QCoreApplication::processEvents();
+    // Children are kept in stacking order, the front-most last.
+    EXPECT_EQ(host->children().last(), toasts.bubble());
+
+    // The same text again, showing or waiting, is not queued again.
+    for (int i = 0; i < 20; ++i)
+        toasts.showToast(QStringLiteral("亲,网络不给力哦！"));
+    EXPECT_EQ(toasts.queued(), 0);
+    // A burst of distinct texts keeps only the newest few.
+    for (int i = 0; i < 20; ++i)
+        toasts.showToast(QStringLiteral("失败 %1").arg(i));
+    toasts.showToast(QStringLiteral("失败 19"));
+    EXPECT_EQ(toasts.queue(),
+        (QStringList { QStringLiteral("失败 17"), QStringLiteral("失败 18"), QStringLiteral("失败 19") }));
+    advance(ToastCenter::kDurationMs * (ToastCenter::kMaxQueued + 1));
+    EXPECT_EQ(toasts.bubble(), nullptr);
+    EXPECT_EQ(toasts.current(), QString());
+    alert->button(0)->click();
 }

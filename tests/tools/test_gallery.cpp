@@ -48,3 +48,20 @@ TEST(Gallery, WritesAPictureOfEveryPopupAndPicker)
     ASSERT_TRUE(unknown.waitForFinished(60000));
     EXPECT_NE(unknown.exitCode(), 0);
 }
+
+TEST(Gallery, EveryTextOfEveryPageFitsOrEndsInAnEllipsis)
+{
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    QProcess gallery;
+    gallery.setProcessEnvironment(offscreen());
+    gallery.start(galleryProgram(), { QStringLiteral("--check"), out.path() });
+    ASSERT_TRUE(gallery.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(gallery.readAllStandardError());
+    QStringList cut;
+    for (const QString& line : errors.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("cut text")))
+            cut << line;
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(gallery.exitCode(), 0) << errors.toStdString();
+}

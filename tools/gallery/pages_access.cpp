@@ -49,10 +49,12 @@ QWidget* inNavigation(QWidget* window, ViewController* screen, bool pushed = tru
     return nav;
 }
 
-// Lays a pop-up (an alert or the photo menu, windows of their own in the
-// app) inside the page's window, centred over a dimmed backdrop.
+// Alerts and menus draw themselves inside the app window; anything else is
+// laid inside the page's window, centred over a dimmed backdrop.
 QWidget* inWindow(QWidget* window, QWidget* popup)
 {
+    if (popup && popup->window() == window)
+        return popup;
     auto* dim = new QWidget(window);
     dim->setGeometry(window->rect());
     dim->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 100);"));

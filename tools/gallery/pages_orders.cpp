@@ -115,21 +115,11 @@ QWidget* taskList(QWidget* window, int rows)
     return screen;
 }
 
-// An alert drawn inside the window, over a dimmed list.
-QWidget* alertOver(QWidget* window, QWidget* screen, const QString& title, const QString& message, int tag,
+// An alert over the list: it draws itself inside the window, over a dimmed backdrop.
+QWidget* alertOver(QWidget*, QWidget* screen, const QString& title, const QString& message, int tag,
     const QString& cancel = QStringLiteral("取消"), const QString& other = QStringLiteral("确定"))
 {
-    auto* dim = new QWidget(window);
-    dim->setGeometry(window->rect());
-    dim->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 100);"));
-    AlertView* alert = AlertView::show(screen, title, message, tag, {}, cancel, other);
-    alert->setParent(window, Qt::Widget);
-    alert->setAutoFillBackground(true);
-    alert->setFixedWidth(270);
-    alert->adjustSize();
-    alert->move((window->width() - alert->width()) / 2, (window->height() - alert->height()) / 2);
-    alert->QWidget::show();
-    return alert;
+    return AlertView::show(screen, title, message, tag, {}, cancel, other);
 }
 
 const GalleryRegistry::Add grabRows("ZTGrabTableViewController", [](QWidget* window) { return grabList(window, 6); });

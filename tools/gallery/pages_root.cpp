@@ -54,20 +54,10 @@ MainViewController* container(QWidget* window)
     return root;
 }
 
-// The pop-up menu drawn inside the window, where it opens.
-QWidget* embedOpenMenu(QWidget* window)
+// The pop-up menu, drawn inside the window where it opens.
+QWidget* embedOpenMenu(QWidget*)
 {
-    QMenu* menu = PopupMenu::openMenu();
-    if (!menu)
-        return nullptr;
-    menu->hide();
-    menu->setParent(window, Qt::Widget);
-    menu->adjustSize();
-    const QRect anchor = MainViewController::menuAnchor();
-    menu->move(std::min(anchor.center().x(), window->width() - menu->width() - 4), anchor.bottom());
-    menu->show();
-    menu->raise();
-    return menu;
+    return PopupMenu::openMenu();
 }
 
 const GalleryRegistry::Add home("MainViewController", [](QWidget* window) -> QWidget* {
