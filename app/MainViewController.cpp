@@ -12,6 +12,7 @@
 #include "frame/MyNavigationViewController.h"
 #include "frame/UserLocationManager.h"
 #include "frame/VersionCompare.h"
+#include "learning/LeaningCenterViewController.h"
 #include "money/AccoutCenterTableViewController.h"
 #include "money/CreditCenterViewController.h"
 #include "orders/OrderCenterViewController.h"
@@ -154,6 +155,9 @@ MyViewController* MainViewController::makeFirstScreen(int index)
         break;
     case 6:
         screen = new SetTableViewController;
+        break;
+    case 7:
+        screen = new LeaningCenterViewController;
         break;
     default:
         // Sections whose first screens are not built yet show an empty

@@ -104,10 +104,13 @@ void NewLearnViewController::didSelectRow(int row)
         return;
     const QString style = file->fileStyle.text();
     if (style == QLatin1String("0")) {
-        // A name the manager refuses (one that could leave the download
-        // folder) announces no path, so nothing stale is previewed.
-        if (m_fetch && m_fetch(file->fileName.text(), servletUrl(*file), storedName(*file), kTarget))
-            NotificationCenter::defaultCenter().post(QStringLiteral("kPushViewControllerURL"), storedPath(*file));
+        // The path is announced first, so a file already on disk (announced
+        // at once by the manager) is known as the one asked for; a name the
+        // manager refuses withdraws it.
+        auto& center = NotificationCenter::defaultCenter();
+        center.post(QStringLiteral("kPushViewControllerURL"), storedPath(*file));
+        if (!m_fetch || !m_fetch(file->fileName.text(), servletUrl(*file), storedName(*file), kTarget))
+            center.post(QStringLiteral("kPushViewControllerURL"), QString());
     } else if (style == QLatin1String("1")) {
         // Only web links go to the browser: a server text never starts
         // another kind of handler.

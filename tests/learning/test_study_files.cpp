@@ -176,7 +176,7 @@ TEST_F(StudyFilesTest, EachStyleTakesItsWay)
     EXPECT_EQ(articles.payloads[0].value<LeaningModel>().fileName.text(), QStringLiteral("Article"));
 }
 
-TEST_F(StudyFilesTest, ARefusedDocumentAnnouncesNoPath)
+TEST_F(StudyFilesTest, ARefusedDocumentWithdrawsItsPath)
 {
     Recorder paths(QStringLiteral("kPushViewControllerURL"));
     server->clearRoute(kOperation);
@@ -187,7 +187,8 @@ TEST_F(StudyFilesTest, ARefusedDocumentAnnouncesNoPath)
     ASSERT_TRUE(waitUntil([&] { return screen->list().rowCount() == 1; }));
     tapRow(screen->tableView(), 0);
     EXPECT_EQ(fetches.size(), 1);
-    EXPECT_TRUE(paths.payloads.isEmpty());
+    ASSERT_FALSE(paths.payloads.isEmpty());
+    EXPECT_TRUE(paths.payloads.last().toString().isEmpty());
 }
 
 TEST_F(StudyFilesTest, TheServletAddressEscapesBothValues)

@@ -1,0 +1,40 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+// The data source of one document preview: the document's full path.
+class PreviewDataSource
+{
+public:
+    QString path() const { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
+    int numberOfPreviewItems() const { return 1; }
+
+private:
+    QString m_path;
+};
+
+// A downloaded document shown in the app: PDF pages, pictures and plain
+// text. Other kinds go to the desktop's handler (see openDocument).
+class DocumentPreview : public QDialog
+{
+    Q_OBJECT
+public:
+    enum class Kind { Pdf, Image, Text, Other };
+    static Kind kindOf(const QString& path);
+
+    // Shows the document in-app when it can (returns the dialog, shown
+    // modally), or hands it to the URL opener (returns null).
+    static DocumentPreview* openDocument(const QString& path, QWidget* parent);
+
+    explicit DocumentPreview(const QString& path, QWidget* parent = nullptr);
+    Kind kind() const { return m_kind; }
+    QString path() const { return m_source.path(); }
+    // The widget showing the document (QPdfView, QLabel or QPlainTextEdit).
+    QWidget* contentView() const { return m_content; }
+
+private:
+    PreviewDataSource m_source;
+    Kind m_kind;
+    QWidget* m_content = nullptr;
+};

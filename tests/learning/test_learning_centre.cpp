@@ -1,0 +1,152 @@
+#include "frame/MyNavigationViewController.h"
+#include "learning/DocumentPreview.h"
+#include "learning/LeaningCenterViewController.h"
+#include "learning/NewLearnViewController.h"
+#include "learning/QuestionListViewController.h"
+#include "learning/QuestionViewController.h"
+#include "learning/TextViewController.h"
+#include "learning/downloads/FilesDownManage.h"
+#include "platform/SearchBar.h"
+#include "platform/Storage.h"
+#include "tests/learning/download_support.h"
+#include "tests/learning/learning_support.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfView>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+
+namespace
+{
+
+using namespace LearningTest;
+
+const QString kStudy = QStringLiteral("queryStudyFile.json");
+const QString kServlet = QStringLiteral("DownFileServet");
+
+QByteArray pdfBytes(const QString& text)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), text);
+    }
+    return buffer.data();
+}
+
+class LearningCentreTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        server->setJson(kStudy,
+            listReply(
+                { studyFile(QStringLiteral("Guide"), QStringLiteral("0"), QStringLiteral("upload/a.pdf")),
+                    studyFile(QStringLiteral("Notes"), QStringLiteral("0"), QStringLiteral("upload/n.txt")),
+                    studyFile(QStringLiteral("Article"), QStringLiteral("2"), {}, {}, QStringLiteral("<p>正文</p>")) },
+                1));
+        centre = new LeaningCenterViewController;
+        centre->setTitleStr(QStringLiteral("帮助"));
+        navigation = std::make_unique<MyNavigationViewController>(centre);
+        navigation->resize(360, 640);
+        navigation->show();
+        ASSERT_TRUE(waitUntil([&] { return centre->vc1() && centre->vc1()->list().rowCount() == 3; }));
+    }
+    void TearDown() override
+    {
+        navigation.reset();
+        FilesDownManage::releaseShared();
+        AppTest::TearDown();
+    }
+    void search(const QString& text)
+    {
+        centre->serchView()->textField()->setText(text);
+        centre->searchBarSearchButtonClicked();
+    }
+
+    LeaningCenterViewController* centre = nullptr;
+    std::unique_ptr<MyNavigationViewController> navigation;
+};
+
+TEST_F(LearningCentreTest, TabsAndTheSearchBarDriveTheStudyFiles)
+{
+    EXPECT_EQ(centre->numberOfTab(centre->slideSwitchView()), 2);
+    EXPECT_EQ(centre->viewOfTab(centre->slideSwitchView(), 0), centre->vc1());
+    EXPECT_EQ(centre->viewOfTab(centre->slideSwitchView(), 1), centre->vc2());
+    EXPECT_EQ(centre->viewOfTab(centre->slideSwitchView(), 2), nullptr);
+    EXPECT_EQ(centre->viewOfTab(centre->slideSwitchView(), -1), nullptr);
+
+    const int before = server->count(kStudy);
+    search(QStringLiteral("保险 a&b"));
+    ASSERT_TRUE(waitUntil([&] { return server->count(kStudy) == before + 1; }));
+    EXPECT_EQ(server->last(kStudy).queryValue(QStringLiteral("fileName")), QStringLiteral("保险 a&b"));
+    EXPECT_EQ(centre->vc1()->keyWord(), QStringLiteral("保险 a&b"));
+    search(QString());
+    EXPECT_EQ(centre->vc1()->keyWord(), QString());
+}
+
+TEST_F(LearningCentreTest, TheTabsNotificationsPushTheirScreens)
+{
+    tapRow(centre->vc1()->tableView(), 2);
+    auto* viewer = qobject_cast<TextViewController*>(navigation->topViewController());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->titleStr(), QStringLiteral("学习资料"));
+    EXPECT_EQ(viewer->titleLabel()->text(), QStringLiteral("Article"));
+    navigation->popViewController(false);
+
+    tapRow(centre->vc2()->tableView(), 2);
+    auto* list = qobject_cast<QuestionListViewController*>(navigation->topViewController());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->notiTitle(), QStringLiteral("我是Zentrel"));
+    EXPECT_EQ(list->titleStr(), QStringLiteral("我是Zentrel"));
+}
+
+TEST_F(LearningCentreTest, ADocumentOnDiskIsPreviewedAtOnceAndOnlyTheOneAskedFor)
+{
+    writeBytes(docPath(QStringLiteral("Guide.pdf")), pdfBytes(QStringLiteral("guide")));
+    writeBytes(docPath(QStringLiteral("Notes.txt")), QByteArray("第一行\nsecond"));
+    // Both are listed as finished, so the manager announces them at once.
+    tapRow(centre->vc1()->tableView(), 0);
+    ASSERT_NE(centre->preview(), nullptr);
+    EXPECT_EQ(centre->preview()->path(), docPath(QStringLiteral("Guide.pdf")));
+    EXPECT_EQ(centre->preview()->kind(), DocumentPreview::Kind::Pdf);
+    EXPECT_NE(qobject_cast<QPdfView*>(centre->preview()->contentView()), nullptr);
+
+    tapRow(centre->vc1()->tableView(), 1);
+    ASSERT_TRUE(waitUntil(
+        [&] { return centre->preview() && centre->preview()->path() == docPath(QStringLiteral("Notes.txt")); }));
+    auto* text = qobject_cast<QPlainTextEdit*>(centre->preview()->contentView());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("第一行\nsecond"));
+    centre->preview()->close();
+    ASSERT_TRUE(waitUntil([&] { return centre->preview() == nullptr; }));
+
+    // Another document finishing now is not the one asked for; no file, no preview.
+    NotificationCenter::defaultCenter().post(QStringLiteral("downLoadFinish"), docPath(QStringLiteral("Guide.pdf")));
+    EXPECT_EQ(centre->preview(), nullptr);
+    NotificationCenter::defaultCenter().post(
+        QStringLiteral("kPushViewControllerURL"), docPath(QStringLiteral("Gone.pdf")));
+    NotificationCenter::defaultCenter().post(QStringLiteral("downLoadFinish"));
+    EXPECT_EQ(centre->preview(), nullptr);
+}
+
+TEST_F(LearningCentreTest, ATappedDocumentIsDownloadedThenPreviewed)
+{
+    const QByteArray pdf = pdfBytes(QStringLiteral("downloaded"));
+    server->setHandler(kServlet, [pdf](const RecordedRequest& r) { return FakeServer::fileReply(pdf, r); });
+    tapRow(centre->vc1()->tableView(), 0);
+    ASSERT_TRUE(waitUntil([&] { return centre->preview() != nullptr; }));
+    EXPECT_EQ(centre->preview()->kind(), DocumentPreview::Kind::Pdf);
+    EXPECT_EQ(fileBytes(docPath(QStringLiteral("Guide.pdf"))), pdf);
+    const RecordedRequest r = server->last(kServlet);
+    EXPECT_EQ(r.queryValue(QStringLiteral("fileName")), QStringLiteral("Guide"));
+    EXPECT_EQ(r.queryValue(QStringLiteral("fileUrl")), QStringLiteral("upload/a.pdf"));
+}
+
+} // namespace
