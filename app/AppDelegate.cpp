@@ -42,8 +42,6 @@ const QString kLogin = QStringLiteral("Login");
 const QString kOwnHost = QStringLiteral("com.kelmar.jwq");
 const QString kAppVersion = QStringLiteral("1.6");
 const QString kDefaultSound = QStringLiteral("zentrel.wav");
-const QString kAliasKey = QStringLiteral("alias");
-const QString kChannelKey = QStringLiteral("channel");
 
 AppDelegate* g_delegate = nullptr;
 
@@ -73,10 +71,6 @@ QString storedUserId()
     return user ? user->userId.text() : QString();
 }
 
-QString tagKey(const QString& tag)
-{
-    return QStringLiteral("tag:") + tag;
-}
 } // namespace
 
 AppDelegate::AppDelegate(PushClient* pushClient, PushChannelClient* channelClient, QObject* parent)
@@ -95,6 +89,9 @@ AppDelegate::~AppDelegate()
     if (g_delegate == this)
         g_delegate = nullptr;
     RootSwitch::clearHandler(this);
+    // A root installed while there was no window has no parent to take it.
+    if (m_root && !m_root->parentWidget())
+        delete m_root.data();
     delete m_window.data();
 }
 
@@ -357,7 +354,7 @@ void AppDelegate::tagsAliasCallback(int resCode, const QStringList& tags, const 
 
 void AppDelegate::sendAlias(bool clear)
 {
-    const quint64 generation = beginPushOperation(m_aliasRetries, kAliasKey);
+    const quint64 generation = beginPushOperation(m_aliasRetries);
     // With no user id the alias is the empty text.
     const QString alias = clear ? QString() : UserLocationManager::signedInUserId();
     QPointer<AppDelegate> guard(this);
@@ -368,15 +365,14 @@ void AppDelegate::sendAlias(bool clear)
             guard->tagsAliasCallback(resCode, tags, answeredAlias);
             if (resCode != 0) {
                 AppDelegate* self = guard.data();
-                self->pushOperationFailed(
-                    self->m_aliasRetries, kAliasKey, generation, [self, clear] { self->sendAlias(clear); });
+                self->pushOperationFailed(self->m_aliasRetries, generation, [self, clear] { self->sendAlias(clear); });
             }
         });
 }
 
 void AppDelegate::sendChannelTag(const QString& tag, bool remove)
 {
-    auto completion = channelCompletion(tagKey(tag), [this, tag, remove] { sendChannelTag(tag, remove); });
+    auto completion = channelCompletion([this, tag, remove] { sendChannelTag(tag, remove); });
     if (remove)
         m_channel->delTag(tag, completion);
     else
@@ -385,50 +381,43 @@ void AppDelegate::sendChannelTag(const QString& tag, bool remove)
 
 void AppDelegate::sendChannelBinding(bool bind)
 {
-    auto completion = channelCompletion(kChannelKey, [this, bind] { sendChannelBinding(bind); });
+    auto completion = channelCompletion([this, bind] { sendChannelBinding(bind); });
     if (bind)
         m_channel->bindChannel(completion);
     else
         m_channel->unbindChannel(completion);
 }
 
-std::function<void(const QString&, const QVariantMap&)> AppDelegate::channelCompletion(
-    const QString& key, std::function<void()> retry)
+std::function<void(const QString&, const QVariantMap&)> AppDelegate::channelCompletion(std::function<void()> retry)
 {
-    const quint64 generation = beginPushOperation(m_channelRetries, key);
+    const quint64 generation = beginPushOperation(m_channelRetries);
     QPointer<AppDelegate> guard(this);
-    return [guard, key, generation, retry](const QString& method, const QVariantMap& response) {
+    return [guard, generation, retry](const QString& method, const QVariantMap& response) {
         if (!guard || response.value(QStringLiteral("error_code")).toInt() == 0)
             return;
         qCInfo(lcApp).noquote() << "push channel:" << method << "refused";
-        guard->pushOperationFailed(guard->m_channelRetries, key, generation, retry);
+        guard->pushOperationFailed(guard->m_channelRetries, generation, retry);
     };
 }
 
-quint64 AppDelegate::beginPushOperation(Retries& retries, const QString& key)
+quint64 AppDelegate::beginPushOperation(Retries& retries)
 {
-    retries.pending.removeIf([&key](const auto& entry) { return entry.first == key; });
-    if (retries.pending.isEmpty() && retries.timer != 0) {
-        Scheduler::instance().cancel(retries.timer);
-        retries.timer = 0;
-    }
-    return ++retries.generation[key];
+    retries.pending = nullptr;
+    Scheduler::instance().cancel(retries.timer);
+    retries.timer = 0;
+    return ++retries.generation;
 }
 
-void AppDelegate::pushOperationFailed(
-    Retries& retries, const QString& key, quint64 generation, std::function<void()> retry)
+void AppDelegate::pushOperationFailed(Retries& retries, quint64 generation, std::function<void()> retry)
 {
-    if (retries.generation.value(key) != generation)
-        return; // a newer operation on the same key has been sent since
-    retries.pending.removeIf([&key](const auto& entry) { return entry.first == key; });
-    retries.pending.append({ key, std::move(retry) });
+    if (retries.generation != generation)
+        return; // a newer call on this client has been made since
+    retries.pending = std::move(retry);
     Scheduler& scheduler = Scheduler::instance();
-    if (retries.timer != 0 && scheduler.isActive(retries.timer))
-        return;
+    scheduler.cancel(retries.timer);
     retries.timer = scheduler.singleShot(kPushRetryMs, this, [&retries] {
         retries.timer = 0;
-        const auto due = std::exchange(retries.pending, {});
-        for (const auto& [key, run] : due)
+        if (auto run = std::exchange(retries.pending, nullptr))
             run();
     });
 }

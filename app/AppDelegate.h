@@ -87,23 +87,23 @@ public:
     quint64 bgTask = kInvalidBackgroundTask;
 
 private:
-    // Failed push operations are retried as themselves every kPushRetryMs,
-    // with one pending retry per client. A newer operation on the same key
-    // supersedes both a pending retry and the answer of an older one.
+    // A refused push operation is retried as itself after kPushRetryMs. Each
+    // client keeps at most one pending retry, the newest call's: a newer call
+    // on the same client drops the pending retry, and the refusal of an older
+    // call is not retried.
     struct Retries {
-        QHash<QString, quint64> generation;
-        QList<QPair<QString, std::function<void()>>> pending;
+        quint64 generation = 0;
+        std::function<void()> pending;
         Scheduler::TimerId timer = 0;
     };
-    quint64 beginPushOperation(Retries& retries, const QString& key);
-    void pushOperationFailed(Retries& retries, const QString& key, quint64 generation, std::function<void()> retry);
+    quint64 beginPushOperation(Retries& retries);
+    void pushOperationFailed(Retries& retries, quint64 generation, std::function<void()> retry);
 
     void sendAlias(bool clear);
     void sendChannelTag(const QString& tag, bool remove);
     void sendChannelBinding(bool bind);
-    // Starts a channel operation on `key`; its completion retries a refusal.
-    std::function<void(const QString&, const QVariantMap&)> channelCompletion(
-        const QString& key, std::function<void()> retry);
+    // Starts a channel operation; its completion retries a refusal.
+    std::function<void(const QString&, const QVariantMap&)> channelCompletion(std::function<void()> retry);
 
     void setRoot(QWidget* root);
     void waitForRequest(const QString& url, int timeoutMs);

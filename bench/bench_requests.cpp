@@ -1,49 +1,61 @@
-// 1,000 requests in a row (best of five rounds) to the local fake server, through the request
-// manager and through a bare QNetworkAccessManager; prints the ratio.
-#include "foundation/net/QFHttpManager.h"
-#include "foundation/net/RequestUrl.h"
-#include "platform/NotificationCenter.h"
+// Requests in a row to the local fake server with the app window shown: through
+// Request::get (request manager, progress overlay, URL notification) and
+// through a bare QNetworkAccessManager GET. Each round runs both, one after
+// the other in alternating order, and the ratio of their process CPU times is
+// taken; the median of the rounds' ratios is printed.
+#include "foundation/net/Request.h"
+#include "platform/WindowHost.h"
 #include "tests/support/FakeServer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTextStream>
-#include <limits>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <time.h>
+#include <vector>
 
 namespace
 {
-constexpr int kRequests = 1000;
+constexpr int kRequests = 300;
+constexpr int kRounds = 15;
 const QByteArray kReply = R"({"code":"success","message":"ok"})";
 
-qint64 timeManager(const FakeServer& server, int round)
+// CPU time of the whole process: the network thread's work counts too.
+qint64 processNanoseconds()
 {
-    auto& manager = QFHttpManager::sharedManager();
-    QObject observer;
-    QElapsedTimer timer;
-    timer.start();
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+QString pingUrl(const FakeServer& server, const char* who, int round, int i)
+{
+    return server.serviceRoot()
+        + QStringLiteral("nonsec_rest/ztAppService/ping.json?%1=%2&n=%3").arg(QLatin1String(who)).arg(round).arg(i);
+}
+
+qint64 timeRequests(const FakeServer& server, int round)
+{
+    QObject screen;
+    const qint64 start = processNanoseconds();
     for (int i = 0; i < kRequests; ++i) {
         // A distinct URL each time: a repeated one would be served from the held result.
-        const QString url
-            = server.serviceRoot() + QStringLiteral("nonsec_rest/ztAppService/ping.json?r=%1&n=%2").arg(round).arg(i);
         QEventLoop loop;
-        NotificationCenter::defaultCenter().setObserver(&observer, url, [&](const QVariant&) { loop.quit(); });
-        manager.addGetTask(url, 11, false);
+        Request::get(&screen, pingUrl(server, "r", round, i), 11, [&loop](const QVariant&) { loop.quit(); });
         loop.exec();
-        NotificationCenter::defaultCenter().removeObserver(&observer, url);
     }
-    return timer.nsecsElapsed();
+    return processNanoseconds() - start;
 }
 
 qint64 timeBare(QNetworkAccessManager& network, const FakeServer& server, int round)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = processNanoseconds();
     for (int i = 0; i < kRequests; ++i) {
-        QNetworkRequest request(QUrl(
-            server.serviceRoot() + QStringLiteral("nonsec_rest/ztAppService/ping.json?r=%1&m=%2").arg(round).arg(i)));
+        QNetworkRequest request(QUrl(pingUrl(server, "b", round, i)));
         request.setRawHeader("user_id", "1000001");
         request.setRawHeader("app_key", "dev_app_key_0001");
         QNetworkReply* reply = network.get(request);
@@ -53,7 +65,14 @@ qint64 timeBare(QNetworkAccessManager& network, const FakeServer& server, int ro
         reply->readAll();
         reply->deleteLater();
     }
-    return timer.nsecsElapsed();
+    return processNanoseconds() - start;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 } // namespace
 
@@ -61,26 +80,48 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    WindowHost::applyAppLook(app);
     FakeServer server;
     if (!server.listenLocal())
         return 1;
     server.installAsServiceRoot();
     server.setJson(QStringLiteral("ping.json"), kReply);
 
-    // Alternate the two over several rounds and keep each one's best, so
-    // neither pays alone for warming up or for a noisy moment.
+    // The window as the app shows it, with something in it to repaint.
+    QWidget* window = WindowHost::makeAppWindow();
+    auto* label = new QLabel(QStringLiteral("抢单"), window);
+    window->layout()->addWidget(label);
+    window->show();
+    QCoreApplication::processEvents();
+
     QNetworkAccessManager network;
-    qint64 bare = std::numeric_limits<qint64>::max();
-    qint64 managed = bare;
-    for (int round = 0; round < 5; ++round) {
-        bare = std::min(bare, timeBare(network, server, round));
-        managed = std::min(managed, timeManager(server, round));
+    // Warm both paths up (connections, overlay widget, allocations).
+    timeBare(network, server, -1);
+    timeRequests(server, -1);
+
+    std::vector<double> ratios;
+    std::vector<double> bareMs;
+    std::vector<double> managedMs;
+    for (int round = 0; round < kRounds; ++round) {
+        qint64 bare = 0;
+        qint64 managed = 0;
+        // Alternate which goes first, so neither pays alone for a noisy moment.
+        if (round % 2) {
+            managed = timeRequests(server, round);
+            bare = timeBare(network, server, round);
+        } else {
+            bare = timeBare(network, server, round);
+            managed = timeRequests(server, round);
+        }
+        ratios.push_back(double(managed) / double(bare));
+        bareMs.push_back(bare / 1e6);
+        managedMs.push_back(managed / 1e6);
     }
     QTextStream out(stdout);
-    out << "requests: " << kRequests << "\n";
-    out << "bare QNetworkAccessManager: " << bare / 1000000.0 << " ms\n";
-    out << "request manager:            " << managed / 1000000.0 << " ms\n";
-    out << "ratio manager/bare: " << QString::number(double(managed) / double(bare), 'f', 3)
+    out << "requests per round: " << kRequests << ", rounds: " << kRounds << ", window shown\n";
+    out << "bare QNetworkAccessManager GET (median CPU): " << median(bareMs) << " ms\n";
+    out << "Request::get (median CPU):                   " << median(managedMs) << " ms\n";
+    out << "ratio Request::get/bare, median of rounds: " << QString::number(median(ratios), 'f', 3)
         << " (goal: at most 1.1)\n";
     return 0;
 }

@@ -23,8 +23,8 @@ bool LongPressRecognizer::eventFilter(QObject* watched, QEvent* event)
             m_timer = Scheduler::instance().singleShot(kMinimumPressMs, this, [this] {
                 m_timer = 0;
                 m_active = true;
-                if (m_button)
-                    m_button->setDown(false);
+                if (auto* button = qobject_cast<QAbstractButton*>(m_button.data()))
+                    button->setDown(false);
                 m_handler(State::Began);
             });
         }

@@ -25,7 +25,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPointer<QAbstractButton> m_button;
+    // Held as a plain QObject: the filter also sees events while the button
+    // is being destroyed, when it is no longer a QAbstractButton.
+    QPointer<QObject> m_button;
     Handler m_handler;
     Scheduler::TimerId m_timer = 0;
     bool m_active = false;

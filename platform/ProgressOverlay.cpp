@@ -15,9 +15,11 @@ ProgressOverlay& ProgressOverlay::instance()
 
 void ProgressOverlay::show(const QString& status)
 {
+    QWidget* host = WindowHost::keyWindow();
+    if (m_shown && status == m_status && (!host || (m_widget && m_widget->parentWidget() == host)))
+        return;
     m_status = status;
     m_shown = true;
-    QWidget* host = WindowHost::keyWindow();
     if (m_widget && m_widget->parentWidget() != host) {
         m_widget->deleteLater();
         m_widget = nullptr;
@@ -44,8 +46,21 @@ void ProgressOverlay::show(const QString& status)
     m_widget->raise();
 }
 
+void ProgressOverlay::retain(const QString& status)
+{
+    ++m_holds;
+    show(status);
+}
+
+void ProgressOverlay::release()
+{
+    if (m_holds > 0 && --m_holds == 0)
+        hide();
+}
+
 void ProgressOverlay::hide()
 {
+    m_holds = 0;
     m_shown = false;
     if (m_widget)
         m_widget->hide();

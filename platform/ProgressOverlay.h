@@ -8,7 +8,9 @@
 
 // The one modal progress indicator of the app: black at half opacity over
 // the active window, with a status text, taking every touch until it goes.
-// Showing it while it is up only changes its text.
+// Showing it while it is up only changes its text, and not even that (no
+// repaint) when the text is the same. Requests hold it by count: it goes up
+// with the first hold and comes down after the last.
 class ProgressOverlay : public QObject
 {
     Q_OBJECT
@@ -16,7 +18,11 @@ public:
     static ProgressOverlay& instance();
 
     void show(const QString& status);
+    // Takes it down at once, dropping every hold.
     void hide();
+    void retain(const QString& status);
+    void release();
+    int holds() const { return m_holds; }
     bool isShown() const { return m_shown; }
     QString status() const { return m_status; }
     QWidget* widget() const { return m_widget; }
@@ -27,6 +33,7 @@ private:
     void place();
 
     bool m_shown = false;
+    int m_holds = 0;
     QString m_status;
     QPointer<QWidget> m_widget;
     QPointer<QLabel> m_label;

@@ -1,6 +1,7 @@
 #include "platform/PushSocket.h"
 
 #include "platform/Log.h"
+#include "platform/Scheduler.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,8 +35,7 @@ QString PushSocket::defaultName()
 
 bool PushSocket::listen(const QString& name)
 {
-    if (m_server->isListening())
-        m_server->close();
+    close();
     // A live app answers; a socket file left by a crashed run does not and
     // is replaced.
     QLocalSocket probe;
@@ -51,12 +51,27 @@ bool PushSocket::listen(const QString& name)
             return false;
         }
     }
+    m_name = name;
+    m_watchTimer = Scheduler::instance().repeating(kWatchMs, this, [this] { watch(); });
     return true;
 }
 
 void PushSocket::close()
 {
+    m_name.clear();
+    Scheduler::instance().cancel(m_watchTimer);
+    m_watchTimer = 0;
     m_server->close();
+}
+
+void PushSocket::watch()
+{
+    if (m_name.isEmpty() || m_server->isListening())
+        return;
+    qCWarning(lcApp).noquote() << "push socket: stopped listening (" + m_server->errorString() + "), listening again";
+    QLocalServer::removeServer(m_name);
+    if (!m_server->listen(m_name))
+        qCWarning(lcApp).noquote() << "push socket: cannot listen yet:" << m_server->errorString();
 }
 
 bool PushSocket::isListening() const
@@ -71,6 +86,23 @@ QString PushSocket::fullServerName() const
 
 void PushSocket::accept(QLocalSocket* socket)
 {
+    if (m_open >= kMaxConnections) {
+        qCDebug(lcApp) << "push socket: too many connections, one refused";
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++m_open;
+    connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+    // A sender has a few seconds for its one message; an idle connection
+    // would otherwise hold a descriptor for good.
+    Scheduler::instance().singleShot(kIdleCloseMs, socket, [socket] {
+        if (!socket->property("done").toBool())
+            qCDebug(lcApp) << "push socket: idle connection closed";
+        socket->setProperty("done", true); // a half message is not delivered
+        socket->abort();
+        socket->deleteLater();
+    });
     socket->setParent(this);
     socket->setReadBufferSize(kMaxMessageBytes + 1);
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] { finish(socket, false); });

@@ -10,12 +10,18 @@ class QLocalSocket;
 // Delivers a received push to the running app on the desktop, standing in
 // for the phone's push delivery: a local socket, reachable by the same user
 // only, takes one JSON object per connection (ended by a newline or by the
-// sender closing) and answers "ok" or "error".
+// sender closing) and answers "ok" or "error". A connection gets a few
+// seconds to deliver its message, only so many are open at once (more are
+// refused), and should the server stop listening (it closes itself when the
+// process runs out of descriptors) it is logged and listens again.
 class PushSocket : public QObject
 {
     Q_OBJECT
 public:
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;
+    static constexpr int kIdleCloseMs = 3000;
+    static constexpr int kMaxConnections = 32;
+    static constexpr int kWatchMs = 2000;
 
     explicit PushSocket(QObject* parent = nullptr);
     ~PushSocket() override;
@@ -29,6 +35,7 @@ public:
     void close();
     bool isListening() const;
     QString fullServerName() const;
+    int openConnections() const { return m_open; }
 
     // Sends one push and waits up to `timeoutMs` for the answer (for the
     // command-line sender; never called inside the app).
@@ -40,6 +47,10 @@ Q_SIGNALS:
 private:
     void accept(QLocalSocket* socket);
     void finish(QLocalSocket* socket, bool atEnd);
+    void watch();
 
     QLocalServer* m_server;
+    QString m_name; // set while the app wants to listen
+    int m_open = 0;
+    quint64 m_watchTimer = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/AppSettings.h"
 #include "platform/Log.h"
-#include "platform/ProgressOverlay.h"
+#include "platform/Scheduler.h"
 #include "platform/ToastCenter.h"
 
 #include <QHttpMultiPart>
@@ -36,11 +36,26 @@ QFHttpDownload::QFHttpDownload(QNetworkAccessManager* network, QObject* parent)
 
 QFHttpDownload::~QFHttpDownload()
 {
+    // The deadline's context is this object, so it cannot fire any more.
     if (m_connection) {
         m_connection->disconnect(this);
         m_connection->abort();
         m_connection->deleteLater();
     }
+}
+
+bool QFHttpDownload::isAllowedRedirect(const QUrl& from, const QUrl& to)
+{
+    const QString fromScheme = from.scheme().toLower();
+    const QString toScheme = to.scheme().toLower();
+    const auto defaultPort = [](const QString& scheme) { return scheme == QLatin1String("https") ? 443 : 80; };
+    if (toScheme != QLatin1String("http") && toScheme != QLatin1String("https"))
+        return false;
+    if (to.host().isEmpty() || from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (fromScheme == toScheme)
+        return from.port(defaultPort(fromScheme)) == to.port(defaultPort(toScheme));
+    return fromScheme == QLatin1String("http") && toScheme == QLatin1String("https") && to.port(443) == 443;
 }
 
 void QFHttpDownload::addRequestHeader(QNetworkRequest& request) const
@@ -50,11 +65,24 @@ void QFHttpDownload::addRequestHeader(QNetworkRequest& request) const
     request.setRawHeader("app_key", settings.appKeyHeader.toUtf8());
 }
 
+void QFHttpDownload::prepare(QNetworkRequest& request, int timeoutMs)
+{
+    m_origin = request.url();
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    Scheduler::instance().cancel(m_deadline);
+    m_deadline = Scheduler::instance().singleShot(timeoutMs, this, [this] {
+        m_deadline = 0;
+        qCInfo(lcNet).noquote() << "time-out:" << Log::withoutQuery(httpUrl);
+        fail();
+    });
+}
+
 void QFHttpDownload::downloadFromUrl(const QString& url)
 {
     httpUrl = url;
     QNetworkRequest request(urlFromText(url));
-    request.setTransferTimeout(kGetTimeoutMs);
+    prepare(request, kGetTimeoutMs);
     qCDebug(lcNet).noquote() << Log::withoutQuery(url);
     addRequestHeader(request);
     track(m_network->get(request), !isSilentType(apiType));
@@ -64,8 +92,8 @@ void QFHttpDownload::postRequest(const QString& url, const QByteArray& body)
 {
     httpUrl = url;
     QNetworkRequest request(urlFromText(url));
+    prepare(request, kPostTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(kPostTimeoutMs);
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Length", QByteArray::number(body.size()));
@@ -77,7 +105,7 @@ void QFHttpDownload::downloadFromUrlASI(const QString& url)
     httpUrl = url;
     const QByteArray escaped = QUrl::toPercentEncoding(url, "!$&'()*+,-./:;=?@_~#[]");
     QNetworkRequest request(QUrl::fromEncoded(escaped, QUrl::TolerantMode));
-    request.setTransferTimeout(30000);
+    prepare(request, kDownloadClientTimeoutMs);
     qCDebug(lcNet).noquote() << Log::withoutQuery(url);
     track(m_network->get(request), false);
 }
@@ -101,7 +129,7 @@ void QFHttpDownload::downloadFromUrlWithASI(const QString& url, const QVariantMa
         multi->append(part);
     }
     QNetworkRequest request(urlFromText(url));
-    request.setTransferTimeout(30000);
+    prepare(request, kDownloadClientTimeoutMs);
     QNetworkReply* reply = m_network->post(request, multi);
     multi->setParent(reply);
     track(reply, false);
@@ -110,34 +138,87 @@ void QFHttpDownload::downloadFromUrlWithASI(const QString& url, const QVariantMa
 void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
 {
     m_connection = reply;
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+    m_toastOnFailure = toastOnFailure;
+    // The network layer stops reading from the server while this much is
+    // waiting, so the cap below bounds memory rather than just the result.
+    reply->setReadBufferSize(kReadBufferBytes);
+    // Past the cap the reply is dropped at once, so memory stays bounded
+    // however long the server keeps sending.
+    const auto overCap = [this](qint64 more) {
+        if (downloadData.size() + more <= kMaxReplyBytes)
+            return false;
+        qCInfo(lcNet).noquote() << "reply too large:" << Log::withoutQuery(httpUrl);
+        fail();
+        return true;
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, overCap] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
             qCDebug(lcNet) << "状态码:" << status.toInt();
         downloadData.clear();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            overCap(length.toLongLong());
     });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { downloadData += reply->readAll(); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, toastOnFailure] {
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, overCap] {
+        if (!overCap(reply->bytesAvailable()))
+            downloadData += reply->readAll();
+    });
+    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
+        if (++m_redirects > kMaxRedirects) {
+            qCInfo(lcNet).noquote() << "too many redirects:" << Log::withoutQuery(httpUrl);
+            fail();
+            return;
+        }
+        if (!isAllowedRedirect(m_origin, to)) {
+            qCInfo(lcNet).noquote() << "redirect refused:" << Log::withoutQuery(httpUrl) << "to"
+                                    << to.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+            fail();
+            return;
+        }
+        m_origin = to;
+        Q_EMIT reply->redirectAllowed();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, overCap] {
+        if (overCap(reply->bytesAvailable()))
+            return;
         downloadData += reply->readAll();
         const auto error = reply->error();
         const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        // Errors below 200 are the connection's own (refused, dropped, timed
-        // out); higher ones describe an HTTP status, which is still a reply.
-        const bool connectionFailed = !answered || (error != QNetworkReply::NoError && error < 200);
+        // Content (2xx) and server (4xx) errors only describe an HTTP status,
+        // which is still a reply; connection, proxy and protocol errors
+        // (a redirect loop or one to another scheme among them) are not.
+        const bool statusError = (error > 200 && error < 300) || (error > 400 && error < 500);
+        const bool isReply = answered && (error == QNetworkReply::NoError || statusError);
         m_connection = nullptr;
         reply->deleteLater();
-        if (connectionFailed)
-            fail(toastOnFailure);
-        else if (delegate)
+        if (!isReply) {
+            fail();
+            return;
+        }
+        Scheduler::instance().cancel(m_deadline);
+        m_deadline = 0;
+        if (delegate)
             delegate->downloadComplete(this);
     });
 }
 
-void QFHttpDownload::fail(bool toast)
+void QFHttpDownload::fail()
 {
+    if (m_failed)
+        return;
+    m_failed = true;
+    Scheduler::instance().cancel(m_deadline);
+    m_deadline = 0;
+    if (QNetworkReply* reply = m_connection.data()) {
+        m_connection = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    downloadData.clear();
     qCInfo(lcNet) << "请求失败";
-    ProgressOverlay::instance().hide();
-    if (toast)
+    if (m_toastOnFailure)
         ToastCenter::instance().showToast(kNetworkToast);
     if (delegate)
         delegate->downloadError(this);

@@ -6,8 +6,13 @@
 #include <QString>
 #include <QVariantMap>
 
-class QNetworkAccessManager;
+#include "platform/Scheduler.h"
+
 #include <QNetworkReply>
+
+#include <QUrl>
+
+class QNetworkAccessManager;
 class QNetworkRequest;
 class QFHttpDownload;
 
@@ -20,13 +25,24 @@ public:
 };
 
 // One exchange with the server: a GET with the two fixed headers, or a POST
-// of a JSON body. Any HTTP response is a reply; only no response is a failure.
+// of a JSON body. A response with an HTTP status is a reply; no response, a
+// reply past its size cap or its deadline, and a refused redirect are
+// failures.
 class QFHttpDownload : public QObject
 {
     Q_OBJECT
 public:
+    // Overall deadlines, counted from queueing whatever the server does
+    // (redirects, a trickle of bytes), on the scheduler.
     static constexpr int kGetTimeoutMs = 60000;
     static constexpr int kPostTimeoutMs = 10000;
+    static constexpr int kDownloadClientTimeoutMs = 30000;
+    // The largest reply body kept. Real replies are a page of 20 rows, a few
+    // KiB; this is far above any of them and stops an endless reply from
+    // taking the memory.
+    static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
+    static constexpr int kMaxRedirects = 5;
 
     explicit QFHttpDownload(QNetworkAccessManager* network, QObject* parent = nullptr);
     ~QFHttpDownload() override;
@@ -36,6 +52,7 @@ public:
     QByteArray downloadData;
     QFHttpDownloadDelegate* delegate = nullptr;
     bool finished = false; // answered or failed
+    bool holdsOverlay = false; // one of the progress overlay's holds is this request's
 
     void downloadFromUrl(const QString& url);
     void postRequest(const QString& url, const QByteArray& body);
@@ -49,10 +66,25 @@ public:
 
     QNetworkReply* httpConnection() const { return m_connection; }
 
+    // Only the same origin (scheme, host and port) is followed, or the same
+    // host moving from http to https on its default port: the fixed headers
+    // and a POST body must never reach another server.
+    static bool isAllowedRedirect(const QUrl& from, const QUrl& to);
+
+    // Ends the exchange as failed (once): aborts a running connection, logs,
+    // shows the network toast unless the exchange is a quiet one, and tells
+    // the delegate. Also for a reply that turned out not to be readable.
+    void fail();
+
 private:
+    void prepare(QNetworkRequest& request, int timeoutMs);
     void track(QNetworkReply* reply, bool toastOnFailure);
-    void fail(bool toast);
 
     QNetworkAccessManager* m_network;
     QPointer<QNetworkReply> m_connection;
+    QUrl m_origin; // where the exchange stands after the redirects followed
+    Scheduler::TimerId m_deadline = 0;
+    int m_redirects = 0;
+    bool m_toastOnFailure = true;
+    bool m_failed = false;
 };

@@ -8,10 +8,91 @@
 
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
 const QString kLoading = QStringLiteral("加载中...");
+
+bool isSilentType(int type)
+{
+    return type == 20 || type == 21;
+}
+
+bool isJsonSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const unsigned char* p, const unsigned char* end)
+{
+    while (p < end) {
+        // Eight ASCII bytes at a time: replies are mostly ASCII.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned char low = 0x80;
+        unsigned char high = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) {
+            extra = 1;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            extra = 2;
+            if (c == 0xe0)
+                low = 0xa0;
+            else if (c == 0xed)
+                high = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            extra = 3;
+            if (c == 0xf0)
+                low = 0x90;
+            else if (c == 0xf4)
+                high = 0x8f;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        if (p[1] < low || p[1] > high)
+            return false;
+        for (int i = 2; i <= extra; ++i) {
+            if ((p[i] & 0xc0) != 0x80)
+                return false;
+        }
+        p += extra + 1;
+    }
+    return true;
+}
+} // namespace
+
+bool QFHttpManager::isReadableRecord(const QByteArray& body)
+{
+    const auto* begin = reinterpret_cast<const unsigned char*>(body.constData());
+    const auto* end = begin + body.size();
+    if (!isValidUtf8(begin, end))
+        return false;
+    const char* first = body.constData();
+    const char* last = first + body.size();
+    if (body.startsWith("\xef\xbb\xbf"))
+        first += 3;
+    while (first < last && isJsonSpace(*first))
+        ++first;
+    while (last > first && isJsonSpace(last[-1]))
+        --last;
+    return last - first >= 2 && *first == '{' && last[-1] == '}';
 }
 
 QFHttpManager& QFHttpManager::sharedManager()
@@ -35,19 +116,32 @@ QFHttpDownload* QFHttpManager::createTask(const QString& url, int type)
     return download;
 }
 
+void QFHttpManager::holdOverlay(QFHttpDownload* download)
+{
+    download->holdsOverlay = true;
+    ProgressOverlay::instance().retain(kLoading);
+}
+
+void QFHttpManager::releaseOverlay(QFHttpDownload* download)
+{
+    if (std::exchange(download->holdsOverlay, false))
+        ProgressOverlay::instance().release();
+}
+
+// A repeat of a URL still held neither shows nor takes down the overlay:
+// the held request's own end does that.
 void QFHttpManager::addGetTask(const QString& url, int type, bool isASI)
 {
     if (url.isEmpty())
         return;
-    if (type != 20 && type != 21)
-        ProgressOverlay::instance().show(kLoading);
     if (taskDict.contains(url)) {
         qCInfo(lcNet).noquote() << "下载任务已存在：" + Log::withoutQuery(url);
-        ProgressOverlay::instance().hide();
         NotificationCenter::defaultCenter().post(url);
         return;
     }
     QFHttpDownload* download = createTask(url, type);
+    if (!isSilentType(type))
+        holdOverlay(download);
     if (isASI)
         download->downloadFromUrlASI(url);
     else
@@ -59,13 +153,13 @@ void QFHttpManager::addPostTask(const QString& url, int type, const QVariantMap&
     Q_UNUSED(dict);
     if (url.isEmpty())
         return;
-    ProgressOverlay::instance().show(kLoading);
     if (taskDict.contains(url)) {
         NotificationCenter::defaultCenter().post(url);
-        ProgressOverlay::instance().hide();
         return;
     }
-    createTask(url, type)->postRequest(url, data);
+    QFHttpDownload* download = createTask(url, type);
+    holdOverlay(download);
+    download->postRequest(url, data);
 }
 
 QVariant QFHttpManager::objectForKey(const QString& url) const
@@ -79,7 +173,6 @@ void QFHttpManager::setObject(const QVariant& object, const QString& url)
         return;
     if (resultDict.contains(url)) {
         qCInfo(lcNet) << "下载结果已存在";
-        ProgressOverlay::instance().hide();
         return;
     }
     resultDict.insert(url, object);
@@ -91,11 +184,18 @@ bool QFHttpManager::isPending(const QString& url) const
     return download && !download->finished;
 }
 
+int QFHttpManager::pendingCount() const
+{
+    return int(std::count_if(taskDict.cbegin(), taskDict.cend(), [](const QFHttpDownload* d) { return !d->finished; }));
+}
+
 void QFHttpManager::removeTask(const QString& url)
 {
     resultDict.remove(url);
-    if (QFHttpDownload* download = taskDict.take(url))
+    if (QFHttpDownload* download = taskDict.take(url)) {
+        releaseOverlay(download);
         download->deleteLater();
+    }
 }
 
 void QFHttpManager::scheduleRemoval(QFHttpDownload* download, int ms)
@@ -111,13 +211,18 @@ void QFHttpManager::scheduleRemoval(QFHttpDownload* download, int ms)
 
 void QFHttpManager::downloadComplete(QFHttpDownload* download)
 {
-    download->finished = true;
     const QString url = download->httpUrl;
+    if (download->apiType != kRawBytesType && !isReadableRecord(download->downloadData)) {
+        qCInfo(lcNet).noquote() << "not a readable reply:" << Log::withoutQuery(url);
+        download->fail(); // on to downloadError
+        return;
+    }
+    download->finished = true;
     if (auto result = ReplyParsers::parse(download->apiType, download->downloadData))
         setObject(*result, url);
     qCDebug(lcNet).noquote() << "hd.httpurl is " + Log::withoutQuery(url);
     NotificationCenter::defaultCenter().post(url);
-    ProgressOverlay::instance().hide();
+    releaseOverlay(download);
     scheduleRemoval(download, kRemoveAfterReplyMs);
 }
 
@@ -125,6 +230,6 @@ void QFHttpManager::downloadError(QFHttpDownload* download)
 {
     download->finished = true;
     qCInfo(lcNet) << "请求失败";
-    ProgressOverlay::instance().hide();
+    releaseOverlay(download);
     scheduleRemoval(download, kRemoveAfterFailureMs);
 }

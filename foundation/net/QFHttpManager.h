@@ -12,13 +12,23 @@ class QNetworkAccessManager;
 // The one request manager. Requests in flight and parsed results are both
 // keyed by the URL text exactly as queued; a URL's notification (named by
 // the URL) is posted synchronously when its reply has been parsed, and the
-// URL is dropped 0.3 s later (0.1 s after a failure).
+// URL is dropped 0.3 s later (0.1 s after a failure). A reply that is not a
+// readable record (an HTML or error page, invalid UTF-8) fails like a lost
+// connection. Every request that is not silent holds the progress overlay
+// until it ends.
 class QFHttpManager : public QObject, public QFHttpDownloadDelegate
 {
     Q_OBJECT
 public:
     static constexpr int kRemoveAfterReplyMs = 300;
     static constexpr int kRemoveAfterFailureMs = 100;
+    // Its reply is kept as raw bytes, not read as a record.
+    static constexpr int kRawBytesType = 13;
+
+    // A JSON object in valid UTF-8 (a leading byte-order mark allowed): the
+    // only kind of body the server answers with. Its inside is left to the
+    // parsers.
+    static bool isReadableRecord(const QByteArray& body);
 
     static QFHttpManager& sharedManager();
 
@@ -35,12 +45,16 @@ public:
     // Queued and not yet answered or failed.
     bool isPending(const QString& url) const;
     int taskCount() const { return int(taskDict.size()); }
+    // Requests still waiting for their reply or failure.
+    int pendingCount() const;
     QNetworkAccessManager* network() const { return m_network; }
 
 private:
     QFHttpManager();
     QFHttpDownload* createTask(const QString& url, int type);
     void scheduleRemoval(QFHttpDownload* download, int ms);
+    void holdOverlay(QFHttpDownload* download);
+    void releaseOverlay(QFHttpDownload* download);
 
     QNetworkAccessManager* m_network;
     QHash<QString, QFHttpDownload*> taskDict;

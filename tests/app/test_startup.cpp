@@ -218,12 +218,29 @@ TEST_F(StartupTest, FailedPushOperationsAreRetriedAsThemselves)
     advance(0);
     takeCalls();
 
-    // One retry per client, 10 s after the failure, each failed call
-    // repeated as it was.
+    // One retry per client, 10 s after the failure, the newest refused call
+    // repeated as it was: both channel calls were refused, only the unbinding
+    // (the newer) is retried.
     advance(AppDelegate::kPushRetryMs - 1);
     EXPECT_EQ(takeCalls(), "");
     advance(1);
-    EXPECT_EQ(takeCalls(), joined(QStringList { "push.setTags none alias=", "channel.delTag 4711", "channel.unbind" }));
+    EXPECT_EQ(takeCalls(), joined(QStringList { "push.setTags none alias=", "channel.unbind" }));
+    advance(60000);
+    EXPECT_EQ(takeCalls(), "");
+
+    // A refusal, then newer calls refused 4 s later before the retry: one
+    // retry, of the newest call, 10 s after its refusal.
+    channel->failNext = 3;
+    delegate->setPushTag();
+    advance(0);
+    advance(4000);
+    NotificationCenter::defaultCenter().post(kLoginOut);
+    advance(0);
+    takeCalls();
+    advance(AppDelegate::kPushRetryMs - 1);
+    EXPECT_EQ(takeCalls(), "");
+    advance(1);
+    EXPECT_EQ(takeCalls(), joined(QStringList { "channel.unbind" }));
     advance(60000);
     EXPECT_EQ(takeCalls(), "");
 

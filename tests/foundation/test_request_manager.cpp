@@ -8,7 +8,9 @@
 #include "platform/ToastCenter.h"
 #include "tests/support/TestSupport.h"
 
+#include <QLoggingCategory>
 #include <QTcpServer>
+#include <QUrl>
 
 namespace
 {
@@ -54,7 +56,8 @@ TEST_F(RequestManagerTest, DuplicateWhileInFlightIsSentOnceAndRepostedAtOnce)
     manager.addGetTask(u, 11, false);
     ASSERT_EQ(heard->size(), 1) << "the repeat posts at once";
     EXPECT_FALSE(heard->at(0).isValid()) << "no result exists yet";
-    EXPECT_FALSE(ProgressOverlay::instance().isShown());
+    EXPECT_TRUE(ProgressOverlay::instance().isShown()) << "the held request still holds the overlay";
+    EXPECT_EQ(ProgressOverlay::instance().holds(), 1);
 
     server->releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return heard->size() == 2; }));
@@ -83,28 +86,25 @@ TEST_F(RequestManagerTest, HeldResultIsServedAgainUntilRemovedAfterThreeTenths)
     EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 2);
 }
 
-TEST_F(RequestManagerTest, AnyHttpStatusWithABodyIsAReply)
+TEST_F(RequestManagerTest, AJsonRecordWithAnyHttpStatusIsAReply)
 {
     struct Case {
         const char* name;
         int status;
         QByteArray body;
-        QByteArray contentType;
         Field expectedCode;
     };
     const Case cases[] = {
-        { "json 500", 500, R"({"code":"fail","message":"boom"})", "application/json", Field("fail") },
-        { "html 502", 502, "<html><body>Bad gateway</body></html>", "text/html", Field() },
-        { "plain text", 200, "not json at all", "text/plain", Field() },
-        { "array", 200, "[1,2,3]", "application/json", Field() },
-        { "empty body", 200, "", "application/json", Field() },
+        { "json 500", 500, R"({"code":"fail","message":"boom"})", Field("fail") },
+        { "json 404", 404, R"({"code":"fail"})", Field("fail") },
+        { "byte-order mark and spaces", 200, "\xef\xbb\xbf \r\n{\"code\":\"success\"}\n", Field("success") },
+        { "neither success nor fail", 200, R"({"code":"busy","message":"x"})", Field("busy") },
+        { "record without code", 200, R"({"message":"x"})", Field() },
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CannedReply reply = CannedReply::json(c.body, c.status);
-        reply.contentType = c.contentType;
-        server->setReply(QStringLiteral("submitMyIdea.json"), reply);
+        server->setReply(QStringLiteral("submitMyIdea.json"), CannedReply::json(c.body, c.status));
         const QString u = url(QStringLiteral("submitMyIdea.json"), { { QStringLiteral("n"), QString::number(++n) } });
         auto* heard = listen(u);
         manager.addGetTask(u, 11, false);
@@ -112,6 +112,160 @@ TEST_F(RequestManagerTest, AnyHttpStatusWithABodyIsAReply)
         ASSERT_TRUE(heard->at(0).canConvert<CodeModel>());
         EXPECT_EQ(heard->at(0).value<CodeModel>().code, c.expectedCode);
     }
+    EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
+}
+
+TEST_F(RequestManagerTest, OnlyAJsonObjectInValidUtf8IsAReadableRecord)
+{
+    struct Case {
+        QByteArray body;
+        bool readable;
+    };
+    const Case cases[] = {
+        { "{}", true },
+        { "\xef\xbb\xbf{\"a\":\"\xe4\xb8\xad\xf0\x9f\x98\x80\"}", true },
+        { " \t\r\n{\"a\":1}\n ", true },
+        { "", false },
+        { "   ", false },
+        { "[1,2,3]", false },
+        { "\"text\"", false },
+        { "{\"a\":1", false },
+        { "<html><body>{}</body></html>", false },
+        { "{\"a\":\"\xff\"}", false }, // not UTF-8 at all
+        { "{\"a\":\"\xc0\xaf\"}", false }, // overlong "/"
+        { "{\"a\":\"\xed\xa0\x80\"}", false }, // a surrogate
+        { "{\"a\":\"\xf4\x90\x80\x80\"}", false }, // above U+10FFFF
+        { "{\"a\":\"\xe4\xb8\"}", false }, // cut short
+        { "{\"a\":\"\xe4\xb8", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QFHttpManager::isReadableRecord(c.body), c.readable) << c.body.toHex().toStdString();
+}
+
+TEST_F(RequestManagerTest, OnlySameOriginRedirectsAreAllowed)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        bool allowed;
+    };
+    const Case cases[] = {
+        { "http://a.example:8080/x", "http://a.example:8080/y?z=1", true },
+        { "http://a.example/x", "http://A.EXAMPLE:80/y", true },
+        { "http://a.example/x", "https://a.example/y", true },
+        { "http://a.example:8080/x", "https://a.example/y", true },
+        { "http://a.example/x", "https://a.example:8443/y", false },
+        { "https://a.example/x", "http://a.example/y", false },
+        { "http://a.example/x", "http://b.example/y", false },
+        { "http://a.example/x", "http://a.example:81/y", false },
+        { "http://a.example/x", "file:///etc/passwd", false },
+        { "http://a.example/x", "ftp://a.example/y", false },
+        { "http://127.0.0.1:1000/x", "http://localhost:1000/y", false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QFHttpDownload::isAllowedRedirect(QUrl(QString::fromLatin1(c.from)), QUrl(QString::fromLatin1(c.to))),
+            c.allowed)
+            << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
+{
+    FakeServer other;
+    ASSERT_TRUE(other.listenLocal());
+    other.setJson(QStringLiteral("setSound.json"), R"({"code":"success"})");
+    server->setJson(QStringLiteral("setSound.json"), R"({"code":"success"})");
+    const QByteArray path = "/webservice/nonsec_rest/ztAppService/";
+
+    CannedReply endless;
+    endless.endless = true;
+    CannedReply drip = CannedReply::json(QByteArray(1000, ' ') + R"({"code":"success"})");
+    drip.dripEveryMs = 3000;
+    CannedReply html200 = CannedReply::json("<html><body>Welcome</body></html>");
+    html200.contentType = "text/html";
+    CannedReply html500 = CannedReply::json("<html><body>Internal error</body></html>", 500);
+    html500.contentType = "text/html";
+
+    struct Case {
+        const char* name;
+        CannedReply reply;
+        bool post;
+        int deadlineMs; // 0: fails as soon as the reply is seen
+    };
+    const Case cases[] = {
+        { "endless reply", endless, false, 0 },
+        { "slow drip, GET", drip, false, QFHttpDownload::kGetTimeoutMs },
+        { "slow drip, POST", drip, true, QFHttpDownload::kPostTimeoutMs },
+        { "another host",
+            CannedReply::redirect("http://localhost:" + QByteArray::number(server->port()) + path + "setSound.json"),
+            false, 0 },
+        { "another port",
+            CannedReply::redirect("http://127.0.0.1:" + QByteArray::number(other.port()) + path + "setSound.json"),
+            true, 0 },
+        { "file scheme", CannedReply::redirect("file:///etc/passwd"), false, 0 },
+        { "redirect loop", CannedReply::redirect(path + "hostile.json", 307), false, 0 },
+        { "HTML with 200", html200, false, 0 },
+        { "HTML with 500", html500, false, 0 },
+        { "invalid UTF-8", CannedReply::json("{\"code\":\"success\",\"message\":\"\xff\xfe\"}"), false, 0 },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToastCenter::instance().clearHistory();
+        server->setReply(QStringLiteral("hostile.json"), c.reply);
+        const QString u = url(QStringLiteral("hostile.json"), { { QStringLiteral("n"), QString::number(++n) } });
+        auto* heard = listen(u);
+        const qint64 queuedAt = clock->clock.elapsed();
+        if (c.post)
+            manager.addPostTask(u, 11, {}, R"({"userId":"7"})");
+        else
+            manager.addGetTask(u, 1, false);
+        EXPECT_TRUE(ProgressOverlay::instance().isShown());
+        if (c.deadlineMs > 0) {
+            // One byte every 3 s keeps the exchange alive, up to the deadline.
+            while (clock->clock.elapsed() - queuedAt < c.deadlineMs - 1) {
+                advance(std::min<qint64>(3000, c.deadlineMs - 1 - (clock->clock.elapsed() - queuedAt)));
+                waitUntil([] { return false; }, 5);
+            }
+            ASSERT_TRUE(manager.isPending(u));
+            advance(1);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+        EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
+        EXPECT_FALSE(ProgressOverlay::instance().isShown());
+        EXPECT_TRUE(heard->isEmpty()) << "nothing is parsed or posted";
+        EXPECT_FALSE(manager.objectForKey(u).isValid());
+        advance(QFHttpManager::kRemoveAfterFailureMs);
+        EXPECT_FALSE(manager.hasTask(u));
+    }
+    // The endless reply stopped soon after the cap; the other server and
+    // the other host name never saw the redirected request.
+    EXPECT_GE(server->streamedBytes(), QFHttpDownload::kMaxReplyBytes);
+    EXPECT_LT(server->streamedBytes(), 4 * QFHttpDownload::kMaxReplyBytes);
+    EXPECT_EQ(other.count(QStringLiteral("setSound.json")), 0);
+    EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 0);
+}
+
+TEST_F(RequestManagerTest, SameOriginRedirectIsFollowedAndSilentTypesFailQuietly)
+{
+    server->setReply(QStringLiteral("moved.json"),
+        CannedReply::redirect("/webservice/nonsec_rest/ztAppService/setSound.json?x=1", 301));
+    server->setJson(QStringLiteral("setSound.json"), R"({"code":"success","message":"moved"})");
+    const QString u = url(QStringLiteral("moved.json"));
+    auto* heard = listen(u);
+    manager.addGetTask(u, 11, false);
+    ASSERT_TRUE(waitUntil([&] { return heard->size() == 1; }));
+    EXPECT_EQ(heard->at(0).value<CodeModel>().message, "moved");
+    EXPECT_EQ(server->last(QStringLiteral("setSound.json")).header("app_key"), "dev_app_key_0001");
+
+    CannedReply html = CannedReply::json("<html></html>");
+    html.contentType = "text/html";
+    server->setReply(QStringLiteral("login.json"), html);
+    const QString silent = url(QStringLiteral("login.json"));
+    auto* silentHeard = listen(silent);
+    manager.addGetTask(silent, 21, false);
+    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(silent); }));
+    EXPECT_TRUE(silentHeard->isEmpty());
     EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
 }
 
@@ -166,31 +320,38 @@ TEST_F(RequestManagerTest, RefusedConnectionAndSilentTypes)
     }
 }
 
-TEST_F(RequestManagerTest, OverlayIsUpDuringDeliveryAndASilentEndTakesItDown)
+TEST_F(RequestManagerTest, OverlayStaysUpFromTheFirstRequestUntilTheLast)
 {
     server->setJson(QStringLiteral("setSound.json"), R"({"code":"success"})");
+    server->setJson(QStringLiteral("applyJoin.json"), R"({"code":"success"})");
     server->setJson(QStringLiteral("updatePersonLocation.json"), R"({"code":"success"})");
     server->hold(QStringLiteral("setSound.json"));
-    const QString loud = url(QStringLiteral("setSound.json"));
+    server->hold(QStringLiteral("applyJoin.json"));
+    const QString first = url(QStringLiteral("setSound.json"));
+    const QString second = url(QStringLiteral("applyJoin.json"));
     const QString silent = url(QStringLiteral("updatePersonLocation.json"));
 
     bool overlayDuringDelivery = false;
     center.addObserver(
-        &screen, loud, [&](const QVariant&) { overlayDuringDelivery = ProgressOverlay::instance().isShown(); });
-    manager.addGetTask(loud, 11, false);
+        &screen, second, [&](const QVariant&) { overlayDuringDelivery = ProgressOverlay::instance().isShown(); });
+    manager.addGetTask(first, 11, false);
     EXPECT_EQ(ProgressOverlay::instance().status(), QStringLiteral("加载中..."));
-    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+    QWidget* overlay = ProgressOverlay::instance().widget();
+    manager.addGetTask(second, 31, false);
+    EXPECT_EQ(ProgressOverlay::instance().holds(), 2);
+    EXPECT_EQ(ProgressOverlay::instance().widget(), overlay);
+    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 2; }));
 
     auto* silentHeard = listen(silent);
     manager.addGetTask(silent, 20, false);
     ASSERT_TRUE(waitUntil([&] { return silentHeard->size() == 1; }));
-    EXPECT_FALSE(ProgressOverlay::instance().isShown()) << "a silent request's end takes the one overlay down";
+    EXPECT_TRUE(ProgressOverlay::instance().isShown()) << "a silent request neither shows nor ends the overlay";
 
-    ProgressOverlay::instance().show(QStringLiteral("加载中...")); // as if another request put it up again
     server->releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(loud); }));
+    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(first) && !manager.isPending(second); }));
     EXPECT_TRUE(overlayDuringDelivery);
-    EXPECT_FALSE(ProgressOverlay::instance().isShown());
+    EXPECT_FALSE(ProgressOverlay::instance().isShown()) << "down after the last";
+    EXPECT_EQ(ProgressOverlay::instance().holds(), 0);
 }
 
 TEST_F(RequestManagerTest, FixedHeadersOnGetOnlyAndJsonHeadersOnPost)
@@ -281,20 +442,44 @@ TEST_F(RequestManagerTest, LogLinesNeverCarryTheQuery)
 {
     static QStringList lines;
     lines.clear();
+    // The per-request trace lines (the URLs) are debug messages: turn them on
+    // here so that every line that names a URL is checked.
+    QLoggingCategory::setFilterRules(QStringLiteral("zt.net.debug=true"));
     const auto previous
         = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) { lines << msg; });
-    server->setJson(QStringLiteral("login.json"), R"({"code":"fail","message":"x"})");
     const QString secret = QStringLiteral("0123456789abcdef0123456789abcdef");
-    const QString u = RequestUrl::service(QStringLiteral("login.json"),
-        { { QStringLiteral("userName"), QStringLiteral("13800138000") }, { QStringLiteral("password"), secret } });
+    const RequestUrl::Query query
+        = { { QStringLiteral("userName"), QStringLiteral("13800138000") }, { QStringLiteral("password"), secret } };
+    server->setJson(QStringLiteral("login.json"), R"({"code":"fail","message":"x"})");
+    server->setReply(QStringLiteral("moved.json"),
+        CannedReply::redirect(
+            "http://localhost:" + QByteArray::number(server->port()) + "/x?password=" + secret.toLatin1()));
+    CannedReply html = CannedReply::json("<html></html>");
+    html.contentType = "text/html";
+    server->setReply(QStringLiteral("page.json"), html);
+    const QString u = RequestUrl::service(QStringLiteral("login.json"), query);
+    const QString moved = RequestUrl::service(QStringLiteral("moved.json"), query);
+    const QString page = RequestUrl::service(QStringLiteral("page.json"), query);
     auto* heard = listen(u);
     manager.addGetTask(u, 1, false);
     manager.addGetTask(u, 1, false);
-    ASSERT_TRUE(waitUntil([&] { return heard->size() == 2; }));
+    manager.addGetTask(moved, 1, false);
+    manager.addPostTask(page, 11, {}, "{}");
+    ASSERT_TRUE(waitUntil([&] {
+        return heard->size() == 2 && !manager.isPending(u) && !manager.isPending(moved) && !manager.isPending(page);
+    }));
     qInstallMessageHandler(previous);
-    EXPECT_FALSE(lines.isEmpty());
-    for (const QString& line : lines)
+    QLoggingCategory::setFilterRules(QString());
+
+    int withUrl = 0;
+    for (const QString& line : lines) {
         EXPECT_FALSE(line.contains(secret) || line.contains(QStringLiteral("13800138000"))) << line.toStdString();
+        if (line.contains(QStringLiteral("http://"))) {
+            ++withUrl;
+            EXPECT_FALSE(line.contains(QLatin1Char('?'))) << line.toStdString();
+        }
+    }
+    EXPECT_GE(withUrl, 5) << lines.join(QLatin1Char('\n')).toStdString();
 }
 
 namespace

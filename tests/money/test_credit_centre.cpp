@@ -81,13 +81,7 @@ protected:
         nav->show();
         settle();
     }
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            advance(QFHttpManager::kRemoveAfterReplyMs);
-            return QFHttpManager::sharedManager().taskCount() == 0;
-        }));
-    }
+    void settle() { ASSERT_TRUE(settleRequests()); }
     QStringList stars() const
     {
         QStringList names;

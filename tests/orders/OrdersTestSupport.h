@@ -152,13 +152,7 @@ protected:
         UsersTool::sharedUsersTool().setCurrentUserModel(user);
     }
     // Every request answered and dropped, also those its replies set off.
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            advance(QFHttpManager::kRemoveAfterReplyMs);
-            return QFHttpManager::sharedManager().taskCount() == 0;
-        }));
-    }
+    void settle() { ASSERT_TRUE(settleRequests()); }
     // The newest alert, which must carry `tag`, answered with `button`.
     void answer(int tag, int button)
     {

@@ -155,3 +155,18 @@ TEST_F(NavigationTest, LongPressBeginsAfterTheHoldReportsMovesAndSwallowsTheClic
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(button.isDown());
 }
+
+TEST_F(NavigationTest, ALongPressButtonDestroyedMidPressIsQuiet)
+{
+    // The filter sees the button's last events while it is being destroyed
+    // (the sanitizer build checks that it never treats it as a button then).
+    QWidget window;
+    auto* button = new QPushButton(QStringLiteral("logo"), &window);
+    window.show();
+    int calls = 0;
+    new LongPressRecognizer(button, [&](LongPressRecognizer::State) { ++calls; });
+    mouse(button, QEvent::MouseButtonPress);
+    delete button;
+    advance(LongPressRecognizer::kMinimumPressMs);
+    EXPECT_EQ(calls, 0);
+}

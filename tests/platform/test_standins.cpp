@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <list>
 
 namespace
 {
@@ -155,6 +157,71 @@ TEST(PushSocketTest, TakesOverTheNameLeftByACrashedRun)
     stale.close();
     PushSocket socket;
     EXPECT_TRUE(socket.listen(name));
+}
+
+TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
+{
+    ScopedManualClock clock;
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("push"));
+    PushSocket socket;
+    ASSERT_TRUE(socket.listen(name));
+    QList<QVariantMap> received;
+    QObject::connect(&socket, &PushSocket::notificationReceived,
+        [&received](const QVariantMap& payload) { received.append(payload); });
+    const auto push = [&](int n) {
+        QLocalSocket client;
+        QByteArray answer;
+        QObject::connect(&client, &QLocalSocket::readyRead, [&] { answer += client.readAll(); });
+        client.connectToServer(name);
+        client.write(QByteArray(R"({"n":)") + QByteArray::number(n) + "}\n");
+        return waitUntil([&] { return answer.endsWith('\n'); }) && answer.trimmed() == "ok";
+    };
+
+    // 1,000 connections that never send anything, one after another: the
+    // app holds at most its cap of them and refuses the rest.
+    std::list<QLocalSocket> clients;
+    int refused = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const int before = socket.openConnections();
+        QLocalSocket& client = clients.emplace_back();
+        client.connectToServer(name);
+        ASSERT_TRUE(waitUntil(
+            [&] { return socket.openConnections() > before || client.state() == QLocalSocket::UnconnectedState; }));
+        if (client.state() == QLocalSocket::UnconnectedState) {
+            ++refused;
+            clients.pop_back();
+        }
+        ASSERT_LE(socket.openConnections(), PushSocket::kMaxConnections);
+    }
+    EXPECT_EQ(refused, 1000 - PushSocket::kMaxConnections);
+    EXPECT_EQ(socket.openConnections(), PushSocket::kMaxConnections);
+
+    // After a few seconds the idle ones are closed, and a push goes through.
+    ASSERT_TRUE(waitUntil([&] {
+        clock.clock.advance(PushSocket::kIdleCloseMs);
+        // (Deletions queued outside any event loop wait for this.)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return socket.openConnections() == 0;
+    }));
+    EXPECT_TRUE(socket.isListening());
+    ASSERT_TRUE(push(1));
+    ASSERT_EQ(received.size(), 1);
+
+    // The server closes itself (as it does when descriptors run out): the
+    // app notices, says so in the log and listens again.
+    static QStringList lines;
+    lines.clear();
+    const auto previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { lines << message; });
+    socket.findChild<QLocalServer*>()->close();
+    ASSERT_FALSE(QFile::exists(name));
+    clock.clock.advance(PushSocket::kWatchMs);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(socket.isListening());
+    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("stopped listening"))) << lines.join('\n').toStdString();
+    ASSERT_TRUE(push(2));
+    EXPECT_EQ(received.size(), 2);
 }
 
 TEST(SharingClientTest, ShareSheetRecordsTheChosenServiceOrACancellation)

@@ -1,6 +1,7 @@
 #include "tests/support/FakeServer.h"
 
 #include "platform/AppSettings.h"
+#include "platform/Scheduler.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -18,6 +19,12 @@ QByteArray reasonPhrase(int status)
         return "OK";
     case 206:
         return "Partial Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
     case 400:
         return "Bad Request";
     case 404:
@@ -100,6 +107,16 @@ CannedReply CannedReply::json(const QByteArray& body, int status)
     CannedReply reply;
     reply.body = body;
     reply.status = status;
+    return reply;
+}
+
+CannedReply CannedReply::redirect(const QByteArray& location, int status)
+{
+    CannedReply reply;
+    reply.status = status;
+    reply.contentType = "text/html";
+    reply.body = "<html><body>Moved</body></html>";
+    reply.extraHeaders << qMakePair(QByteArray("Location"), location);
     return reply;
 }
 
@@ -294,6 +311,10 @@ void FakeServer::respond(QTcpSocket* socket, const CannedReply& reply)
         socket->abort();
         return;
     }
+    if (reply.endless || reply.dripEveryMs > 0) {
+        stream(socket, reply);
+        return;
+    }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
@@ -309,4 +330,43 @@ void FakeServer::respond(QTcpSocket* socket, const CannedReply& reply)
     }
     out += reply.body;
     socket->write(out);
+}
+
+void FakeServer::stream(QTcpSocket* socket, const CannedReply& reply)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    head += "Content-Type: " + reply.contentType + "\r\n";
+    QPointer<QTcpSocket> guard(socket);
+    if (reply.endless) {
+        head += "Transfer-Encoding: chunked\r\n\r\n";
+        socket->write(head);
+        // Refilled whenever the client has taken some, so the server itself
+        // never holds more than a few chunks.
+        const QByteArray chunk = QByteArray(64 * 1024, ' ');
+        const QByteArray framed = QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+        const auto pump = [this, guard, framed, chunk] {
+            while (guard && guard->state() == QAbstractSocket::ConnectedState && guard->bytesToWrite() < 256 * 1024) {
+                guard->write(framed);
+                m_streamed += chunk.size();
+            }
+        };
+        socket->write("1\r\n{\r\n");
+        connect(socket, &QTcpSocket::bytesWritten, this, pump);
+        pump();
+        return;
+    }
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    socket->write(head);
+    auto sent = std::make_shared<qsizetype>(0);
+    const QByteArray body = reply.body;
+    auto timer = std::make_shared<Scheduler::TimerId>(0);
+    *timer = Scheduler::instance().repeating(reply.dripEveryMs, socket, [this, guard, body, sent, timer] {
+        if (!guard || *sent >= body.size() || guard->state() != QAbstractSocket::ConnectedState) {
+            Scheduler::instance().cancel(*timer);
+            return;
+        }
+        guard->write(body.mid(*sent, 1));
+        ++*sent;
+        ++m_streamed;
+    });
 }

@@ -34,10 +34,17 @@ struct CannedReply {
     bool drop = false; // close the connection without answering
     bool hold = false; // answer only on releaseHeld()
     int delayMs = 0; // answer after a real delay (sandbox only)
+    // Hostile servers: a chunked body that never ends (sent as fast as the
+    // client reads), or the body one byte every `dripEveryMs` on the
+    // scheduler (so a manual clock drives it).
+    bool endless = false;
+    int dripEveryMs = 0;
     int dropAfterBytes = -1; // send the headers and this many body bytes, then close
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static CannedReply json(const QByteArray& body, int status = 200);
+    // A redirect to `location` with an HTML body.
+    static CannedReply redirect(const QByteArray& location, int status = 302);
 };
 
 // The in-process fake REST server on 127.0.0.1: routes by operation name to
@@ -79,6 +86,8 @@ public:
     int count(const QString& operation) const;
     RecordedRequest last(const QString& operation) const;
     void clearLog() { m_log.clear(); }
+    // Body bytes sent so far by endless and dripping replies.
+    qint64 streamedBytes() const { return m_streamed; }
 
 signals:
     void requestReceived(const RecordedRequest& request);
@@ -90,6 +99,7 @@ protected:
 private:
     CannedReply replyFor(const RecordedRequest& request) const;
     void respond(QTcpSocket* socket, const CannedReply& reply);
+    void stream(QTcpSocket* socket, const CannedReply& reply);
 
     quint16 m_port = 0;
     QHash<QString, Handler> m_routes;
@@ -98,4 +108,5 @@ private:
     QList<QPair<QPointer<QTcpSocket>, CannedReply>> m_held;
     QString m_fixtureDir;
     QList<RecordedRequest> m_log;
+    qint64 m_streamed = 0;
 };

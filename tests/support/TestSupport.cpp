@@ -83,7 +83,8 @@ void AppTest::TearDown()
     advance(1000);
     waitUntil(
         [this] {
-            advance(QFHttpManager::kRemoveAfterReplyMs);
+            if (QFHttpManager::sharedManager().pendingCount() == 0)
+                advance(QFHttpManager::kRemoveAfterReplyMs);
             return QFHttpManager::sharedManager().taskCount() == 0;
         },
         2000);
@@ -93,6 +94,15 @@ void AppTest::TearDown()
     CredentialStore::instance().waitForPendingWrites();
     Storage::setRoot({});
     QDir(m_root).removeRecursively();
+}
+
+bool AppTest::settleRequests()
+{
+    return waitUntil([this] {
+        if (QFHttpManager::sharedManager().pendingCount() == 0)
+            advance(QFHttpManager::kRemoveAfterReplyMs);
+        return QFHttpManager::sharedManager().taskCount() == 0;
+    });
 }
 
 void AppTest::advance(int ms)

@@ -31,6 +31,10 @@ protected:
 
     // Advances the manual clock and lets queued events run.
     void advance(int ms);
+    // Waits for every request to be answered or to fail, then lets the
+    // clock drop them. The clock moves only while nothing is on the network:
+    // requests have deadlines on it.
+    bool settleRequests();
 
     std::unique_ptr<FakeServer> server;
     ScopedManualClock* clock = nullptr;
