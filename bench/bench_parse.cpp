@@ -1,26 +1,34 @@
-// Parses a generated 1,000-row order-list reply (request type 110) into
-// models, and reads the same bytes with QJsonDocument::fromJson alone;
-// prints the ratio.
+// Parses generated order-list replies (request type 110) of 20, 1,000 and
+// 100,000 rows into models, and reads the same bytes with
+// QJsonDocument::fromJson alone; prints the ratio at each size and the time
+// per row.
+//
+// Each round times both, one after the other in alternating order, on the
+// process's CPU time; the median of the rounds' own ratios counts, since both
+// halves of a round see the same load on the machine. A round repeats the
+// small replies so that every round reads about as many rows.
 #include "foundation/model/GrabModel.h"
 #include "foundation/net/ReplyParsers.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 #include <algorithm>
-#include <limits>
 #include <time.h>
 #include <vector>
 
 namespace
 {
-constexpr int kRows = 1000;
-constexpr int kRounds = 50;
+constexpr int kRounds = 15;
+constexpr int kRowsPerRound = 100000;
+constexpr double kGoalRatio = 1.0;
+constexpr double kGoalFlatness = 1.2;
 
-QByteArray orderListReply()
+QByteArray orderListReply(int rows)
 {
     QByteArray body = R"({"code":"success","message":"查询成功","pageCount":50,"list":[)";
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         if (i)
             body += ',';
         body += QStringLiteral(
@@ -41,20 +49,73 @@ QByteArray orderListReply()
     return body;
 }
 
-// CPU time of this thread, so that other processes on the machine do not
-// count.
-qint64 threadNanoseconds()
+// CPU time of the whole process: a helper thread would count too.
+qint64 processNanoseconds()
 {
     timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 template <class F> qint64 timed(F&& run)
 {
-    const qint64 start = threadNanoseconds();
+    const qint64 start = processNanoseconds();
     run();
-    return threadNanoseconds() - start;
+    return processNanoseconds() - start;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Figures {
+    int rows = 0;
+    qsizetype bytes = 0;
+    double ratio = 0; // median of the rounds' ratios
+    double bareNsPerRow = 0; // medians of the rounds
+    double parsedNsPerRow = 0;
+    bool rowsRight = true;
+};
+
+Figures measure(int rows)
+{
+    const QByteArray body = orderListReply(rows);
+    const int repeats = std::max(1, kRowsPerRound / rows);
+    bool rowsRight = true;
+    auto bare = [&] {
+        for (int r = 0; r < repeats; ++r) {
+            const QJsonDocument document = QJsonDocument::fromJson(body);
+            rowsRight &= document.object().size() == 4;
+        }
+    };
+    auto parsed = [&] {
+        for (int r = 0; r < repeats; ++r) {
+            const auto result = ReplyParsers::parse(110, body);
+            rowsRight &= result->toMap().value(ReplyParsers::kArray).value<QList<GrabModel>>().size() == rows;
+        }
+    };
+    bare(); // warm the caches and the allocator
+    parsed();
+
+    std::vector<double> ratios, bareTimes, parsedTimes;
+    for (int round = 0; round < kRounds; ++round) {
+        qint64 bareRound = 0;
+        qint64 parsedRound = 0;
+        if (round % 2) {
+            bareRound = timed(bare);
+            parsedRound = timed(parsed);
+        } else {
+            parsedRound = timed(parsed);
+            bareRound = timed(bare);
+        }
+        ratios.push_back(double(parsedRound) / double(bareRound));
+        bareTimes.push_back(double(bareRound) / (double(rows) * repeats));
+        parsedTimes.push_back(double(parsedRound) / (double(rows) * repeats));
+    }
+    return { rows, body.size(), median(ratios), median(bareTimes), median(parsedTimes), rowsRight };
 }
 
 } // namespace
@@ -62,37 +123,34 @@ template <class F> qint64 timed(F&& run)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QByteArray body = orderListReply();
-
-    // Rounds alternate between the two; the best time of each counts, and
-    // each round's own ratio too, since both halves of a round see the same
-    // load on the machine.
-    qsizetype rows = 0;
-    qsizetype elements = 0;
-    qint64 parsed = std::numeric_limits<qint64>::max();
-    qint64 bare = std::numeric_limits<qint64>::max();
-    std::vector<double> ratios;
-    for (int round = 0; round < kRounds; ++round) {
-        const qint64 bareRound = timed([&] {
-            const QJsonDocument document = QJsonDocument::fromJson(body);
-            elements = document.object().size();
-        });
-        const qint64 parsedRound = timed([&] {
-            const auto result = ReplyParsers::parse(110, body);
-            rows = result->toMap().value(ReplyParsers::kArray).value<QList<GrabModel>>().size();
-        });
-        bare = std::min(bare, bareRound);
-        parsed = std::min(parsed, parsedRound);
-        ratios.push_back(double(parsedRound) / double(bareRound));
-    }
-    std::sort(ratios.begin(), ratios.end());
-
     QTextStream out(stdout);
-    out << "reply: " << body.size() << " bytes, " << rows << " rows (" << elements << " top-level keys)\n";
-    out << "QJsonDocument::fromJson alone: " << bare / 1000000.0 << " ms (thread CPU time, best of " << kRounds
-        << ")\n";
-    out << "parse into models (type 110):  " << parsed / 1000000.0 << " ms\n";
-    out << "ratio parse/fromJson: " << QString::number(double(parsed) / double(bare), 'f', 3) << " of the best times, "
-        << QString::number(ratios[ratios.size() / 2], 'f', 3) << " median of the rounds (goal: at most 2)\n";
-    return rows == kRows ? 0 : 1;
+    out << "parse into models (type 110) against QJsonDocument::fromJson alone, process CPU time, median of " << kRounds
+        << " paired rounds\n";
+
+    std::vector<Figures> all;
+    for (int rows : { 20, 1000, 100000 }) {
+        const Figures f = measure(rows);
+        all.push_back(f);
+        out << QStringLiteral(
+            "%1 rows (%2 bytes): fromJson %3 ns/row, parse %4 ns/row, ratio %5 (goal: at most %6)%7\n")
+                   .arg(f.rows, 6)
+                   .arg(f.bytes, 8)
+                   .arg(f.bareNsPerRow, 0, 'f', 0)
+                   .arg(f.parsedNsPerRow, 0, 'f', 0)
+                   .arg(f.ratio, 0, 'f', 3)
+                   .arg(kGoalRatio, 0, 'f', 1)
+                   .arg(f.ratio <= kGoalRatio ? QString() : QStringLiteral(" MISSED"));
+        out.flush();
+    }
+    const auto [least, most] = std::minmax_element(
+        all.begin(), all.end(), [](const Figures& a, const Figures& b) { return a.parsedNsPerRow < b.parsedNsPerRow; });
+    const double flatness = most->parsedNsPerRow / least->parsedNsPerRow;
+    out << QStringLiteral("per row, slowest size / fastest: %1 (goal: at most %2)%3\n")
+               .arg(flatness, 0, 'f', 3)
+               .arg(kGoalFlatness, 0, 'f', 1)
+               .arg(flatness <= kGoalFlatness ? QString() : QStringLiteral(" MISSED"));
+    const bool rowsRight = std::all_of(all.begin(), all.end(), [](const Figures& f) { return f.rowsRight; });
+    if (!rowsRight)
+        out << "wrong row count\n";
+    return rowsRight ? 0 : 1;
 }

@@ -3,14 +3,11 @@
 #include "foundation/model/Field.h"
 
 #include <QByteArray>
-#include <QCborMap>
-#include <QCborValue>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <algorithm>
+#include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // One field of a reply model: its name, the JSON key it is read from (none
@@ -21,132 +18,104 @@ template <class M> struct FieldSpec {
     Field M::*member;
 };
 
-// The text of a value by the reading rules: a string unchanged, a number as
-// its digits (integers in full, others in their shortest form), a boolean as
-// "1" or "0"; missing, null, arrays and objects are absent.
+// The text of a value built in code by the reading rules: a string
+// unchanged, a number as its digits (integers in full, others in their
+// shortest form), a boolean as "1" or "0"; undefined, null, arrays and
+// objects are absent. Replies themselves are read from their bytes, keeping
+// every digit the server sent.
 Field jsonText(const QJsonValue& value);
-// The same for the CBOR form in which Qt holds parsed JSON.
-Field cborText(const QCborValue& value);
 
-// The top-level object of a reply body; anything else (not JSON, an array, an
-// HTML page) reads as an empty object. Numbers that a double would round
-// (long integers, decimals) keep the text the server sent.
-QJsonObject replyObject(const QByteArray& body);
-
-// Reads the keyed fields of a table from JSON objects: each field takes its
-// key's value, a missing key leaves it absent. Built once for a whole list:
-// keys are compared without being copied, and each row is expected to list
-// its keys like the row before (Qt keeps them sorted), with a scan as the
-// fallback.
-template <class M> class FieldReader
+// The keyed fields of a model as JSON keys and where each field sits in the
+// model, so that one reader serves every model.
+class FieldTable
 {
 public:
-    explicit FieldReader(std::span<const FieldSpec<M>> specs)
+    struct Slot {
+        std::string_view key;
+        std::ptrdiff_t offset;
+    };
+
+    template <class M> explicit FieldTable(std::span<const FieldSpec<M>> specs)
     {
+        static const M probe {};
+        const auto* base = reinterpret_cast<const char*>(&probe);
         for (const FieldSpec<M>& spec : specs) {
-            if (spec.jsonKey) {
-                const QLatin1String name(spec.jsonKey);
-                m_fields.push_back({ name, spec.member, QCborValue(name) });
-            }
+            if (spec.jsonKey)
+                m_slots.push_back({ spec.jsonKey, reinterpret_cast<const char*>(&(probe.*spec.member)) - base });
         }
-        std::sort(m_fields.begin(), m_fields.end(), [](const Keyed& a, const Keyed& b) { return a.name < b.name; });
     }
 
-    // Every keyed field takes its key's value; a missing key clears it.
-    void read(M& model, const QJsonObject& object) const
+    size_t size() const { return m_slots.size(); }
+    const Slot& operator[](size_t i) const { return m_slots[i]; }
+    static Field& at(void* model, const Slot& slot)
     {
-        static const Field absent;
-        for (const Keyed& field : m_fields)
-            model.*(field.member) = absent;
-        fill(model, object);
+        return *reinterpret_cast<Field*>(static_cast<char*>(model) + slot.offset);
     }
-
-    // Sets the fields whose keys the object holds, leaving the others as they
-    // are; enough for a model fresh from its constructor.
-    void fill(M& model, const QJsonObject& object) const
+    // The slot of `key`, looked for from `hint` on and then from the start;
+    // size() when there is none.
+    size_t find(std::string_view key, size_t hint) const
     {
-        const QCborMap map = QCborMap::fromJsonObject(object);
-        size_t next = 0;
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            const size_t found = indexOf(it.key(), next);
-            if (found == m_fields.size())
-                continue;
-            model.*(m_fields[found].member) = cborText(it.value());
-            next = found + 1;
+        for (size_t i = hint; i < m_slots.size(); ++i) {
+            if (m_slots[i].key == key)
+                return i;
         }
+        for (size_t i = 0; i < hint && i < m_slots.size(); ++i) {
+            if (m_slots[i].key == key)
+                return i;
+        }
+        return m_slots.size();
+    }
+    void clear(void* model) const
+    {
+        for (const Slot& slot : m_slots)
+            at(model, slot) = Field();
     }
 
 private:
-    struct Keyed {
-        QLatin1String name;
-        Field M::*member;
-        QCborValue key;
-    };
-
-    size_t indexOf(const QCborValue& key, size_t hint) const
-    {
-        if (hint < m_fields.size() && m_fields[hint].key == key)
-            return hint;
-        for (size_t i = 0; i < m_fields.size(); ++i) {
-            if (m_fields[i].key == key)
-                return i;
-        }
-        return m_fields.size();
-    }
-
-    std::vector<Keyed> m_fields;
+    std::vector<Slot> m_slots;
 };
 
-// Sets the fields of `specs` that have a JSON key; the others stay as they are.
-template <class M> void readFields(M& model, const QJsonObject& object, std::span<const FieldSpec<M>> specs)
+// The table of a model's own field specs, built once.
+template <class M> const FieldTable& fieldTable()
 {
-    FieldReader<M>(specs).read(model, object);
+    static const FieldTable table(M::fieldSpecs());
+    return table;
 }
 
-template <class M> void readFields(M& model, const QJsonObject& object)
+namespace ModelReading
 {
-    readFields(model, object, M::fieldSpecs());
+// Fills the keyed fields that the JSON object `json` holds. False, with
+// nothing filled, when `json` is not a JSON object.
+bool fillFrom(const QByteArray& json, const FieldTable& table, void* model);
+// One model per element of the JSON array `json`, each made by `append`.
+// False when `json` is not a JSON array; what was appended must be dropped.
+bool appendFrom(const QByteArray& json, const FieldTable& table, void* list, void* (*append)(void* list));
+} // namespace ModelReading
+
+// Every keyed field takes its key's value in the JSON object `json`; a
+// missing key, or a body that is not a JSON object, leaves it absent. Fields
+// without a key stay as they are.
+template <class M> void readFields(M& model, const QByteArray& json)
+{
+    fieldTable<M>().clear(&model);
+    ModelReading::fillFrom(json, fieldTable<M>(), &model);
 }
 
-template <class M> M modelFrom(const QJsonObject& object)
+template <class M> M modelFrom(const QByteArray& json)
 {
     M model;
-    FieldReader<M>(M::fieldSpecs()).fill(model, object);
+    ModelReading::fillFrom(json, fieldTable<M>(), &model);
     return model;
 }
 
-// A value that is not an object gives a model with every field absent.
-template <class M> M modelFrom(const QJsonValue& value)
+// One model per element of the JSON array `json`, in order; an element that
+// is not an object gives a model with every field absent, a body that is not
+// an array no models.
+template <class M> QList<M> listFrom(const QByteArray& json)
 {
-    return modelFrom<M>(value.toObject());
-}
-
-// A record under `recordKey` plus the envelope's top-level code and message.
-template <class M> M modelWithEnvelope(const QJsonObject& top, const char* recordKey)
-{
-    M model = modelFrom<M>(top.value(QLatin1String(recordKey)));
-    model.code = jsonText(top.value(QLatin1String("code")));
-    model.message = jsonText(top.value(QLatin1String("message")));
-    return model;
-}
-
-// One model per element, in order; a value that is not an array gives an
-// empty list and an element that is not an object a model with every field
-// absent.
-template <class M> QList<M> listFrom(const QJsonValue& value, std::span<const FieldSpec<M>> specs)
-{
-    const QJsonArray array = value.toArray();
     QList<M> list;
-    if (array.isEmpty())
-        return list;
-    const FieldReader<M> reader(specs);
-    list.reserve(array.size());
-    for (const QJsonValue& element : array)
-        reader.fill(list.emplace_back(), element.toObject());
+    if (!ModelReading::appendFrom(
+            json, fieldTable<M>(), &list, [](void* l) -> void* { return &static_cast<QList<M>*>(l)->emplace_back(); }))
+        list.clear();
     return list;
-}
-
-template <class M> QList<M> listFrom(const QJsonValue& value)
-{
-    return listFrom<M>(value, M::fieldSpecs());
 }

@@ -73,11 +73,6 @@ const QStringList& ZTUser::archiveKeys()
     return keys;
 }
 
-ZTUser ZTUser::fromSignInReply(const QJsonObject& top)
-{
-    return modelWithEnvelope<ZTUser>(top, "ztUser");
-}
-
 KeyedArchive ZTUser::toArchive(bool withDigests) const
 {
     return archiveFields<ZTUser>(

@@ -37,9 +37,6 @@ struct ZTUser {
     // Archive keys in their fixed order.
     static const QStringList& archiveKeys();
 
-    // The sign-in reply: top-level code and message, the rest from `ztUser`.
-    static ZTUser fromSignInReply(const QJsonObject& top);
-
     // The archive form; digests are left out when `withDigests` is false.
     KeyedArchive toArchive(bool withDigests) const;
     static ZTUser fromArchive(const KeyedArchive& archive);

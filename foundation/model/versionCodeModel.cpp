@@ -28,11 +28,6 @@ std::span<const FieldSpec<versionCodeModel>> versionCodeModel::fieldSpecs()
     return specs;
 }
 
-versionCodeModel versionCodeModel::fromReply(const QJsonObject& top)
-{
-    return modelWithEnvelope<versionCodeModel>(top, "versionInfo");
-}
-
 KeyedArchive versionCodeModel::encode() const
 {
     return archiveFields<versionCodeModel>(*this, kArchive);

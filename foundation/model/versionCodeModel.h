@@ -20,7 +20,6 @@ struct versionCodeModel {
 
     // Fields of the `versionInfo` record.
     static std::span<const FieldSpec<versionCodeModel>> fieldSpecs();
-    static versionCodeModel fromReply(const QJsonObject& top);
 
     // The archived form: five keys; code and message are not kept.
     KeyedArchive encode() const;

@@ -23,7 +23,8 @@
 #include "foundation/model/ztExamRecordModel.h"
 #include "tests/foundation/test_parsers_support.h"
 
-#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <set>
 #include <string>
@@ -35,7 +36,7 @@ namespace
 // The `code` of a reply whose top level holds `json` under "code".
 Field codeOf(const QByteArray& json)
 {
-    return modelFrom<CodeModel>(replyObject(R"({"message":"m","code":)" + json + "}")).code;
+    return modelFrom<CodeModel>(R"({"message":"m","code":)" + json + "}").code;
 }
 
 TEST(ReadingRules, EveryValueBecomesTextOrAbsent)
@@ -78,7 +79,7 @@ TEST(ReadingRules, EveryValueBecomesTextOrAbsent)
             EXPECT_TRUE(field.isAbsent()) << c.json;
     }
     // A missing key is absent, and absent differs from the empty text.
-    const CodeModel missing = modelFrom<CodeModel>(replyObject(R"({"message":""})"));
+    const CodeModel missing = modelFrom<CodeModel>(R"({"message":""})");
     EXPECT_TRUE(missing.code.isAbsent());
     EXPECT_FALSE(missing.message.isAbsent());
     EXPECT_NE(missing.code, missing.message);
@@ -88,15 +89,17 @@ TEST(ReadingRules, EveryValueBecomesTextOrAbsent)
 
 TEST(ReadingRules, NumbersInsideTextAndAfterEscapesStayAsSent)
 {
-    const QJsonObject top = replyObject(R"({"a":"x\"1.5\"","b":"\\","c":1.25,"d":"\\\"","e":2.50,"f":[1.10,"2.20"]})");
-    EXPECT_EQ(jsonText(top.value(QLatin1String("a"))), "x\"1.5\"");
-    EXPECT_EQ(jsonText(top.value(QLatin1String("b"))), "\\");
-    EXPECT_EQ(jsonText(top.value(QLatin1String("c"))), "1.25");
-    EXPECT_EQ(jsonText(top.value(QLatin1String("d"))), "\\\"");
-    EXPECT_EQ(jsonText(top.value(QLatin1String("e"))), "2.50");
-    const QJsonArray f = top.value(QLatin1String("f")).toArray();
-    EXPECT_EQ(jsonText(f.at(0)), "1.10");
-    EXPECT_EQ(jsonText(f.at(1)), "2.20");
+    const GrabModel top = modelFrom<GrabModel>(
+        R"({"dealStat":"x\"1.5\"","linkMan":"\\","linkTel":1.25,"sendTime":"\\\"","subjectName":2.50})");
+    EXPECT_EQ(top.dealStat, "x\"1.5\"");
+    EXPECT_EQ(top.linkMan, "\\");
+    EXPECT_EQ(top.linkTel, "1.25");
+    EXPECT_EQ(top.sendTime, "\\\"");
+    EXPECT_EQ(top.subjectName, "2.50");
+    const auto f = listFrom<OrderNoModel>(R"([{"id":1.10},{"id":"2.20"}])");
+    ASSERT_EQ(f.size(), 2);
+    EXPECT_EQ(f.at(0).orderNoID, "1.10");
+    EXPECT_EQ(f.at(1).orderNoID, "2.20");
 }
 
 TEST(ReadingRules, ValuesBuiltInCodeFollowTheSameRules)
@@ -114,15 +117,85 @@ TEST(ReadingRules, BodiesThatAreNotAnObjectReadAsAnEmptyOne)
 {
     for (const char* body : { "", "not json", "[1,2]", "\"text\"", "42", "null",
              "<html><body>502 Bad Gateway</body></html>", "{\"code\":\"success\"", "{\"code\":-}", "{\"code\":1.5.5}" })
-        EXPECT_TRUE(replyObject(body).isEmpty()) << body;
-    EXPECT_EQ(jsonText(replyObject("\xEF\xBB\xBF{\"code\":\"success\"}").value(QLatin1String("code"))), "success");
+        EXPECT_EQ(modelFrom<jigouModel>(body), jigouModel()) << body;
+    EXPECT_EQ(modelFrom<CodeModel>("\xEF\xBB\xBF{\"code\":\"success\"}").code, "success");
+}
+
+TEST(ReadingRules, OddCharactersInTextAreKeptAsSent)
+{
+    const QString bom(QChar(0xFEFF));
+    const struct {
+        QByteArray json;
+        QString text;
+    } cases[] = {
+        // A byte-order mark opening a value, raw or escaped, is a character of it.
+        { "\"\xEF\xBB\xBFx\"", bom + "x" },
+        { R"("\ufeffx")", bom + "x" },
+        { R"("\uFEFF")", bom },
+        { "\"\xEF\xBB\xBF\"", bom },
+        { "\"\xEF\xBB\xBF\xEF\xBB\xBF\"", bom + bom },
+        { "\"\\n\xEF\xBB\xBFx\"", "\n" + bom + "x" },
+        { "\"x\xEF\xBB\xBF\"", "x" + bom },
+        // Escapes as Qt's reader took them: a lone surrogate stays, an unknown
+        // escape stands for its character.
+        { R"("\ud83d\ude00")", QString::fromUtf8("\xF0\x9F\x98\x80") },
+        { R"("\ud800x")", QString(QChar(0xD800)) + "x" },
+        { R"("\udc00")", QString(QChar(0xDC00)) },
+        { R"("a\u0000b")", QString::fromUtf16(u"a\0b", 3) },
+        { R"("\/\b\f\n\r\t\x")", "/\b\f\n\r\tx" },
+        // Control characters the server left raw.
+        { "\"a\x01b\"", QString::fromUtf16(u"a\x01b") },
+        { "\"line\nnext\ttab\"", "line\nnext\ttab" },
+        { "\"\x1f\\\"\x02\"", QString::fromUtf16(u"\x1f\"\x02") },
+        { "\"\xF0\x9F\x98\x80 \xE4\xB8\xAD \xC3\xA9\"", QString::fromUtf8("\xF0\x9F\x98\x80 \xE4\xB8\xAD \xC3\xA9") },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codeOf(c.json), c.text) << c.json.toStdString();
+        // The same in list rows, read the other way, and in a whole reply.
+        const auto rows = listFrom<OrderNoModel>("[{\"id\":\"1\"},{\"id\":" + c.json + "},{\"id\":" + c.json + "}]");
+        ASSERT_EQ(rows.size(), 3) << c.json.toStdString();
+        EXPECT_EQ(rows[1].orderNoID, c.text) << c.json.toStdString();
+        EXPECT_EQ(rows[2].orderNoID, c.text) << c.json.toStdString();
+        EXPECT_EQ(resultAs<CodeModel>(ReplyParsers::parse(2, R"({"code":"success","message":)" + c.json + "}")).message,
+            c.text)
+            << c.json.toStdString();
+    }
+    // Keys are matched after their escapes.
+    EXPECT_EQ(modelFrom<CodeModel>(R"({"co\u0064e":"x"})").code, "x");
+}
+
+TEST(ReadingRules, ABodyThatIsNotValidJsonAnywhereReadsAsNothing)
+{
+    for (const char* body : {
+             "{\"code\":\"success\",\"x\":tru}",
+             "{\"code\":\"success\",\"x\":nul}",
+             "{\"code\":\"success\",\"x\":[1,]}",
+             "{\"code\":\"success\",\"x\":01}",
+             "{\"code\":\"success\",\"x\":1.}",
+             "{\"code\":\"success\",\"x\":+1}",
+             "{\"code\":\"success\",\"x\":\"\\u12\"}",
+             "{\"code\":\"success\",\"x\":\"\xC3\x28\"}", // not UTF-8
+             "{\"code\":\"success\",\"x\":\"\xED\xA0\x80\"}", // an encoded surrogate
+             "{\"code\":\"success\",}",
+             "{\"code\":\"success\"} trailing",
+             "{\"code\":\"success\"}{\"code\":\"fail\"}",
+             "{\"code\":\"success\"}}",
+             "{\"code\":\"success\" \"message\":\"m\"}",
+         })
+        EXPECT_TRUE(modelFrom<CodeModel>(body).code.isAbsent()) << body;
+    // Nested beyond any reply, under a key nobody reads.
+    EXPECT_TRUE(modelFrom<CodeModel>(R"({"code":"success","x":)" + QByteArray(5000, '[') + QByteArray(5000, ']') + "}")
+                    .code.isAbsent());
+    EXPECT_EQ(
+        modelFrom<CodeModel>(R"({"code":"success","x":)" + QByteArray(100, '[') + QByteArray(100, ']') + "}").code,
+        "success");
+    EXPECT_EQ(
+        modelFrom<CodeModel>(" \r\n\t{ \"code\" : \"success\" , \"x\" : [ 1 , { } , \"\" ] }\n ").code, "success");
 }
 
 TEST(ReadingRules, ListsKeepOrderAndTolerateOddElements)
 {
-    const QJsonObject top
-        = replyObject(R"({"list":[{"id":"1","orderNo":"a"},7,null,{"orderNo":"c","id":3,"extra":1}]})");
-    const auto rows = listFrom<OrderNoModel>(top.value(QLatin1String("list")));
+    const auto rows = listFrom<OrderNoModel>(R"([{"id":"1","orderNo":"a"},7,null,{"orderNo":"c","id":3,"extra":1}])");
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].orderNoID, "1");
     EXPECT_EQ(rows[0].orderNo, "a");
@@ -130,19 +203,18 @@ TEST(ReadingRules, ListsKeepOrderAndTolerateOddElements)
     EXPECT_EQ(rows[2], OrderNoModel());
     EXPECT_EQ(rows[3].orderNoID, "3");
     EXPECT_EQ(rows[3].orderNo, "c");
-    EXPECT_TRUE(listFrom<OrderNoModel>(top.value(QLatin1String("none"))).isEmpty());
-    EXPECT_TRUE(listFrom<OrderNoModel>(QJsonValue(QStringLiteral("[]"))).isEmpty());
+    EXPECT_TRUE(listFrom<OrderNoModel>("").isEmpty());
+    EXPECT_TRUE(listFrom<OrderNoModel>(R"("[]")").isEmpty());
 }
 
 TEST(ReadingRules, RowsWithOtherKeysThanTheRowBeforeReadFully)
 {
     // Rows with fewer, more or other keys than the previous one.
-    const QJsonObject top = replyObject(R"({"list":[
+    const auto rows = listFrom<GrabModel>(R"([
         {"dealStat":"00","id":"1","linkMan":"a","zzz":"z"},
         {"aaa":"a","workAddress":"w"},
         {"orGName":"o","type":"t","dealStat":"09"},
-        {"dealStat":"01","dealStat":"02"}]})");
-    const auto rows = listFrom<GrabModel>(top.value(QLatin1String("list")));
+        {"dealStat":"01","dealStat":"02"}])");
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[0].dealStat, "00");
     EXPECT_EQ(rows[0].orderId, "1");
@@ -159,8 +231,8 @@ TEST(ReadingRules, RowsWithOtherKeysThanTheRowBeforeReadFully)
 TEST(ReadingRules, ReadingAgainClearsFieldsTheNewObjectLacks)
 {
     CodeModel model;
-    readFields(model, replyObject(R"({"code":"success","message":"m"})"));
-    readFields(model, replyObject(R"({"code":"fail"})"));
+    readFields(model, R"({"code":"success","message":"m"})");
+    readFields(model, R"({"code":"fail"})");
     EXPECT_EQ(model.code, "fail");
     EXPECT_TRUE(model.message.isAbsent());
 }
@@ -197,7 +269,7 @@ template <class M> void checkTable(const TableFacts& facts)
     EXPECT_EQ(fromId, facts.readFromId);
 
     // Each member takes the value of its own key; the device fields stay absent.
-    const M model = modelFrom<M>(object);
+    const M model = modelFrom<M>(QJsonDocument(object).toJson());
     for (const FieldSpec<M>& spec : specs) {
         if (spec.jsonKey)
             EXPECT_EQ(model.*(spec.member), QStringLiteral("value of %1").arg(QLatin1String(spec.jsonKey)))

@@ -506,6 +506,16 @@ TEST(ReplyShapes, NestedAndPlainListsStayPresentWhenEmpty)
     EXPECT_EQ(listAt<TradeModel>(account).value(0).balanceid, "1");
 }
 
+TEST(ReplyShapes, MessagesStoreNothingWithoutAList)
+{
+    for (const char* body : { R"({"code":"fail","message":"请先登录"})", R"({"list":{"id":"1"}})", R"({"list":"[]"})",
+             R"({"list":null})", R"({"list":[],"list":null})", R"({"list":[{"id":"1"}]} trailing)",
+             "<html><body>502 Bad Gateway</body></html>", "" })
+        EXPECT_FALSE(parse(140, body).has_value()) << body;
+    EXPECT_TRUE(resultAs<QList<MessageModel>>(parse(140, R"({"list":[]})")).isEmpty());
+    EXPECT_EQ(resultAs<QList<MessageModel>>(parse(140, R"({"list":null,"list":[{"id":"1"}]})")).size(), 1);
+}
+
 TEST(ReplyShapes, TopLevelModelsReadTheirCodeAndMessage)
 {
     const auto group = resultAs<jigouModel>(parse(500, R"({"code":"fail","message":"未找到机构"})"));
