@@ -20,6 +20,7 @@
 #include "platform/TableView.h"
 #include "platform/ToastCenter.h"
 #include "settings/VersionTool.h"
+#include "tests/app/SignInSupport.h"
 #include "tests/orders/OrdersTestSupport.h"
 
 #include <QJsonArray>
@@ -100,17 +101,9 @@ protected:
 
 TEST_F(MoneyFlowTest, SignInBindACardWithdrawAndReadAMessage)
 {
-    login.reset(LoginViewController::makeLoginStoryboard());
-    login->resize(320, 568);
-    login->show();
-    QWidget* form = static_cast<NavigationController*>(login.get())->topViewController();
-    findWidget<QLineEdit>(form, "phoneNumText")->setText(QStringLiteral("13800138000"));
-    findWidget<QLineEdit>(form, "passWordText")->setText(QStringLiteral("abc123"));
-    findWidget<QPushButton>(form, "loginBtn")->click();
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController*>(delegate->rootViewController()); }));
-    auto* main = qobject_cast<MainViewController*>(delegate->rootViewController());
-    main->resize(320, 568);
-    main->show();
+    MainViewController* main
+        = signInThroughLoginScreen(login, *delegate, QStringLiteral("13800138000"), QStringLiteral("abc123"));
+    ASSERT_NE(main, nullptr);
     settle();
 
     // The account, from the section menu; no card yet, so the cash button binds one.

@@ -17,6 +17,7 @@
 #include "platform/PushClient.h"
 #include "platform/UrlOpener.h"
 #include "settings/VersionTool.h"
+#include "tests/app/SignInSupport.h"
 #include "tests/orders/OrdersTestSupport.h"
 
 #include <QLabel>
@@ -109,18 +110,10 @@ protected:
 TEST_F(OrdersFlowTest, SignInGrabAnOrderAndCancelIt)
 {
     // The sign-in screen, as a new user meets it.
-    login.reset(LoginViewController::makeLoginStoryboard());
-    login->resize(320, 568);
-    login->show();
-    QWidget* screen = static_cast<NavigationController*>(login.get())->topViewController();
-    findWidget<QLineEdit>(screen, "phoneNumText")->setText(QStringLiteral("13800138000"));
-    findWidget<QLineEdit>(screen, "passWordText")->setText(QStringLiteral("abc123"));
-    findWidget<QPushButton>(screen, "loginBtn")->click();
-    ASSERT_TRUE(waitUntil([&] { return qobject_cast<MainViewController*>(delegate->rootViewController()); }));
+    MainViewController* main
+        = signInThroughLoginScreen(login, *delegate, QStringLiteral("13800138000"), QStringLiteral("abc123"));
+    ASSERT_NE(main, nullptr);
     ASSERT_EQ(UsersTool::signedInUser()->userId, "2000001");
-    auto* main = qobject_cast<MainViewController*>(delegate->rootViewController());
-    main->resize(320, 568);
-    main->show();
     settle();
     ASSERT_EQ(main->selectedIndex(), 0) << "the home page first";
     auto* home = qobject_cast<ZTCenterViewController*>(main->section(0)->viewControllers().value(0));
