@@ -9,6 +9,7 @@
 // - scroll: one frame (scroll by a step, lay out, paint) at 10,000 rows
 //   (goal: under 4 ms).
 //   bench_list [rounds]   (default 15)
+#include "bench/BenchClock.h"
 #include "foundation/model/GrabModel.h"
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/PictureAddress.h"
@@ -61,20 +62,6 @@ QByteArray orderListReply(int rows)
     }
     body += "]}";
     return body;
-}
-
-qint64 processNanoseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-template <class F> qint64 timed(F&& run)
-{
-    const qint64 start = processNanoseconds();
-    run();
-    return processNanoseconds() - start;
 }
 
 // Bytes the allocator has handed out (small blocks and mapped ones).

@@ -7,6 +7,7 @@
 // process's CPU time; the median of the rounds' own ratios counts, since both
 // halves of a round see the same load on the machine. A round repeats the
 // small replies so that every round reads about as many rows.
+#include "bench/BenchClock.h"
 #include "foundation/model/GrabModel.h"
 #include "foundation/net/ReplyParsers.h"
 
@@ -47,21 +48,6 @@ QByteArray orderListReply(int rows)
     }
     body += "]}";
     return body;
-}
-
-// CPU time of the whole process: a helper thread would count too.
-qint64 processNanoseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-template <class F> qint64 timed(F&& run)
-{
-    const qint64 start = processNanoseconds();
-    run();
-    return processNanoseconds() - start;
 }
 
 double median(std::vector<double> values)

@@ -3,6 +3,7 @@
 // through a bare QNetworkAccessManager GET. Each round runs both, one after
 // the other in alternating order, and the ratio of their process CPU times is
 // taken; the median of the rounds' ratios is printed.
+#include "bench/BenchClock.h"
 #include "foundation/net/Request.h"
 #include "platform/WindowHost.h"
 #include "tests/support/FakeServer.h"
@@ -23,14 +24,6 @@ namespace
 constexpr int kRequests = 300;
 constexpr int kRounds = 15;
 const QByteArray kReply = R"({"code":"success","message":"ok"})";
-
-// CPU time of the whole process: the network thread's work counts too.
-qint64 processNanoseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 QString pingUrl(const FakeServer& server, const char* who, int round, int i)
 {

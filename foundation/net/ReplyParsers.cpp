@@ -9,6 +9,7 @@
 #include "foundation/model/LeaningModel.h"
 #include "foundation/model/MessageModel.h"
 #include "foundation/model/OrderNoModel.h"
+#include "foundation/model/ReplyReader.h"
 #include "foundation/model/TradeModel.h"
 #include "foundation/model/ZTUser.h"
 #include "foundation/model/ZTUserInfoModel.h"
@@ -19,8 +20,6 @@
 #include "foundation/model/ppmListModel.h"
 #include "foundation/model/versionCodeModel.h"
 #include "foundation/model/ztExamRecordModel.h"
-
-#include "foundation/model/ReplyReader.h"
 
 #include <QVariantMap>
 #include <algorithm>
