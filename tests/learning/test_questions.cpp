@@ -65,8 +65,13 @@ TEST_F(QuestionsTest, CategoriesAndKeywordsAreSentExactly)
         }
         ASSERT_TRUE(waitUntil([&] { return server->count(kOperation) >= 1; }));
         EXPECT_EQ(server->last(kOperation).rawQuery, c.rawQuery) << c.title.toStdString();
-        ASSERT_TRUE(waitUntil([&] { return screen.list().rowCount() == 10; }));
-        EXPECT_EQ(screen.list().rows().first().noticeTitle.text(), c.keyWord + QStringLiteral("-p1-0"));
+        // The first load's rows may still show until the search's reply arrives.
+        const QString expected = c.keyWord + QStringLiteral("-p1-0");
+        waitUntil([&] {
+            return screen.list().rowCount() == 10 && screen.list().rows().first().noticeTitle.text() == expected;
+        });
+        ASSERT_EQ(screen.list().rowCount(), 10);
+        EXPECT_EQ(screen.list().rows().first().noticeTitle.text(), expected);
     }
 }
 
