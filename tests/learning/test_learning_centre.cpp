@@ -1,3 +1,4 @@
+#include "foundation/net/QFHttpManager.h"
 #include "frame/MyNavigationViewController.h"
 #include "learning/DocumentPreview.h"
 #include "learning/LeaningCenterViewController.h"
@@ -89,6 +90,49 @@ TEST_F(LearningCentreTest, TabsAndTheSearchBarDriveTheStudyFiles)
     EXPECT_EQ(centre->vc1()->keyWord(), QStringLiteral("保险 a&b"));
     search(QString());
     EXPECT_EQ(centre->vc1()->keyWord(), QString());
+}
+
+TEST_F(LearningCentreTest, AnEmptySearchRepeatingTheFirstLoadsUrlIsNeverLeftWaiting)
+{
+    // The empty search asks for the very URL of the first load.
+    const auto rowsNamed = [&](const QString& name) {
+        const auto& rows = centre->vc1()->list().rows();
+        return !rows.isEmpty() && rows.first().fileName.text() == name;
+    };
+    const auto serve
+        = [&](const QString& name) { server->setJson(kStudy, listReply({ studyFile(name, QStringLiteral("2")) }, 1)); };
+    const int before = server->count(kStudy);
+
+    // Within the moment the manager keeps a reply, the kept reply is shown
+    // again: the list is redrawn from it, not left waiting.
+    serve(QStringLiteral("second"));
+    search(QString());
+    EXPECT_EQ(server->count(kStudy), before);
+    EXPECT_TRUE(rowsNamed(QStringLiteral("Guide")));
+    EXPECT_EQ(centre->vc1()->list().rowCount(), 3);
+    EXPECT_EQ(centre->vc1()->list().currentPage(), 1);
+
+    // Once it is dropped, the server is asked again.
+    settleRequests();
+    search(QString());
+    ASSERT_TRUE(waitUntil([&] { return rowsNamed(QStringLiteral("second")); }));
+    EXPECT_EQ(server->count(kStudy), before + 1);
+    settleRequests();
+
+    // Repeated while the request is still on the way: one request, whose
+    // reply lands in the list.
+    server->hold(kStudy);
+    search(QStringLiteral("x"));
+    search(QString());
+    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 2; }));
+    serve(QStringLiteral("third"));
+    search(QString());
+    server->releaseHeld();
+    ASSERT_TRUE(waitUntil(
+        [&] { return rowsNamed(QStringLiteral("second")) && !QFHttpManager::sharedManager().pendingCount(); }));
+    EXPECT_EQ(server->count(kStudy), before + 3);
+    EXPECT_EQ(centre->vc1()->keyWord(), QString());
+    EXPECT_EQ(centre->vc1()->list().rowCount(), 1);
 }
 
 TEST_F(LearningCentreTest, TheTabsNotificationsPushTheirScreens)
