@@ -19,6 +19,7 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -191,6 +192,41 @@ TEST_F(LearningCentreTest, ATappedDocumentIsDownloadedThenPreviewed)
     const RecordedRequest r = server->last(kServlet);
     EXPECT_EQ(r.queryValue(QStringLiteral("fileName")), QStringLiteral("Guide"));
     EXPECT_EQ(r.queryValue(QStringLiteral("fileUrl")), QStringLiteral("upload/a.pdf"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(DocumentPreviewPicture, APictureIsShownWholeAndNeverEnlarged)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QSize picture;
+        QSize shown;
+    };
+    // The window is 320 wide; the picture's room is its width and the
+    // height below the "完成" button.
+    const Case cases[] = { { QSize(960, 320), QSize(320, 107) }, { QSize(100, 50), QSize(100, 50) } };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("p%1.png").arg(c.picture.width()));
+        QImage image(c.picture, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(path));
+        QWidget window;
+        window.resize(320, 568);
+        DocumentPreview preview(path, &window);
+        preview.show();
+        ASSERT_EQ(preview.kind(), DocumentPreview::Kind::Image);
+        auto* label = qobject_cast<QLabel*>(preview.contentView());
+        ASSERT_NE(label, nullptr);
+        const QSize shown = label->pixmap().size();
+        EXPECT_LE(shown.width(), label->contentsRect().width());
+        EXPECT_LE(shown.height(), label->contentsRect().height());
+        EXPECT_NEAR(shown.width(), c.shown.width(), 1);
+        EXPECT_NEAR(shown.height(), c.shown.height(), 1);
+    }
 }
 
 } // namespace

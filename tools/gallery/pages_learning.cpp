@@ -309,6 +309,25 @@ const GalleryRegistry::Add pdfPreview(QStringLiteral("DocumentPreview pdf"), [](
     return shown;
 });
 
+const GalleryRegistry::Add picturePreview(QStringLiteral("DocumentPreview picture"), [](QWidget* window) {
+    return preview(window, QStringLiteral("理赔流程示意图.png"), [](const QString& path) {
+        // Wider than the screen: shown whole, scaled down.
+        QImage image(960, 480, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(QColor::fromRgbF(0.31, 0.56, 0.76), 6));
+        for (int i = 0; i < 5; ++i) {
+            const QRect box(40 + i * 185, 180, 120, 120);
+            painter.fillRect(box, QColor(0xe8, 0xf1, 0xf8));
+            painter.drawRect(box);
+            if (i < 4)
+                painter.drawLine(box.right() + 8, box.center().y(), box.right() + 57, box.center().y());
+        }
+        painter.end();
+        image.save(path, "PNG");
+    });
+});
+
 const GalleryRegistry::Add textPreview(QStringLiteral("DocumentPreview text"), [](QWidget* window) {
     return preview(window, QStringLiteral("现场查勘清单.txt"), [](const QString& path) {
         QFile file(path);
