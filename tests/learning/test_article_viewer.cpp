@@ -4,10 +4,14 @@
 #include "tests/learning/learning_support.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -84,6 +88,14 @@ TEST_F(ArticleViewerTest, HostileArticlesRenderTheirTextAndFetchOrRunNothing)
 {
     ScopedFakeOpener opener;
     const QString remote = server->baseUrl();
+    QTemporaryDir dir;
+    const QString localPicture = dir.filePath(QStringLiteral("x.png"));
+    QImage(200, 200, QImage::Format_RGB32).save(localPicture);
+    const QString localStyle = dir.filePath(QStringLiteral("a.css"));
+    QFile style(localStyle);
+    ASSERT_TRUE(style.open(QIODevice::WriteOnly));
+    style.write("p { color: red; }");
+    style.close();
     const QString bigLine = QStringLiteral("<p>第%1段：定损时核对配件价格与工时。</p>");
     QString big;
     for (int i = 0; big.size() * 3 < 1024 * 1024; ++i)
@@ -122,6 +134,13 @@ TEST_F(ArticleViewerTest, HostileArticlesRenderTheirTextAndFetchOrRunNothing)
         { "web-link", QStringLiteral("<p><a href=\"%1/page\">官方网站链接</a></p>").arg(remote),
             QStringLiteral("官方网站链接"), {}, QStringLiteral("%1/page").arg(remote) },
         { "one-megabyte", big, QStringLiteral("全文完"), {}, {} },
+        // Paths on the phone: nothing is read from them either.
+        { "local-files",
+            QStringLiteral(
+                "<p>本地图片</p><img src=\"%1\"><img src=\"%2\"><p style=\"background-image:url(%1)\">段落</p>"
+                "<link rel=\"stylesheet\" href=\"%3\">")
+                .arg(QUrl::fromLocalFile(localPicture).toString(), localPicture, localStyle),
+            QStringLiteral("本地图片"), {}, {} },
     };
 
     struct Shown {
@@ -166,6 +185,14 @@ TEST_F(ArticleViewerTest, HostileArticlesRenderTheirTextAndFetchOrRunNothing)
         EXPECT_TRUE(view->source().isEmpty());
         EXPECT_EQ(view->toPlainText(), shown[i].text);
         EXPECT_EQ(navigations[size_t(i)]->topViewController(), shown[i].viewer);
+        QTextDocument* document = view->document();
+        // A picture not loaded shows as Qt's small placeholder, never as itself.
+        for (const QUrl& url : { QUrl::fromLocalFile(localPicture), QUrl(localPicture) }) {
+            const QVariant picture = document->resource(QTextDocument::ImageResource, url);
+            EXPECT_NE(picture.value<QPixmap>().size(), QSize(200, 200));
+            EXPECT_NE(picture.value<QImage>().size(), QSize(200, 200));
+        }
+        EXPECT_FALSE(document->resource(QTextDocument::StyleSheetResource, QUrl(localStyle)).isValid());
     }
 }
 
