@@ -93,6 +93,12 @@ shot 02-sign-in-filled
 # Enter in the password field signs in, as the button would.
 key Return 3
 shot 03-home-grab-list
+click 270 22 0.8                      # the share menu
+shot 03b-share-menu
+click 160 300 0.6                     # a tap beside the menu closes it
+click 265 66 2                        # 我的消息
+shot 03c-messages
+click 53 66 1.5                       # back to 抢单
 click 160 120 1                       # the first offered order: grab it?
 shot 04-grab-alert
 key Return 2                          # 确定
