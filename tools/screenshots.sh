@@ -146,6 +146,12 @@ click 250 195 2                       # 我的订单
 shot 20-orders
 section 5
 shot 21-settings
+section 3
+shot 21b-credit
+section 4
+shot 21c-joining
+section 6
+shot 21d-help
 quit
 launch
 shot 22-relaunched
