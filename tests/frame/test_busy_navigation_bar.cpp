@@ -24,6 +24,32 @@ void mouse(QWidget* w, QEvent::Type type)
 
 using NavigationBarTest = AppTest;
 
+TEST_F(NavigationBarTest, EverySectionTitleShowsWholeInItsItem)
+{
+    // The bar's item, and the same title with room to spare: the same ink.
+    QWidget bar;
+    bar.setObjectName(QStringLiteral("navigationBar"));
+    bar.setStyleSheet(
+        MyNavigationViewController::barStyleSheet() + QStringLiteral("#navigationBar { background: black; }"));
+    bar.resize(320, 60);
+    for (const char* text :
+        { "Zentrel", "个人中心", "我的账户", "我的订单", "我的信用", "加盟", "设置", "帮助", "绑定银行卡" }) {
+        const QString title = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        QPushButton* item = MyNavigationViewController::makeTitleItem(title);
+        item->setParent(&bar);
+        QPushButton* roomy = MyNavigationViewController::makeTitleItem(title);
+        roomy->setParent(&bar);
+        roomy->setFixedSize(300, item->height());
+        bar.show();
+        const QImage fitted = item->grab().toImage();
+        const QImage wide = roomy->grab().toImage().copy(QRect(QPoint(0, 0), fitted.size()));
+        EXPECT_EQ(fitted, wide) << "the title is cut or ends in an ellipsis";
+        delete item;
+        delete roomy;
+    }
+}
+
 TEST_F(NavigationBarTest, FirstScreenBarHasItsItemsAndTheLogoFollowsTheUser)
 {
     ZTUser user;
