@@ -73,9 +73,6 @@ QPushButton* MyNavigationViewController::makeTitleItem(const QString& title)
 {
     QPushButton* item = barButtonItemWithTitle(title, QSize(titleItemWidth(title), 50), {});
     item->setObjectName(QStringLiteral("titleItem"));
-    // The item is 16 points per character: a 15-pixel font with no padding
-    // fits a Chinese title whole instead of eliding it.
-    item->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0; border: none; font-size: 15px; }"));
     return item;
 }
 

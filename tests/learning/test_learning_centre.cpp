@@ -19,6 +19,7 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace
@@ -91,6 +92,15 @@ TEST_F(LearningCentreTest, TabsAndTheSearchBarDriveTheStudyFiles)
     EXPECT_EQ(centre->vc1()->keyWord(), QStringLiteral("保险 a&b"));
     search(QString());
     EXPECT_EQ(centre->vc1()->keyWord(), QString());
+
+    // With the questions tab showing, a search still goes to the study files.
+    centre->slideSwitchView()->titleButton(1)->click();
+    const int asked = server->count(kStudy);
+    search(QStringLiteral("条款"));
+    ASSERT_TRUE(waitUntil([&] { return server->count(kStudy) == asked + 1; }));
+    EXPECT_EQ(centre->vc1()->keyWord(), QStringLiteral("条款"));
+    EXPECT_EQ(centre->vc2()->tableView()->numberOfRows(), 4);
+    EXPECT_EQ(server->count(QStringLiteral("queryCommonProlblem.json")), 0);
 }
 
 TEST_F(LearningCentreTest, AnEmptySearchRepeatingTheFirstLoadsUrlIsNeverLeftWaiting)
