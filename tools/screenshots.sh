@@ -71,7 +71,8 @@ app=""
 launch() {
   build/assessor >>"$ZT_WORK/app.log" 2>&1 &
   app=$!
-  window=$(xdotool search --sync --onlyvisible --classname assessor | head -1)
+  timeout 30 xdotool search --sync --onlyvisible --classname assessor >/dev/null \
+    || { echo "screenshots: the app window never showed; see app.log" >&2; exit 1; }
   sleep 1.5
 }
 quit() { kill "$app"; wait "$app" 2>/dev/null || true; }
