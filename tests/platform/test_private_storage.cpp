@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace
 {
@@ -181,7 +182,7 @@ TEST(PrivateStorage, TheRootAndEveryFolderAreTheOwnersAloneEvenWhenTheyExistedWi
     Storage::setRoot(QString());
 }
 
-TEST(PrivateStorage, AWriteCutShortLeavesTheOldFile)
+TEST(PrivateStorage, WritesReplaceTheFileWholeAndNeverGoThroughALink)
 {
     QTemporaryDir base;
     Storage::setRoot(base.filePath(QStringLiteral("root")));
@@ -194,5 +195,29 @@ TEST(PrivateStorage, AWriteCutShortLeavesTheOldFile)
         interrupted.write("new, half written");
     }
     EXPECT_EQ(Storage::readFile(file), QByteArray("old"));
+
+    // A write replaces the file whole rather than rewriting it in place: a
+    // second name of the old file still reads the old bytes, and the new
+    // file is the owner's alone even when the old one was wider.
+    const QString alias = base.filePath(QStringLiteral("alias.data"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(alias).constData()), 0);
+    QFile::setPermissions(file, QFileDevice::Permissions(0x6644));
+    ASSERT_TRUE(Storage::writeFileAtomically(file, "new"));
+    EXPECT_EQ(Storage::readFile(file), QByteArray("new"));
+    QFile old(alias);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QFileInfo(file).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // A symlink planted in the folder is neither written through nor read.
+    const QString target = base.filePath(QStringLiteral("elsewhere.txt"));
+    ASSERT_TRUE(Storage::writeFileAtomically(target, "theirs"));
+    const QString planted = Storage::temporaryDirectory() + QStringLiteral("/planted.data");
+    ASSERT_TRUE(QFile::link(target, planted));
+    EXPECT_FALSE(Storage::writeFileAtomically(planted, "ours"));
+    EXPECT_FALSE(Storage::readFile(planted).has_value());
+    EXPECT_EQ(Storage::readFile(target), QByteArray("theirs"));
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
     Storage::setRoot(QString());
 }
