@@ -4,6 +4,7 @@
 #include "platform/Storage.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -219,5 +220,17 @@ TEST(PrivateStorage, WritesReplaceTheFileWholeAndNeverGoThroughALink)
     EXPECT_FALSE(Storage::readFile(planted).has_value());
     EXPECT_EQ(Storage::readFile(target), QByteArray("theirs"));
     EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    // Nor a planted folder link, at the end of the path or above it.
+    QTemporaryDir outside;
+    const QString folderLink = Storage::temporaryDirectory() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(outside.path(), folderLink));
+    EXPECT_FALSE(Storage::writeFileAtomically(folderLink + QStringLiteral("/x.data"), "ours"));
+    EXPECT_FALSE(Storage::writeFileAtomically(folderLink + QStringLiteral("/deeper/x.data"), "ours"));
+    EXPECT_TRUE(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QFile theirs(outside.filePath(QStringLiteral("x.data")));
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+    theirs.write("theirs");
+    theirs.close();
+    EXPECT_FALSE(Storage::readFile(folderLink + QStringLiteral("/x.data")).has_value());
     Storage::setRoot(QString());
 }
