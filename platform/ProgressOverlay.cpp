@@ -93,7 +93,7 @@ void ProgressOverlay::show(const QString& status)
     // The shade comes only when the wait lasts: a reply within the grace
     // time never has the whole window drawn twice, under and without it.
     const quint64 generation = ++m_generation;
-    Scheduler::instance().singleShot(kShadeDelayMs, this, [this, generation] {
+    m_shadeTimer = Scheduler::instance().singleShot(kShadeDelayMs, this, [this, generation] {
         if (generation != m_generation || !m_shown || !m_widget)
             return;
         place();
@@ -121,6 +121,10 @@ void ProgressOverlay::hide()
         qApp->removeEventFilter(this);
     m_shown = false;
     ++m_generation;
+    if (m_shadeTimer) {
+        Scheduler::instance().cancel(m_shadeTimer);
+        m_shadeTimer = 0;
+    }
     if (m_widget)
         m_widget->hide();
 }

@@ -37,6 +37,7 @@ private:
     bool m_shown = false;
     int m_holds = 0;
     quint64 m_generation = 0; // of the pending shade
+    quint64 m_shadeTimer = 0;
     QString m_status;
     QPointer<QWidget> m_widget;
     QPointer<QLabel> m_label;
