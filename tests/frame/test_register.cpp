@@ -123,7 +123,7 @@ TEST_F(RegisterTest, SubmitSendsTheEncryptedPasswordIntactAndHandsTheNumberBack)
     EXPECT_EQ(heard, QStringList { QStringLiteral("13912345678") });
 
     AlertView* alert = AlertView::lastOpenAlert();
-    EXPECT_EQ(alert->tag(), RegisterViewController::kSuccessAlertTag);
+    EXPECT_EQ(alert->tag(), 1000);
     EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("提示"));
     EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("注册成功，请登录"));
     alert->button(0)->click(); // only closes
@@ -181,7 +181,7 @@ TEST_F(RegisterTest, SmsCodeRequestChecksTheNumberThenCountsDownOnSuccess)
     const RecordedRequest sent = server->last(QStringLiteral("getVerify.json"));
     EXPECT_EQ(sent.queryKeys(), (QStringList { QStringLiteral("mobile"), QStringLiteral("type") }));
     EXPECT_EQ(sent.queryValue(QStringLiteral("type")), QStringLiteral("0"));
-    EXPECT_EQ(checkBtn->text(), SmsCodeCountdown::kIdleTitle);
+    EXPECT_EQ(checkBtn->text(), QStringLiteral("获取验证码"));
     advance(1000);
     EXPECT_EQ(checkBtn->text(), QStringLiteral("重新发送(60)"));
     EXPECT_FALSE(checkBtn->isEnabled());

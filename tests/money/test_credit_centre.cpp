@@ -277,7 +277,7 @@ TEST_F(CreditCentreTest, AnAppealHandsOverTheOrderOfItsRow)
     cell(1)->btn()->click();
     AlertView* prompt = AlertView::lastOpenAlert();
     ASSERT_NE(prompt, nullptr);
-    EXPECT_EQ(prompt->tag(), WorkSideHandOver::kNotInstalledTag);
+    EXPECT_EQ(prompt->tag(), 123);
     prompt->clickButton(1);
     EXPECT_EQ(opener.opened.last(), AppSettings::instance().workSideStorePage);
 }

@@ -95,7 +95,7 @@ protected:
         static_cast<QDialog*>(dialog)->accept();
         AlertView* alert = AlertView::lastOpenAlert();
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->tag(), PhotoUpload::kAlertTag);
+        EXPECT_EQ(alert->tag(), 6000);
         EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("确定要上传这张照片吗"));
         alert->button(alertButton)->click();
     }
