@@ -1,5 +1,6 @@
 #include "frame/SUNSlideSwitchView.h"
 
+#include "foundation/util/StretchableImage.h"
 #include "foundation/widgets/StepAnimation.h"
 #include "frame/TextNumber.h"
 #include "platform/NotificationCenter.h"
@@ -121,7 +122,7 @@ private:
 
 QImage badgeBackground()
 {
-    QImage image(QStringLiteral(":/images/icon_num_bg.png"));
+    QImage image = readImageFile(QStringLiteral(":/images/icon_num_bg.png"));
     if (!image.isNull())
         return image;
     // A red disc stands in while the bundle lacks the picture.

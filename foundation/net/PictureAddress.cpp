@@ -1,6 +1,7 @@
 #include "foundation/net/PictureAddress.h"
 
 #include "foundation/net/RequestUrl.h"
+#include "foundation/util/StretchableImage.h"
 #include "platform/ImageLoader.h"
 
 namespace PictureAddress
@@ -27,7 +28,7 @@ QString placeholderName(const QString& picCode)
 
 QImage bundleImage(const QString& name)
 {
-    return name.isEmpty() ? QImage() : QImage(QStringLiteral(":/images/") + name);
+    return name.isEmpty() ? QImage() : readImageFile(QStringLiteral(":/images/") + name);
 }
 
 void showOnButton(QAbstractButton* button, const QString& userId, const QString& picCode, const QImage& placeholder)

@@ -14,19 +14,14 @@
 namespace
 {
 
-// QPixmap::load lets every image plugin (SVG, GIF, ICO, JPEG...) claim a
-// file before the built-in PNG reader, which loads them all on the first
-// picture; the bundle's pictures are what their suffix says, so only that
-// reader is asked.
+// Bundle pictures are read again for every row that shows them.
 QPixmap loadBundled(const QString& path)
 {
     const QString key = QStringLiteral("bundled:") + path;
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    const QImage image = readImageFile(path);
     if (image.isNull())
         return {};
     pixmap = QPixmap::fromImage(image);
@@ -110,6 +105,14 @@ void StretchableImage::paint(QPainter& painter, const QRectF& target) const
             painter.drawPixmap(dst, pixmap, src);
         }
     }
+}
+
+QImage readImageFile(const QString& path)
+{
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    return reader.read();
 }
 
 QPixmap imageWithName(const QString& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QSize>
@@ -25,6 +26,10 @@ struct StretchableImage {
     static StretchableImage withCapFractions(const QPixmap& pixmap, double left, double top);
 };
 
+// The picture at `path`, read by the reader its suffix names (QImage's own
+// loading lets every image plugin claim the file first, loading them all);
+// a path without a suffix is recognised by its content.
+QImage readImageFile(const QString& path);
 // The image ":/images/<name>"; a name without an extension also finds
 // "<name>.png" and "<name>@2x.png". A null pixmap when there is none.
 QPixmap imageWithName(const QString& name);
