@@ -51,7 +51,9 @@ ZT_QUICK=$quick ZT_JOBS=$jobs ZT_LSAN_SUPPRESSIONS="$PWD/.ci/lsan.supp" dbus-run
 '
 step=$SECONDS
 if [ "$quick" != 1 ] && command -v clang++ >/dev/null; then
-  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_BUILD_TESTS=OFF
+  # -O1 -g1, as libFuzzer suggests: quicker to build than -O2 -g, as quick to run.
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_BUILD_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   cmake --build build-fuzz --parallel "$jobs" --target fuzz_parsers
   lap "fuzz build"
   echo "== fuzzing the reply parsers for 60 s"
