@@ -6,9 +6,11 @@
 #include "platform/AppSettings.h"
 #include "platform/PushClient.h"
 #include "platform/PushSocket.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WindowHost.h"
 
 #include <QApplication>
+#include <csignal>
 
 int AppMain::run(QApplication& app)
 {
@@ -21,5 +23,13 @@ int AppMain::run(QApplication& app)
     delegate.attachToApplication(&app);
     delegate.listenForPushes(PushSocket::defaultName());
     delegate.didFinishLaunchingWithOptions({});
-    return app.exec();
+    // Ended by the session: the same shutdown as closing the window; a
+    // second signal ends the app at once.
+    TerminationSignals::install([](int signal) {
+        std::signal(signal, SIG_DFL);
+        QCoreApplication::quit();
+    });
+    const int status = app.exec();
+    TerminationSignals::uninstall();
+    return status;
 }

@@ -160,8 +160,8 @@ MyViewController* MainViewController::makeFirstScreen(int index)
         screen = new LeaningCenterViewController;
         break;
     default:
-        // Sections whose first screens are not built yet show an empty
-        // screen with their title.
+        // An index past the section table shows an empty screen rather
+        // than nothing.
         return new PlaceholderViewController(sectionTitle(index));
     }
     screen->setTitleStr(sectionTitle(index));

@@ -2,7 +2,9 @@
 // throw-away configuration, stopped at the end), fetched by the download
 // manager and by `curl -o` in the same run, alternately, best of three each;
 // prints the time ratio and the peak resident memory the manager added for a
-// 20 MB and for the 200 MB file.
+// 20 MB and for the 200 MB file, beside curl's own peak resident size. The
+// 200 MB file is fetched once more with nginx and every thread of this
+// process on one CPU: the growth must stay bounded there too.
 #include "learning/downloads/FilesDownManage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Storage.h"
@@ -20,11 +22,15 @@
 #include <QTextStream>
 #include <QThread>
 #include <limits>
+#include <sched.h>
+#include <sys/resource.h>
 
 namespace
 {
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr int kRounds = 3;
+// Peak resident growth allowed for the 200 MB file, whatever its size.
+constexpr qint64 kGrowthGoalKb = 32 * 1024;
 
 qint64 statusKb(const char* field)
 {
@@ -58,6 +64,40 @@ bool writeSample(const QString& path, qint64 size)
         file.write(block.constData(), std::min<qint64>(block.size(), size - written));
     }
     return true;
+}
+
+// Largest resident size of the children waited for so far (curl runs), kB.
+qint64 childrenPeakKb()
+{
+    rusage usage {};
+    return getrusage(RUSAGE_CHILDREN, &usage) == 0 ? usage.ru_maxrss : 0;
+}
+
+// Puts every thread of this process and the server's processes on the CPU
+// this thread runs on now, or lets them all go again.
+void pinToOneCpu(bool pin, qint64 serverPid)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (pin) {
+        CPU_SET(sched_getcpu(), &set);
+    } else {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            CPU_SET(cpu, &set);
+    }
+    QList<int> ids;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ids << task.toInt();
+    ids << int(serverPid);
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(serverPid));
+    if (children.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& child : children.readAll().split(' ')) {
+            if (child.trimmed().toInt() > 0)
+                ids << child.trimmed().toInt();
+        }
+    }
+    for (int id : std::as_const(ids))
+        sched_setaffinity(id, sizeof(set), &set);
 }
 
 quint16 freePort()
@@ -190,6 +230,17 @@ int main(int argc, char** argv)
         bestOurs = std::min(bestOurs, ours);
         peakBig = std::max(peakBig, peak);
     }
+    const qint64 curlPeak = childrenPeakKb();
+
+    // The same file with the server, the network thread and this one sharing
+    // a CPU, where the network thread can run far ahead of the file writes.
+    qint64 peakOneCpu = 0;
+    pinToOneCpu(true, nginx.processId());
+    for (int round = 0; round < kRounds; ++round)
+        peakOneCpu
+            = std::max(peakOneCpu, timeManager(base + QStringLiteral("big.bin"), QStringLiteral("big.bin")).second);
+    pinToOneCpu(false, nginx.processId());
+
     const bool same = QFile(curlOut).size() == 200 * kMiB
         && QFile(Storage::documentsDirectory() + QStringLiteral("/DownLoad/doc/big.bin")).size() == 200 * kMiB;
 
@@ -204,7 +255,11 @@ int main(int argc, char** argv)
     out << "  download manager: " << QString::number(double(bestOurs) / 1e6, 'f', 1) << " ms\n";
     out << "  ratio (manager / curl): " << QString::number(double(bestOurs) / double(bestCurl), 'f', 3)
         << " (goal <= 1.05)\n";
-    out << "  peak resident growth: " << small.second << " kB for 20 MB, " << peakBig << " kB for 200 MB\n";
+    out << "  peak resident growth: " << small.second << " kB for 20 MB, " << peakBig << " kB for 200 MB, "
+        << peakOneCpu << " kB for 200 MB on one CPU (goal < " << kGrowthGoalKb << " kB for any size)\n";
+    out << "  curl's peak resident size: " << curlPeak << " kB\n";
+    if (std::max(peakBig, peakOneCpu) >= kGrowthGoalKb)
+        out << "  resident growth goal not met\n";
     if (!same) {
         out << "  files incomplete\n";
         return 1;

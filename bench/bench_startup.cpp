@@ -1,174 +1,184 @@
-// Cold start of the app to its first screen drawn (the home page of a stored
-// user, offscreen), and its resident memory at the home page, each against a
-// bare Qt Widgets window started the same way: every run is a new process,
-// timed from its start to the end of its first paint. Prints both ratios.
-//   bench_startup [rounds]           (default 7; medians are compared)
-//   bench_startup --child app|bare   (one run; used by the parent)
-#include "app/AppMain.h"
+// Start-up of the app against a bare Qt Widgets program: each is started as
+// a process of its own, offscreen, and ends right after its first paint: the
+// app's when the home page of a stored, signed-in user shows the grab list
+// filled from the fake server this program serves; the bare program's when
+// its window (one label) is drawn. Prints, as medians of paired rounds, the
+// process CPU time (user + system, from wait4) and the peak resident memory
+// (VmHWM) of each, and their ratios.
+//   bench_startup [rounds]   (default and least 15)
+#include "bench/BenchClock.h"
 #include "foundation/model/UsersTool.h"
+#include "foundation/util/MyMD5.h"
 #include "platform/CredentialStore.h"
 #include "platform/Storage.h"
 #include "tests/support/FakeServer.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QLabel>
-#include <QProcess>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
-#include <memory>
+#include <csignal>
+#include <fcntl.h>
 #include <optional>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
-constexpr int kSettleMs = 1000; // after the first paint, before memory is read
+constexpr int kLeastRounds = 15;
 constexpr int kChildTimeoutMs = 60000;
-const char* const kStorageVariable = "ZT_BENCH_STORAGE";
-
-qint64 monotonicNs()
-{
-    // The steady clock is the system's monotonic clock: comparable across processes.
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-qint64 residentKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Waits for the first paint of the widget named `target`, lets that paint
-// pass finish, then reports when it ended and, a little later, the memory.
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(const QString& target)
-        : m_target(target)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!m_seen && event->type() == QEvent::Paint && watched->objectName() == m_target) {
-            m_seen = true;
-            QTimer::singleShot(0, this, [this] {
-                const qint64 painted = monotonicNs();
-                QTimer::singleShot(kSettleMs, this, [painted] {
-                    QTextStream(stdout) << "paint=" << painted << " rss=" << residentKb() << Qt::endl;
-                    QCoreApplication::exit(0);
-                });
-            });
-        }
-        return false;
-    }
-
-private:
-    QString m_target;
-    bool m_seen = false;
-};
-
-int runBare(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    FirstPaint watch(QStringLiteral("bareLabel"));
-    app.installEventFilter(&watch);
-    QWidget window;
-    window.resize(320, 568);
-    auto* label = new QLabel(QStringLiteral("抢单 我的任务 我的消息"), &window);
-    label->setObjectName(QStringLiteral("bareLabel"));
-    label->setGeometry(0, 0, 320, 44);
-    window.show();
-    return app.exec();
-}
-
-// What the app's main does, with the storage root of the parent's stored user.
-int runApp(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    FirstPaint watch(QStringLiteral("tab100")); // the first title of the home page's tab strip
-    app.installEventFilter(&watch);
-    Storage::setRoot(qEnvironmentVariable(kStorageVariable));
-    return AppMain::run(app);
-}
+constexpr double kGoalStart = 1.3;
+constexpr double kGoalMemory = 1.5;
 
 struct Run {
-    double startMs;
-    qint64 rssKb;
+    double cpuMs = 0;
+    double peakMb = 0;
 };
 
-std::optional<Run> runChild(const QString& kind, const QProcessEnvironment& env)
+// The first page of the grab list: twenty orders open for grabbing.
+QByteArray grabPage()
 {
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    QEventLoop loop;
-    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kChildTimeoutMs, &loop, &QEventLoop::quit);
-    const qint64 started = monotonicNs();
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), kind });
-    // The parent keeps serving the app's requests while it waits.
-    loop.exec();
-    if (child.state() != QProcess::NotRunning) {
-        child.kill();
-        child.waitForFinished();
-        return std::nullopt;
+    QJsonArray rows;
+    for (int i = 0; i < 20; ++i) {
+        rows.append(QJsonObject {
+            { "dealStat", "00" },
+            { "linkMan", "王建国" },
+            { "linkTel", QStringLiteral("139%1").arg(11110000 + i) },
+            { "sendTime", QStringLiteral("2015-06-20 09:%1:32").arg(i, 2, 10, QLatin1Char('0')) },
+            { "subjectName", QStringLiteral("京A%1 追尾事故查勘").arg(12300 + i) },
+            { "id", 100000 + i },
+            { "orderNo", QStringLiteral("GD2015062000%1").arg(i, 2, 10, QLatin1Char('0')) },
+            { "workAddress", "北京市朝阳区建国路88号" },
+            { "fmHandoutId", QString::number(55000 + i) },
+            { "mileage", "12.5" },
+            { "baseMoney", "150.00" },
+            { "buyerUserId", "3000012" },
+            { "travelMoney", "25.00" },
+            { "carNo", QStringLiteral("京A%1").arg(12300 + i) },
+            { "caseNo", QStringLiteral("RDAA2015110100001234%1").arg(i, 2, 10, QLatin1Char('0')) },
+            { "serviceMoney", "175.00" },
+            { "reapMoney", "160.00" },
+            { "buyerMobile", "01065001234" },
+            { "isAlow", "1" },
+            { "sellerUserame", "13800138000" },
+            { "orderType", "0" },
+            { "orGName", "中国人民财产保险北京分公司" },
+        });
     }
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        if (!line.startsWith("paint="))
-            continue;
-        const QList<QByteArray> parts = line.split(' ');
-        const qint64 painted = parts.value(0).mid(6).toLongLong();
-        const qint64 rss = parts.value(1).mid(4).toLongLong();
-        return Run { (painted - started) / 1e6, rss };
-    }
-    return std::nullopt;
+    const QJsonObject reply { { "code", "success" }, { "message", "查询成功" }, { "pageCount", 3 }, { "list", rows } };
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
-template <class T> T median(std::vector<T> values)
+// Starts `program` and waits for its end while the event loop keeps serving
+// its requests. Its CPU time comes from wait4; its peak memory from what it
+// prints, since wait4's figure would count the parent's memory at the fork.
+std::optional<Run> runChild(const QString& program, const std::vector<QByteArray>& environment)
+{
+    const QByteArray path = program.toLocal8Bit();
+    char* argv[] = { const_cast<char*>(path.constData()), nullptr };
+    std::vector<char*> envp;
+    for (const QByteArray& entry : environment)
+        envp.push_back(const_cast<char*>(entry.constData()));
+    envp.push_back(nullptr);
+
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (spawned != 0) {
+        close(output[0]);
+        return std::nullopt;
+    }
+
+    int status = 0;
+    rusage usage {};
+    bool ended = false;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) {
+            ended = true;
+            loop.quit();
+        }
+    });
+    poll.start(1);
+    QTimer::singleShot(kChildTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!ended) {
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &usage);
+    }
+    QByteArray printed;
+    char buffer[4096];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, n);
+    close(output[0]);
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    qint64 peakKb = 0;
+    for (const QByteArray& line : printed.split('\n'))
+        if (line.startsWith("peak_kb="))
+            peakKb = line.mid(8).toLongLong();
+    if (peakKb <= 0)
+        return std::nullopt;
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return Run { cpuMs, peakKb / 1024.0 };
+}
+
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+} // namespace
 
-int runParent(int argc, char** argv)
+int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    const int rounds = std::max(1, QCoreApplication::arguments().value(1, QStringLiteral("7")).toInt());
+    QCoreApplication app(argc, argv);
+    const int rounds = std::max(kLeastRounds, QCoreApplication::arguments().value(1).toInt());
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    // The app's requests at load: a refused silent sign-in, the same version.
+    // Everything the app reads at start, from fixtures, and a full first
+    // page of the grab list.
     FakeServer server;
     if (!server.listenLocal()) {
         err << "bench_startup: cannot listen on loopback\n";
         return 1;
     }
-    server.setJson(QStringLiteral("login.json"), R"({"code":"fail","message":""})");
-    server.setJson(QStringLiteral("getVersionInfo.json"),
-        R"({"code":"success","message":"","versionInfo":{"versionCode":"1.6"}})");
+    server.setFixtureDir(QStringLiteral(ZT_FIXTURES_DIR));
+    server.setJson(QStringLiteral("queryOrder.json"), grabPage());
 
-    // A stored user, so the first screen is the home page.
-    QTemporaryDir storage;
-    Storage::setRoot(storage.path());
+    // A signed-in user who may take orders, kept as the app keeps one, so
+    // that the first screen is the home page.
+    QTemporaryDir home;
+    const QString storage = home.filePath(QStringLiteral("storage"));
+    Storage::setRoot(storage);
     ZTUser user;
     user.userId = "1000001";
     user.loginName = "13800138000";
     user.mobile = "13800138000";
     user.auditStat = "0";
     user.idBusy = "0";
+    user.loginPwd = MyMD5::signInDigest(QStringLiteral("abc123"));
     UsersTool::sharedUsersTool().addUser(user);
     CredentialStore::instance().waitForPendingWrites();
 
@@ -176,41 +186,59 @@ int runParent(int argc, char** argv)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZT_SERVICE_ROOT"), server.serviceRoot());
     env.insert(QStringLiteral("ZT_SERVLET_ROOT"), server.servletRoot());
-    env.insert(QString::fromLatin1(kStorageVariable), storage.path());
+    env.insert(QStringLiteral("ZT_BENCH_STORAGE"), storage);
+    env.insert(QStringLiteral("ZT_PUSH_SOCKET"), home.filePath(QStringLiteral("push")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    std::vector<QByteArray> environment;
+    for (const QString& entry : env.toStringList())
+        environment.push_back(entry.toLocal8Bit());
 
-    // Alternate the two, so neither pays alone for a warm cache or a noisy moment.
-    std::vector<double> appMs, bareMs;
-    std::vector<qint64> appKb, bareKb;
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString appProgram = dir + QStringLiteral("/bench_startup_app");
+    const QString bareProgram = dir + QStringLiteral("/bench_startup_bare");
+
+    // Once each untimed, so that both find the libraries and fonts cached.
+    server.clearLog();
+    if (!runChild(bareProgram, environment) || !runChild(appProgram, environment)) {
+        err << "bench_startup: a first run did not reach its first paint\n";
+        return 1;
+    }
+    const qsizetype requestsPerStart = server.requests().size();
+
+    // Alternate the order, so that neither pays alone for a busy moment.
+    std::vector<double> appMs, bareMs, appMb, bareMb, startRatios, memoryRatios;
     for (int round = 0; round < rounds; ++round) {
-        for (const QString& kind : round % 2 ? QStringList { QStringLiteral("app"), QStringLiteral("bare") }
-                                             : QStringList { QStringLiteral("bare"), QStringLiteral("app") }) {
-            const auto run = runChild(kind, env);
-            if (!run) {
-                err << "bench_startup: the " << kind << " run did not reach its first paint\n";
-                return 1;
-            }
-            (kind == QLatin1String("app") ? appMs : bareMs).push_back(run->startMs);
-            (kind == QLatin1String("app") ? appKb : bareKb).push_back(run->rssKb);
+        std::optional<Run> app, bare;
+        if (round % 2) {
+            app = runChild(appProgram, environment);
+            bare = runChild(bareProgram, environment);
+        } else {
+            bare = runChild(bareProgram, environment);
+            app = runChild(appProgram, environment);
         }
+        if (!app || !bare) {
+            err << "bench_startup: the " << (app ? "bare" : "app") << " run did not reach its first paint\n";
+            return 1;
+        }
+        appMs.push_back(app->cpuMs);
+        bareMs.push_back(bare->cpuMs);
+        appMb.push_back(app->peakMb);
+        bareMb.push_back(bare->peakMb);
+        startRatios.push_back(app->cpuMs / bare->cpuMs);
+        memoryRatios.push_back(app->peakMb / bare->peakMb);
     }
 
-    const double app0 = median(appMs), bare0 = median(bareMs);
-    const double appMb = median(appKb) / 1024.0, bareMb = median(bareKb) / 1024.0;
-    out << "runs: " << rounds << " of each, medians\n";
-    out << "cold start to first paint: app " << QString::number(app0, 'f', 1) << " ms, bare window "
-        << QString::number(bare0, 'f', 1) << " ms\n";
-    out << "resident memory at the home page: app " << QString::number(appMb, 'f', 1) << " MB, bare window "
-        << QString::number(bareMb, 'f', 1) << " MB\n";
-    out << "ratio start-up app/bare: " << QString::number(app0 / bare0, 'f', 2) << " (goal: at most 1.3)\n";
-    out << "ratio memory app/bare:   " << QString::number(appMb / bareMb, 'f', 2) << " (goal: at most 2)\n";
+    const double start = median(startRatios);
+    const double memory = median(memoryRatios);
+    out << "start to first paint, offscreen, each a process of its own; medians of " << rounds << " paired rounds\n";
+    out << "app: home page with the grab list filled (" << requestsPerStart << " requests to the fake server)\n";
+    out << "process CPU time: app " << QString::number(median(appMs), 'f', 1) << " ms, bare Qt Widgets window "
+        << QString::number(median(bareMs), 'f', 1) << " ms\n";
+    out << "peak resident memory: app " << QString::number(median(appMb), 'f', 1) << " MB, bare Qt Widgets window "
+        << QString::number(median(bareMb), 'f', 1) << " MB\n";
+    out << "ratio start-up app/bare: " << QString::number(start, 'f', 3) << " (goal: at most " << kGoalStart << ")"
+        << (start <= kGoalStart ? "" : " MISSED") << "\n";
+    out << "ratio memory app/bare:   " << QString::number(memory, 'f', 3) << " (goal: at most " << kGoalMemory << ")"
+        << (memory <= kGoalMemory ? "" : " MISSED") << "\n";
     return 0;
-}
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
-        return qstrcmp(argv[2], "app") == 0 ? runApp(argc, argv) : runBare(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return runParent(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "frame/BusySwitch.h"
 #include "frame/MyViewController.h"
 #include "platform/LongPressRecognizer.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StateButton.h"
 
@@ -71,8 +72,13 @@ QPushButton* MyNavigationViewController::makeBackMark()
 
 QPushButton* MyNavigationViewController::makeTitleItem(const QString& title)
 {
-    QPushButton* item = barButtonItemWithTitle(title, QSize(titleItemWidth(title), 50), {});
+    constexpr int kItemHeight = 50;
+    QPushButton* item = barButtonItemWithTitle(title, QSize(titleItemWidth(title), kItemHeight), {});
     item->setObjectName(QStringLiteral("titleItem"));
+    // Taller than the bar, the item hangs below it: its title stays on the
+    // bar's middle line, level with the other items.
+    item->setStyleSheet(item->styleSheet()
+        + QStringLiteral("QPushButton { padding-bottom: %1px; }").arg(kItemHeight - NavigationController::kBarHeight));
     return item;
 }
 

@@ -11,7 +11,6 @@
 #include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -73,18 +72,15 @@ DocumentPreview::DocumentPreview(const QString& path, QWidget* parent)
         break;
     }
     case Kind::Image: {
-        auto* label = new QLabel;
+        auto* label = new QLabel(this);
         label->setAlignment(Qt::AlignCenter);
+        label->setMinimumSize(1, 1);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
         QImageReader reader(path);
         reader.setAutoTransform(true);
-        label->setPixmap(QPixmap::fromImage(reader.read()));
-        auto* scroll = new QScrollArea(this);
-        scroll->setWidget(label);
-        scroll->setWidgetResizable(true);
+        m_picture = QPixmap::fromImage(reader.read());
         m_content = label;
-        m_content->setObjectName(QStringLiteral("contentView"));
-        layout->addWidget(scroll, 1);
-        return;
+        break;
     }
     case Kind::Text:
     case Kind::Other: {
@@ -99,4 +95,24 @@ DocumentPreview::DocumentPreview(const QString& path, QWidget* parent)
     }
     m_content->setObjectName(QStringLiteral("contentView"));
     layout->addWidget(m_content, 1);
+    fitPicture();
+}
+
+void DocumentPreview::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitPicture();
+}
+
+// A picture is shown whole: scaled down to the view, never up.
+void DocumentPreview::fitPicture()
+{
+    auto* label = qobject_cast<QLabel*>(m_content);
+    if (!label || m_picture.isNull())
+        return;
+    const QSize room = label->contentsRect().size();
+    if (m_picture.width() <= room.width() && m_picture.height() <= room.height())
+        label->setPixmap(m_picture);
+    else if (!room.isEmpty())
+        label->setPixmap(m_picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

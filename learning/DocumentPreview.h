@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPixmap>
 #include <QString>
 
 // The data source of one document preview: the document's full path.
@@ -33,8 +34,14 @@ public:
     // The widget showing the document (QPdfView, QLabel or QPlainTextEdit).
     QWidget* contentView() const { return m_content; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitPicture();
+
     PreviewDataSource m_source;
     Kind m_kind;
     QWidget* m_content = nullptr;
+    QPixmap m_picture;
 };

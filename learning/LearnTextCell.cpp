@@ -13,3 +13,12 @@ LearnTextCell::LearnTextCell(QWidget* parent)
     pal.setColor(QPalette::WindowText, QColor::fromRgbF(0.47f, 0.42f, 0.42f, 1.0f));
     setPalette(pal);
 }
+
+void LearnTextCell::setSelected(bool selected)
+{
+    m_selected = selected;
+    setAutoFillBackground(selected);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xD9, 0xD9, 0xD9));
+    setPalette(pal);
+}

@@ -8,4 +8,11 @@ class LearnTextCell : public QLabel
 public:
     static constexpr int kRowHeight = 40;
     explicit LearnTextCell(QWidget* parent = nullptr);
+
+    // A selected row keeps the grey of a tapped row.
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+
+private:
+    bool m_selected = false;
 };

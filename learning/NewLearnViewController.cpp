@@ -38,7 +38,10 @@ NewLearnViewController::NewLearnViewController(QWidget* parent)
     // new generation, so an older keyword's late reply is dropped.
     m_list = new PagedList<LeaningModel>(
         kListType, [this](int page) { return pageUrl(m_keyWord, page); }, this);
-    connect(m_list, &PagedListBase::rowsChanged, m_table, &TableView::reloadData);
+    connect(m_list, &PagedListBase::rowsChanged, this, [this] {
+        m_selectedRow = -1;
+        m_table->reloadData();
+    });
     connect(m_table, &TableView::rowTapped, this, &NewLearnViewController::didSelectRow);
     NotificationCenter::defaultCenter().addObserver(
         this, QStringLiteral("queryQuestion"), [this](const QVariant& text) { search(text.toString()); });
@@ -96,6 +99,7 @@ QWidget* NewLearnViewController::cellForRow(TableView* table, int row)
     if (!cell)
         cell = new LearnTextCell;
     cell->setText(m_list->rows().at(row).fileName.text());
+    cell->setSelected(row == m_selectedRow);
     return cell;
 }
 
@@ -104,6 +108,11 @@ void NewLearnViewController::didSelectRow(int row)
     const std::optional<LeaningModel> file = m_list->rowAt(row);
     if (!file)
         return;
+    for (const int shown : { m_selectedRow, row }) {
+        if (auto* cell = qobject_cast<LearnTextCell*>(m_table->visibleCellForRow(shown)))
+            cell->setSelected(shown == row);
+    }
+    m_selectedRow = row;
     const QString style = file->fileStyle.text();
     if (style == QLatin1String("0")) {
         // The path is announced first, so a file already on disk (announced

@@ -35,6 +35,8 @@ public:
     QString keyWord() const { return m_keyWord; }
     const PagedList<LeaningModel>& list() const { return *m_list; }
     TableView* tableView() const { return m_table; }
+    // The row tapped last, kept selected until the rows change; -1 for none.
+    int selectedRow() const { return m_selectedRow; }
 
     void search(const QString& keyWord);
     void footerRereshing();
@@ -49,4 +51,5 @@ private:
     TableView* m_table;
     PagedList<LeaningModel>* m_list;
     DocumentFetch m_fetch;
+    int m_selectedRow = -1;
 };

@@ -39,6 +39,8 @@ void TextViewController::uiconfig()
     m_timeLabel = makeLabel("timeLabel", Qt::AlignRight, 12);
     m_webView = new HtmlView(this);
     m_webView->setObjectName(QStringLiteral("webView"));
+    // Text kept off the screen's edges, as a web page's body margin would.
+    m_webView->document()->setDocumentMargin(8);
     m_webView->show();
     layoutViews();
 }

@@ -20,6 +20,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +81,7 @@ AccountCashController::AccountCashController(QWidget* parent)
     m_cashBtn
         = AccessForm::makeButton(this, QStringLiteral("cashBtn"), QStringLiteral("提现"), QRect(20, 320, 280, 40));
     connect(m_cashBtn, &QPushButton::clicked, this, &AccountCashController::clickCash);
+    WindowHost::setSubmitButton(this, m_cashBtn);
     m_statsLabel
         = MoneyForm::caption(this, QRect(20, 370, 280, 40), QStringLiteral("提现申请提交后将在1-3个工作日内到账"));
     m_statsLabel->setObjectName(QStringLiteral("statsLabel"));

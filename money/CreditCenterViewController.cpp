@@ -324,7 +324,8 @@ QWidget* CreditCenterViewController::cellForRow(TableView* table, int row)
         QPushButton* button = cell->btn();
         connect(button, &QPushButton::clicked, this, [this, button] { shenSuClick(button); });
     }
-    cell->fillData(row, m_reviewArray.value(row));
+    static const OrderNoModel none;
+    cell->fillData(row, row >= 0 && row < m_reviewArray.size() ? m_reviewArray.at(row) : none);
     return cell;
 }
 

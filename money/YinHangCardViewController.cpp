@@ -15,6 +15,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,7 @@ void YinHangCardViewController::uiconfig()
     m_cashBtn
         = AccessForm::makeButton(form, QStringLiteral("cashBtn"), QStringLiteral("确认绑定"), QRect(20, 410, 280, 40));
     connect(m_cashBtn, &QPushButton::clicked, this, &YinHangCardViewController::cashClick);
+    WindowHost::setSubmitButton(form, m_cashBtn);
 
     m_statsLabel = MoneyForm::caption(form, QRect(20, 460, 280, 40), QStringLiteral("请绑定本人名下的银行卡"));
     m_statsLabel->setObjectName(QStringLiteral("statsLabel"));

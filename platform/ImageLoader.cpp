@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -61,6 +62,11 @@ void ImageLoader::load(const QString& url, QObject* context, Handler handler)
 
 void ImageLoader::get(const QString& url, bool cached, QObject* context, Handler handler)
 {
+    if (m_misses.contains(url)) {
+        if (handler)
+            handler({});
+        return;
+    }
     const QString key = waitKey(cached, url);
     const bool inFlight = m_waiting.contains(key);
     m_waiting[key].append({ context, context != nullptr, std::move(handler) });
@@ -89,8 +95,7 @@ void ImageLoader::get(const QString& url, bool cached, QObject* context, Handler
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status >= 400) {
-            qCInfo(lcNet).noquote() << "picture not fetched:" << Log::withoutQuery(url);
-            deliver(url, cached, {});
+            miss(url, cached, "not fetched");
             return;
         }
         decode(url, reply->readAll(), cached, true);
@@ -110,6 +115,10 @@ void ImageLoader::decode(const QString& url, const QByteArray& bytes, bool cache
             [self, url, bytes, cached, fromNetwork, image] {
                 if (!self)
                     return;
+                if (image.isNull() && fromNetwork) {
+                    self->miss(url, cached, "not a picture");
+                    return;
+                }
                 if (cached && !image.isNull()) {
                     self->m_memory.insert(url, new QImage(image));
                     if (fromNetwork) {
@@ -134,9 +143,32 @@ void ImageLoader::deliver(const QString& url, bool cached, const QImage& image)
     }
 }
 
+void ImageLoader::miss(const QString& url, bool cached, const char* why)
+{
+    m_misses.insert(url);
+    // The log leaves the query out, so addresses of one servlet read alike:
+    // one line for them all.
+    const QString line = QStringLiteral("picture %1 (not asked again this session): %2")
+                             .arg(QLatin1String(why), Log::withoutQuery(url));
+    if (!m_logged.contains(line)) {
+        m_logged.insert(line);
+        qCInfo(lcNet).noquote() << line;
+    }
+    deliver(url, cached, {});
+}
+
 void ImageLoader::clearMemoryCache()
 {
     m_memory.clear();
+    m_misses.clear();
+    m_logged.clear();
+}
+
+void ImageLoader::forget(const QString& url)
+{
+    m_misses.remove(url);
+    m_memory.remove(url);
+    QFile::remove(diskCachePath(url));
 }
 
 void ImageLoader::showOn(

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -20,6 +21,9 @@ class QWidget;
 //
 // `fetch` reads the address every time; `load` first asks a memory cache,
 // then a disk cache in the private storage, and keeps what it fetched.
+// An address that gave no picture is a miss for the rest of the session:
+// logged once and answered at once with a null image, however often rows
+// scrolling into view ask for it again.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -44,7 +48,11 @@ public:
     static void setLabelImage(QLabel* label, const QImage& image);
     static QImage labelImage(const QLabel* label);
 
+    // Forgets the pictures and the misses held in memory.
     void clearMemoryCache();
+    // Forgets everything known of one address (a new picture was put there).
+    void forget(const QString& url);
+    bool isMiss(const QString& url) const { return m_misses.contains(url); }
     static QString diskCacheDirectory();
     static QString diskCachePath(const QString& url);
 
@@ -55,6 +63,7 @@ private:
         void (*set)(QWidget*, const QImage&));
     void decode(const QString& url, const QByteArray& bytes, bool cached, bool fromNetwork);
     void deliver(const QString& url, bool cached, const QImage& image);
+    void miss(const QString& url, bool cached, const char* why);
 
     struct Waiter {
         QPointer<QObject> context;
@@ -63,6 +72,8 @@ private:
     };
     QNetworkAccessManager* m_network;
     QCache<QString, QImage> m_memory;
+    QSet<QString> m_misses;
+    QSet<QString> m_logged;
     // Handlers waiting per (cached?, url).
     QHash<QString, QList<Waiter>> m_waiting;
 };

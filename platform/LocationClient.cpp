@@ -80,6 +80,12 @@ void LocationClient::startUserLocationService()
         Q_EMIT didFailToLocateUser(QStringLiteral("no position source"));
         return;
     }
+    if (m_updating) {
+        // No fix since the last start: restart. A platform source asked to
+        // start while running only complains ("Already running").
+        qCDebug(lcApp) << "location: no fix yet, restarting updates";
+        m_source->stopUpdates();
+    }
     m_updating = true;
     m_source->startUpdates();
 }

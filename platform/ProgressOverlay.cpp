@@ -1,11 +1,48 @@
 #include "platform/ProgressOverlay.h"
 
+#include "platform/Scheduler.h"
 #include "platform/WindowHost.h"
+
+#include <QApplication>
 
 #include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
+
+namespace
+{
+// Black at half opacity.
+class Shade : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override { QPainter(this).fillRect(event->rect(), QColor(0, 0, 0, 128)); }
+};
+constexpr int kShadeDelayMs = 200;
+
+bool isTouch(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
 
 ProgressOverlay& ProgressOverlay::instance()
 {
@@ -19,31 +56,50 @@ void ProgressOverlay::show(const QString& status)
     if (m_shown && status == m_status && (!host || (m_widget && m_widget->parentWidget() == host)))
         return;
     m_status = status;
-    m_shown = true;
     if (m_widget && m_widget->parentWidget() != host) {
         m_widget->deleteLater();
         m_widget = nullptr;
     }
+    if (!m_shown) {
+        m_shown = true;
+        // Touches are taken from the first moment.
+        qApp->installEventFilter(this);
+    }
     if (!host)
         return;
     if (!m_widget) {
-        m_widget = new QWidget(host);
+        m_widget = new Shade(host);
         m_widget->setObjectName(QStringLiteral("progressOverlay"));
-        m_widget->setAttribute(Qt::WA_StyledBackground);
-        m_widget->setStyleSheet(QStringLiteral("#progressOverlay { background: rgba(0, 0, 0, 128); }"));
+        m_widget->hide();
         auto* layout = new QVBoxLayout(m_widget);
         m_label = new QLabel(m_widget);
         m_label->setObjectName(QStringLiteral("progressStatus"));
         m_label->setTextFormat(Qt::PlainText);
         m_label->setAlignment(Qt::AlignCenter);
-        m_label->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+        // Palette and font rather than a style sheet: style sheets make
+        // each paint dearer.
+        QPalette palette = m_label->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        m_label->setPalette(palette);
+        QFont font = m_label->font();
+        font.setPixelSize(15);
+        m_label->setFont(font);
         layout->addWidget(m_label);
         host->installEventFilter(this);
     }
     m_label->setText(status);
-    place();
-    m_widget->show();
-    m_widget->raise();
+    if (m_widget->isVisible())
+        return;
+    // The shade comes only when the wait lasts: a reply within the grace
+    // time never has the whole window drawn twice, under and without it.
+    const quint64 generation = ++m_generation;
+    m_shadeTimer = Scheduler::instance().singleShot(kShadeDelayMs, this, [this, generation] {
+        if (generation != m_generation || !m_shown || !m_widget)
+            return;
+        place();
+        m_widget->show();
+        m_widget->raise();
+    });
 }
 
 void ProgressOverlay::retain(const QString& status)
@@ -61,7 +117,14 @@ void ProgressOverlay::release()
 void ProgressOverlay::hide()
 {
     m_holds = 0;
+    if (m_shown)
+        qApp->removeEventFilter(this);
     m_shown = false;
+    ++m_generation;
+    if (m_shadeTimer) {
+        Scheduler::instance().cancel(m_shadeTimer);
+        m_shadeTimer = 0;
+    }
     if (m_widget)
         m_widget->hide();
 }
@@ -76,5 +139,10 @@ bool ProgressOverlay::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_widget && watched == m_widget->parentWidget() && event->type() == QEvent::Resize)
         place();
+    // Only what comes from the window system, as the shade itself would take
+    // it: events handed to a widget directly go where they were sent.
+    if (m_shown && m_widget && event->spontaneous() && isTouch(event->type()) && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == m_widget->window())
+        return true;
     return QObject::eventFilter(watched, event);
 }

@@ -8,9 +8,11 @@
 
 // The one modal progress indicator of the app: black at half opacity over
 // the active window, with a status text, taking every touch until it goes.
-// Showing it while it is up only changes its text, and not even that (no
-// repaint) when the text is the same. Requests hold it by count: it goes up
-// with the first hold and comes down after the last.
+// The touches are taken at once; the shade is drawn once it has been up for
+// 0.2 s, so that a quick reply does not flash it. Showing it while it is up
+// only changes its text, and not even that (no repaint) when the text is the
+// same. Requests hold it by count: it goes up with the first hold and comes
+// down after the last.
 class ProgressOverlay : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,8 @@ private:
 
     bool m_shown = false;
     int m_holds = 0;
+    quint64 m_generation = 0; // of the pending shade
+    quint64 m_shadeTimer = 0;
     QString m_status;
     QPointer<QWidget> m_widget;
     QPointer<QLabel> m_label;

@@ -12,7 +12,7 @@ SearchBar::SearchBar(QWidget* parent)
 {
     setObjectName(QStringLiteral("searchBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#searchBar { background: #C9C9CE; }"
+    setStyleSheet(QStringLiteral("SearchBar { background: #C9C9CE; }"
                                  "#searchField { background: white; border: none; border-radius: 5px;"
                                  " padding: 0 8px; color: #373737; }"
                                  "#cancelButton { border: none; color: #007AFF; background: transparent; }"));

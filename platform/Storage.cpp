@@ -16,6 +16,23 @@ constexpr QFileDevice::Permissions kPrivateDir
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// `path`'s folder chain inside the root, the root first and `path` last; a
+// path outside the root is only itself.
+QStringList foldersFromRoot(const QString& path)
+{
+    const QString top = QDir::cleanPath(QFileInfo(Storage::root()).absoluteFilePath());
+    QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!folder.startsWith(top + QLatin1Char('/')))
+        return { folder };
+    QStringList chain;
+    while (folder != top && folder.startsWith(top + QLatin1Char('/'))) {
+        chain.prepend(folder);
+        folder = QFileInfo(folder).path();
+    }
+    chain.prepend(top);
+    return chain;
+}
+
 QString subFolder(const char* name)
 {
     const QString path = Storage::root() + QLatin1Char('/') + QLatin1String(name);
@@ -63,23 +80,25 @@ std::optional<QString> childPath(const QString& folder, const QString& fileName)
 
 bool ensurePrivateDir(const QString& path)
 {
-    QFileInfo info(path);
-    if (info.isSymLink()) {
-        qCWarning(lcStorage) << "refusing a symlinked folder";
-        return false;
-    }
-    if (!info.exists() && !QDir().mkpath(path))
-        return false;
-    // mkpath makes the folders above with the usual modes, and a root made
-    // earlier may have them too: every folder from the root down is private.
-    const QString top = QDir::cleanPath(root());
-    QString folder = QDir::cleanPath(info.absoluteFilePath());
+    // Folders from the root down, one at a time: a link planted anywhere on
+    // the way is refused, never followed (mkpath would go through it). Every
+    // folder from the root down ends up private, also when it existed wider.
+    // The root itself may be a link where it was configured to be one.
+    const QStringList chain = foldersFromRoot(path);
     bool ok = true;
-    for (;;) {
+    for (const QString& folder : chain) {
+        const QFileInfo info(folder);
+        if (info.isSymLink() && (chain.size() == 1 || folder != chain.first())) {
+            qCWarning(lcStorage) << "refusing a symlinked folder";
+            return false;
+        }
+        if (!info.exists()) {
+            if (!QDir().mkpath(folder))
+                return false;
+        } else if (!info.isDir()) {
+            return false;
+        }
         ok = QFile::setPermissions(folder, kPrivateDir) && ok;
-        if (!folder.startsWith(top + QLatin1Char('/')))
-            break;
-        folder = QFileInfo(folder).path();
     }
     return ok;
 }
@@ -109,6 +128,10 @@ std::optional<QByteArray> readFile(const QString& path)
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isFile())
         return std::nullopt;
+    const QStringList chain = foldersFromRoot(info.path());
+    for (const QString& folder : chain.size() > 1 ? chain.mid(1) : QStringList())
+        if (QFileInfo(folder).isSymLink())
+            return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -65,8 +65,9 @@ void ToastCenter::showNext()
             m_label->setWordWrap(true);
             m_label->setAlignment(Qt::AlignCenter);
             m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            // Dark enough that a button's title under it does not read through.
             m_label->setStyleSheet(QStringLiteral(
-                "background: rgba(0, 0, 0, 190); color: white; border-radius: 6px; padding: 8px; font-size: 14px;"));
+                "background: rgba(0, 0, 0, 225); color: white; border-radius: 6px; padding: 8px; font-size: 14px;"));
             WindowHost::keepOnTop(m_label);
             host->installEventFilter(this);
         }

@@ -16,6 +16,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TapRecognizer.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 #include "profile/EmploymentData.h"
 #include "profile/PhotoUpload.h"
 #include "profile/RegionChoice.h"
@@ -45,9 +46,6 @@ myTextFiledView* field(QWidget* parent, const QString& name, const QRect& frame)
     QLineEdit* text = view->textField();
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     text->setFont(WidgetStyle::systemFont(15));
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::Text, WidgetStyle::textGrey());
-    text->setPalette(palette);
     return view;
 }
 
@@ -126,6 +124,7 @@ void DataViewController::viewDidLoad()
     m_subBtn = AccessForm::makeButton(
         m_footerView, QStringLiteral("subBtn"), QStringLiteral("提交"), QRect(20, 226, 280, 40));
     connect(m_subBtn, &QPushButton::clicked, this, &DataViewController::subBtnClick);
+    WindowHost::setSubmitButton(m_content, m_subBtn);
 
     const QString userId = m_ztUser ? m_ztUser->userId.text() : QString();
     Request::get(this, EmploymentData::loadUrl(userId), EmploymentData::kLoadType,

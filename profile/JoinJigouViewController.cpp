@@ -11,6 +11,7 @@
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 #include "profile/ProfileLook.h"
 #include "profile/ProfileText.h"
 #include "profile/ProfileUrls.h"
@@ -41,6 +42,7 @@ JoinJigouViewController::JoinJigouViewController(QWidget* parent)
     m_saveItem->setObjectName(QStringLiteral("save"));
     m_saveItem->setFont(WidgetStyle::systemFont(15));
     navigationItem()->setRightItems({ m_saveItem });
+    WindowHost::setSubmitButton(this, m_saveItem);
 }
 
 void JoinJigouViewController::viewDidLoad()

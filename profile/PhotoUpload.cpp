@@ -2,6 +2,7 @@
 
 #include "foundation/model/CodeModel.h"
 #include "foundation/model/UsersTool.h"
+#include "foundation/net/PictureAddress.h"
 #include "foundation/net/QFHttpDownload.h"
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/RequestUrl.h"
@@ -144,6 +145,7 @@ void PhotoUpload::upload()
     const qint64 seconds = Scheduler::instance().now().toMSecsSinceEpoch() / 1000;
     m_sentFileName = fileName(target->prefix, userId, seconds);
     m_sentUserId = userId;
+    m_sentCode = target->code;
     m_sentImage = m_image;
     m_sentButton = m_current;
     const QByteArray record = uploadRecord(m_sentFileName, userId, Photo::image2String(m_image), target->code);
@@ -194,6 +196,8 @@ void PhotoUpload::updateImg()
         Q_EMIT uploadFinished(false);
         return;
     }
+    // The address now holds a picture: an earlier miss or copy is stale.
+    ImageLoader::instance().forget(PictureAddress::url(m_sentUserId, m_sentCode));
     if (m_avatar) {
         keepAvatar();
         if (m_sentButton)

@@ -94,6 +94,7 @@ private:
     QPointer<QFHttpDownload> m_download;
     QString m_sentFileName;
     QString m_sentUserId;
+    QString m_sentCode;
     QImage m_sentImage;
     QPointer<QAbstractButton> m_sentButton;
 };

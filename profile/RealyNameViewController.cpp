@@ -11,6 +11,7 @@
 #include "frame/account_access/ReplyToast.h"
 #include "platform/ImageLoader.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 #include "profile/IdentityNumber.h"
 #include "profile/PhotoUpload.h"
 #include "profile/ProfileLook.h"
@@ -66,9 +67,6 @@ RealyNameViewController::RealyNameViewController(QWidget* parent)
         inner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         inner->setFont(WidgetStyle::systemFont(15));
         inner->setPlaceholderText(QString::fromUtf8(placeholders[i]));
-        QPalette palette = inner->palette();
-        palette.setColor(QPalette::Text, ProfileLook::grey());
-        inner->setPalette(palette);
         *fields[i] = field;
     }
     connect(m_IdentifyText->textField(), &QLineEdit::editingFinished, this,
@@ -93,6 +91,7 @@ RealyNameViewController::RealyNameViewController(QWidget* parent)
     m_subBtn
         = ProfileLook::imageButton(form, QStringLiteral("subBtn"), QStringLiteral("提交"), QRect(20, 395, 280, 40));
     connect(m_subBtn, &QPushButton::clicked, this, &RealyNameViewController::tijiaoClick);
+    WindowHost::setSubmitButton(form, m_subBtn);
 
     m_photoUpload = new PhotoUpload(this);
     m_photoUpload->addButton(m_subZhengMianBtn, PictureAddress::kCardFront, QStringLiteral("sfzz"));

@@ -7,6 +7,7 @@
 #include "frame/account_access/AccessForm.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 #include "profile/WorkHistory.h"
 
 #include <QDate>
@@ -23,9 +24,6 @@ myTextFiledView* field(QWidget* parent, const QString& name, int y)
     QLineEdit* text = view->textField();
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     text->setFont(WidgetStyle::systemFont(15));
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::Text, WidgetStyle::textGrey());
-    text->setPalette(palette);
     return view;
 }
 } // namespace
@@ -54,6 +52,7 @@ void WorkingExperienceViewController::uiconfig()
     m_deleClick->setStyleSheet(
         QStringLiteral("QPushButton { border-radius: 4px; background: #d9534f; color: white; }"));
     connect(m_saveBtn, &QPushButton::clicked, this, &WorkingExperienceViewController::saveBtnClick);
+    WindowHost::setSubmitButton(this, m_saveBtn);
     connect(m_deleClick, &QPushButton::clicked, this, &WorkingExperienceViewController::dele);
 
     m_addButton = new QPushButton(QStringLiteral("添加"));

@@ -25,3 +25,5 @@ struct AccountModel {
     bool operator==(const AccountModel&) const = default;
 };
 Q_DECLARE_METATYPE(AccountModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(AccountModel, Q_RELOCATABLE_TYPE);

@@ -23,3 +23,5 @@ struct ApplyServiceStateModel {
     bool operator==(const ApplyServiceStateModel&) const = default;
 };
 Q_DECLARE_METATYPE(ApplyServiceStateModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(ApplyServiceStateModel, Q_RELOCATABLE_TYPE);

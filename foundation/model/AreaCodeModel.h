@@ -21,3 +21,5 @@ struct AreaCodeModel {
     bool operator==(const AreaCodeModel&) const = default;
 };
 Q_DECLARE_METATYPE(AreaCodeModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(AreaCodeModel, Q_RELOCATABLE_TYPE);

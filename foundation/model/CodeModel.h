@@ -16,3 +16,5 @@ struct CodeModel {
     bool operator==(const CodeModel&) const = default;
 };
 Q_DECLARE_METATYPE(CodeModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(CodeModel, Q_RELOCATABLE_TYPE);

@@ -18,3 +18,5 @@ struct CreditModel {
     bool operator==(const CreditModel&) const = default;
 };
 Q_DECLARE_METATYPE(CreditModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(CreditModel, Q_RELOCATABLE_TYPE);

@@ -43,3 +43,6 @@ public:
 private:
     std::optional<QString> m_value;
 };
+// An optional QString holds no pointer into itself: it moves by a plain copy
+// of its bytes.
+Q_DECLARE_TYPEINFO(Field, Q_RELOCATABLE_TYPE);

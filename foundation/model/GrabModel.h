@@ -36,3 +36,5 @@ struct GrabModel {
     bool operator==(const GrabModel&) const = default;
 };
 Q_DECLARE_METATYPE(GrabModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(GrabModel, Q_RELOCATABLE_TYPE);

@@ -25,3 +25,5 @@ struct LeaningModel {
     bool operator==(const LeaningModel&) const = default;
 };
 Q_DECLARE_METATYPE(LeaningModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(LeaningModel, Q_RELOCATABLE_TYPE);

@@ -24,3 +24,5 @@ struct MessageModel {
     bool operator==(const MessageModel&) const = default;
 };
 Q_DECLARE_METATYPE(MessageModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(MessageModel, Q_RELOCATABLE_TYPE);

@@ -15,3 +15,5 @@ struct OrderNoModel {
     bool operator==(const OrderNoModel&) const = default;
 };
 Q_DECLARE_METATYPE(OrderNoModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(OrderNoModel, Q_RELOCATABLE_TYPE);

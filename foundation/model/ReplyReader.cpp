@@ -3,6 +3,9 @@
 #include <QString>
 #include <cstring>
 #include <memory>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace ReplyReader
 {
@@ -360,6 +363,24 @@ std::string_view key(simdjson::ondemand::field& field)
     thread_local std::string decoded;
     decoded = decodeString(raw).toStdString();
     return decoded;
+}
+
+void preferLargePages(void* block, size_t bytes)
+{
+#ifdef __linux__
+    // A list of many thousand rows is touched once, page by page; in 2 MB
+    // pages that costs a few dozen faults instead of one every 4 KB, which
+    // took longer than reading the rows. Blocks this big are mapped on their
+    // own, so the advice concerns nothing else.
+    constexpr uintptr_t kLargePage = 2 * 1024 * 1024;
+    const auto begin = (reinterpret_cast<uintptr_t>(block) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kLargePage - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(block);
+    Q_UNUSED(bytes);
+#endif
 }
 
 bool readObject(const QByteArray& body, void* context, void (*onMember)(void*, std::string_view, Value&))

@@ -6,6 +6,8 @@
 #include <QList>
 #include <simdjson.h>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Reads reply bodies with simdjson's on-demand API straight into the models'
@@ -29,6 +31,9 @@ bool readObject(const QByteArray& body, void* context, void (*onMember)(void*, s
 bool readArray(const QByteArray& body, void* context, void (*onElement)(void*, Value&));
 std::string_view key(simdjson::ondemand::field& field);
 void expect(simdjson::error_code error);
+// Asks for large memory pages under a block of `bytes` that is about to be
+// filled front to back.
+void preferLargePages(void* block, size_t bytes);
 } // namespace detail
 
 // The text of a value by the reading rules: a string unchanged, a number as
@@ -71,9 +76,10 @@ template <class F> bool forEachMember(Value& value, F&& onMember)
     return true;
 }
 
-// Calls onElement(value) for each element of an array; a value that is not
-// an array is skipped. False when it is not an array.
-template <class F> bool forEachElement(Value& value, F&& onElement)
+// Calls onCount(n) with the array's number of elements, then
+// onElement(value) for each element; a value that is not an array is
+// skipped. False when it is not an array.
+template <class C, class F> bool forEachElement(Value& value, C&& onCount, F&& onElement)
 {
     simdjson::ondemand::json_type type {};
     detail::expect(value.type().get(type));
@@ -83,12 +89,24 @@ template <class F> bool forEachElement(Value& value, F&& onElement)
     }
     simdjson::ondemand::array array;
     detail::expect(value.get_array().get(array));
+    if constexpr (!std::is_same_v<std::decay_t<C>, std::nullptr_t>) {
+        size_t count = 0;
+        detail::expect(array.count_elements().get(count));
+        onCount(count);
+    }
     for (auto element : array) {
         Value item;
         detail::expect(std::move(element).get(item));
         onElement(item);
     }
     return true;
+}
+
+// Calls onElement(value) for each element of an array; a value that is not
+// an array is skipped. False when it is not an array.
+template <class F> bool forEachElement(Value& value, F&& onElement)
+{
+    return forEachElement(value, nullptr, std::forward<F>(onElement));
 }
 
 // Reads the keyed fields of rows that mostly repeat the keys and values of
@@ -129,7 +147,14 @@ template <class M> QList<M> list(Value& value, const FieldTable& table = fieldTa
 {
     QList<M> models;
     RowReader rows(table);
-    forEachElement(value, [&](Value& element) { rows.fill(element, &models.emplace_back()); });
+    // Counting first spares a long list its regrowth.
+    forEachElement(
+        value,
+        [&](size_t count) {
+            models.reserve(qsizetype(count));
+            detail::preferLargePages(models.data(), count * sizeof(M));
+        },
+        [&](Value& element) { rows.fill(element, &models.emplace_back()); });
     return models;
 }
 

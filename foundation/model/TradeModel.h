@@ -26,3 +26,5 @@ struct TradeModel {
     bool operator==(const TradeModel&) const = default;
 };
 Q_DECLARE_METATYPE(TradeModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(TradeModel, Q_RELOCATABLE_TYPE);

@@ -44,3 +44,5 @@ struct ZTUser {
     bool operator==(const ZTUser&) const = default;
 };
 Q_DECLARE_METATYPE(ZTUser)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(ZTUser, Q_RELOCATABLE_TYPE);

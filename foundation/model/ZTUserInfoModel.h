@@ -37,3 +37,5 @@ struct ZTUserInfoModel {
     bool operator==(const ZTUserInfoModel&) const = default;
 };
 Q_DECLARE_METATYPE(ZTUserInfoModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(ZTUserInfoModel, Q_RELOCATABLE_TYPE);

@@ -19,3 +19,5 @@ struct cpeListModel {
     bool operator==(const cpeListModel&) const = default;
 };
 Q_DECLARE_METATYPE(cpeListModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(cpeListModel, Q_RELOCATABLE_TYPE);

@@ -30,3 +30,5 @@ struct emimModel {
     bool operator==(const emimModel&) const = default;
 };
 Q_DECLARE_METATYPE(emimModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(emimModel, Q_RELOCATABLE_TYPE);

@@ -21,3 +21,5 @@ struct helpModel {
     bool operator==(const helpModel&) const = default;
 };
 Q_DECLARE_METATYPE(helpModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(helpModel, Q_RELOCATABLE_TYPE);

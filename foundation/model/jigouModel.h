@@ -16,3 +16,5 @@ struct jigouModel {
     bool operator==(const jigouModel&) const = default;
 };
 Q_DECLARE_METATYPE(jigouModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(jigouModel, Q_RELOCATABLE_TYPE);

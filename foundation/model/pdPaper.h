@@ -25,3 +25,5 @@ struct pdPaper {
     bool operator==(const pdPaper&) const = default;
 };
 Q_DECLARE_METATYPE(pdPaper)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(pdPaper, Q_RELOCATABLE_TYPE);

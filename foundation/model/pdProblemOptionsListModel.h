@@ -18,3 +18,5 @@ struct pdProblemOptionsListModel {
     bool operator==(const pdProblemOptionsListModel&) const = default;
 };
 Q_DECLARE_METATYPE(pdProblemOptionsListModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(pdProblemOptionsListModel, Q_RELOCATABLE_TYPE);

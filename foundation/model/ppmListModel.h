@@ -29,3 +29,5 @@ struct ppmListModel {
     bool operator==(const ppmListModel&) const = default;
 };
 Q_DECLARE_METATYPE(ppmListModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(ppmListModel, Q_RELOCATABLE_TYPE);

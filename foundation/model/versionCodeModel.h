@@ -28,3 +28,5 @@ struct versionCodeModel {
     bool operator==(const versionCodeModel&) const = default;
 };
 Q_DECLARE_METATYPE(versionCodeModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(versionCodeModel, Q_RELOCATABLE_TYPE);

@@ -22,3 +22,5 @@ struct ztExamRecordModel {
     bool operator==(const ztExamRecordModel&) const = default;
 };
 Q_DECLARE_METATYPE(ztExamRecordModel)
+// Fields and lists move by a plain copy of their bytes.
+Q_DECLARE_TYPEINFO(ztExamRecordModel, Q_RELOCATABLE_TYPE);

@@ -46,7 +46,8 @@ QPushButton* barButtonItemWithTitle(
 {
     QPushButton* button = makeButton(std::move(action), parent);
     setTitle(button, title);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
+    // No padding: the title's width is measured for its text alone.
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0px; border: none; }"));
     button->setFixedSize(size);
     return button;
 }

@@ -6,6 +6,7 @@
 #include "foundation/widgets/myTextFiledView.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
+#include "platform/WindowHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -127,6 +128,8 @@ QPushButton* TLPopupView::addSureButton(const QRect& frame, const QString& title
 {
     m_sureBtn = addButton(frame, title, style);
     m_sureBtn->setObjectName(QStringLiteral("sureBtn"));
+    // Enter in the pop-up's fields confirms, as the button would.
+    WindowHost::setSubmitButton(m_alertView, m_sureBtn);
     return m_sureBtn;
 }
 

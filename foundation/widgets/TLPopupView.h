@@ -65,7 +65,7 @@ protected:
     QLabel* addLabel(const QRect& frame, const QString& text, int fontPoints, const QColor& colour);
     QPushButton* addButton(const QRect& frame, const QString& title, const QString& style);
     QWidget* addLine(const QRect& frame);
-    // An underlined entry field with the pop-ups' text look (15 points, grey, left-aligned).
+    // An underlined entry field with the pop-ups' text look (15 points, left-aligned).
     myTextFiledView* addEntryField(const QRect& frame, const QString& name);
     // The caption (`titleLabel`) and the confirm button (`sureBtn`).
     QLabel* addTitleLabel(const QRect& frame, const QString& text, int fontPoints, const QColor& colour);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QResizeEvent>
 
 namespace
 {
@@ -38,11 +39,20 @@ void JoinTextViewController::viewDidLoad()
     if (m_type == QLatin1String("join")) {
         m_webView->setGeometry(0, 0, kScreenWidth, kScreenHeight - 64);
     } else {
-        m_webView->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+        // The whole screen's height would run under the bar and hide the
+        // text's end: take this view's own area, whatever the window.
+        m_webView->setGeometry(rect());
         navigationItem()->setTitle(QStringLiteral("注册协议"));
         navigationItem()->setLeftItems({ AccessForm::makeLogoBackItem([this] { back(); }) });
     }
     m_webView->loadHTMLString(agreementText(m_type));
+}
+
+void JoinTextViewController::resizeEvent(QResizeEvent* event)
+{
+    MyViewController::resizeEvent(event);
+    if (m_webView && m_type != QLatin1String("join"))
+        m_webView->setGeometry(rect());
 }
 
 void JoinTextViewController::back()

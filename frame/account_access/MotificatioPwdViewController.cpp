@@ -6,7 +6,6 @@
 #include "foundation/net/RequestUrl.h"
 #include "foundation/util/MyMD5.h"
 #include "foundation/util/RegularTool.h"
-#include "foundation/util/UIColor_Hex.h"
 #include "foundation/widgets/myTextFiledView.h"
 #include "frame/RootSwitch.h"
 #include "frame/account_access/AccessForm.h"
@@ -15,6 +14,7 @@
 #include "platform/NavigationController.h"
 #include "platform/Scheduler.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,9 +55,6 @@ myTextFiledView* MotificatioPwdViewController::makeField(QWidget* parent, const 
     QFont font = text->font();
     font.setPixelSize(15);
     text->setFont(font);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::Text, UIColor_Hex::colorWithHex(0x8F8F8F));
-    text->setPalette(palette);
     text->setClearButtonEnabled(true);
     text->setEchoMode(QLineEdit::Password);
     // The field grows to 212 x 40 around its centre; its lines stay put.
@@ -114,6 +111,10 @@ void MotificatioPwdViewController::viewDidLoad()
     forgetBtn->setStyleSheet(QStringLiteral("QPushButton { color: #2f7fc8; }"));
 
     connect(subBtn, &QPushButton::clicked, this, &MotificatioPwdViewController::subBtnClick);
+    // Each half of the form has its own button.
+    WindowHost::setSubmitButton(form, subBtn);
+    for (QWidget* row : { jiaoyiOldView, jiaoyiNewView, jiaoyiPwdAggenView })
+        WindowHost::setSubmitButton(row, jiaoyiSubBtn);
     connect(jiaoyiSubBtn, &QPushButton::clicked, this, &MotificatioPwdViewController::jiaoyiSubBtnClick);
     connect(PwdCancleBtn, &QPushButton::clicked, this, &MotificatioPwdViewController::back);
     connect(PwdCanclleBtnJIAOYI, &QPushButton::clicked, this, &MotificatioPwdViewController::back);

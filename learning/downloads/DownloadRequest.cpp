@@ -15,6 +15,7 @@ namespace
 // Bounds what the network layer buffers ahead of our writes, so memory does
 // not grow with the file's size.
 constexpr qint64 kReadBufferBytes = 1024 * 1024;
+constexpr qsizetype kSliceBytes = 256 * 1024;
 
 struct ContentRange {
     qint64 first = -1;
@@ -156,17 +157,31 @@ void DownloadRequest::onReadyRead()
     touch();
     if (!handleHeaders())
         return;
-    const QByteArray chunk = m_reply->readAll();
-    if (!m_writing || chunk.isEmpty())
-        return;
-    if (m_file.write(chunk) != chunk.size()) {
-        fail(Failure::File, m_file.errorString());
+    if (!m_writing) {
+        m_reply->readAll();
         return;
     }
-    m_bodyReceived += chunk.size();
-    m_written += chunk.size();
+    // Through one fixed slice: should the network layer have buffered more
+    // than asked, it is never copied whole into one more array.
+    if (m_slice.isEmpty())
+        m_slice.resize(kSliceBytes);
+    qint64 got = 0;
+    while (m_reply->bytesAvailable() > 0) {
+        const qint64 n = m_reply->read(m_slice.data(), m_slice.size());
+        if (n <= 0)
+            break;
+        if (m_file.write(m_slice.constData(), n) != n) {
+            fail(Failure::File, m_file.errorString());
+            return;
+        }
+        got += n;
+    }
+    if (got == 0)
+        return;
+    m_bodyReceived += got;
+    m_written += got;
     // The first report of a transfer counts what was already on disk.
-    const qint64 report = m_firstReport ? m_offset + chunk.size() : chunk.size();
+    const qint64 report = m_firstReport ? m_offset + got : got;
     m_firstReport = false;
     if (delegate)
         delegate->didReceiveBytes(this, report);

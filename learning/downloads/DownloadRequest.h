@@ -98,6 +98,7 @@ private:
     Phase m_phase = Phase::Idle;
     QPointer<QNetworkReply> m_reply;
     QFile m_file;
+    QByteArray m_slice;
     qint64 m_offset = 0;
     qint64 m_expectedBody = -1;
     qint64 m_bodyReceived = 0;

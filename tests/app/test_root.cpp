@@ -472,7 +472,7 @@ TEST_F(RootTest, OnlyANewerVersionOffersTheDownload)
         AlertView* alert = AlertView::lastOpenAlert();
         EXPECT_EQ(alert != nullptr, c.alert) << c.code << " " << c.version;
         if (alert) {
-            EXPECT_EQ(alert->tag(), MainViewController::kVersionAlertTag);
+            EXPECT_EQ(alert->tag(), 1000);
             EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("有新的版本，是否下载？"));
             alert->clickButton(0);
         }

@@ -2,6 +2,7 @@
 #include "frame/MyNavigationViewController.h"
 #include "frame/MyViewController.h"
 #include "platform/AlertView.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StateButton.h"
 #include "platform/ToastCenter.h"
@@ -23,6 +24,47 @@ void mouse(QWidget* w, QEvent::Type type)
 } // namespace
 
 using NavigationBarTest = AppTest;
+
+TEST_F(NavigationBarTest, EverySectionTitleShowsWholeInItsItem)
+{
+    // The bar's item, and the same title with room to spare: the same ink.
+    QWidget bar;
+    bar.setObjectName(QStringLiteral("navigationBar"));
+    bar.setStyleSheet(
+        MyNavigationViewController::barStyleSheet() + QStringLiteral("#navigationBar { background: black; }"));
+    bar.resize(320, 120);
+    for (const char* text :
+        { "Zentrel", "个人中心", "我的账户", "我的订单", "我的信用", "加盟", "设置", "帮助", "绑定银行卡" }) {
+        const QString title = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        QPushButton* item = MyNavigationViewController::makeTitleItem(title);
+        item->setParent(&bar);
+        QPushButton* roomy = MyNavigationViewController::makeTitleItem(title);
+        roomy->setParent(&bar);
+        roomy->setFixedSize(300, item->height());
+        roomy->move(0, 60);
+        bar.show();
+        item->show();
+        roomy->show();
+        // Drawn on the bar's own ground, as the app shows them.
+        const QImage fitted = bar.grab(item->geometry()).toImage();
+        const QImage wide = bar.grab(QRect(roomy->pos(), item->size())).toImage();
+        EXPECT_EQ(fitted, wide) << "the title is cut or ends in an ellipsis";
+        // Level with the bar's other items: on the middle line of the bar.
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < fitted.height(); ++y)
+            for (int x = 0; x < fitted.width(); ++x)
+                if (fitted.pixel(x, y) != fitted.pixel(0, 0)) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+        ASSERT_GE(top, 0) << "no title drawn";
+        EXPECT_NEAR((top + bottom) / 2.0, NavigationController::kBarHeight / 2.0, 2.5);
+        delete item;
+        delete roomy;
+    }
+}
 
 TEST_F(NavigationBarTest, FirstScreenBarHasItsItemsAndTheLogoFollowsTheUser)
 {

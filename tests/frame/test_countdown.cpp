@@ -15,7 +15,7 @@ TEST_F(CountdownTest, TitlesRunFromSixtyDownToTwoThenTheButtonReturns)
     auto* countdown = new SmsCodeCountdown(&button);
     countdown->start();
     // Nothing changes before the first tick.
-    EXPECT_EQ(button.text(), SmsCodeCountdown::kIdleTitle);
+    EXPECT_EQ(button.text(), QStringLiteral("获取验证码"));
     EXPECT_TRUE(button.isEnabled());
 
     QStringList titles;
@@ -92,7 +92,7 @@ TEST_F(CountdownTest, TheButtonKeepsItsSizeAndTheFormAroundItStaysPut)
         ASSERT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width()) << i;
         if (i == 0) {
             EXPECT_EQ(button->text(), QStringLiteral("重新发送(60)"));
-            EXPECT_EQ(QFontInfo(button->font()).pixelSize(), SmsCodeCountdown::kSmallFontPoints);
+            EXPECT_EQ(QFontInfo(button->font()).pixelSize(), 12);
         }
     }
 }

@@ -218,6 +218,45 @@ TEST_F(LocationTest, FailureStopsUpdatesUntilTheNextTick)
     EXPECT_TRUE(source->isRunning());
 }
 
+TEST_F(LocationTest, ATickWithoutAFixRestartsTheSourceQuietly)
+{
+    // Like the platform's source: a start while running is complained about.
+    class PlatformLikeSource : public FakePositionSource
+    {
+    public:
+        using FakePositionSource::FakePositionSource;
+        void startUpdates() override
+        {
+            if (isRunning())
+                qWarning("Already running");
+            FakePositionSource::startUpdates();
+        }
+    };
+    reporter.reset();
+    source = new PlatformLikeSource;
+    reporter = std::make_unique<PinnedDistanceReporter>(new LocationClient(source));
+    ASSERT_TRUE(source->isRunning());
+
+    static QStringList warnings;
+    warnings.clear();
+    const auto previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type >= QtWarningMsg)
+            warnings << msg;
+    });
+    // No fix for three minutes: each tick starts the source again.
+    tick();
+    tick();
+    tick();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(source->isRunning());
+    EXPECT_TRUE(reporter->locService->isUpdating());
+    EXPECT_EQ(source->startCount(), 4);
+    // The fix that finally comes is reported.
+    fix(31.23, 121.47);
+    EXPECT_EQ(server->count(kOperation), 1);
+}
+
 TEST_F(LocationTest, ARefusedManagerStartDeliversNoFixes)
 {
     reporter.reset();

@@ -7,9 +7,12 @@
 #include "platform/StateButton.h"
 #include "tests/frame/test_login_support.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 
 using namespace access_test;
 
@@ -31,6 +34,18 @@ protected:
         AppTest::TearDown();
     }
     StateButton* tick() { return findWidget<StateButton>(screen, QStringLiteral("seletedBtn")); }
+    JoinTextViewController* openAgreement()
+    {
+        auto* link = findWidget<QLabel>(screen, QStringLiteral("statusLabel"));
+        const QPointF at(3, 3);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, link->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(link, &press);
+        QCoreApplication::sendEvent(link, &release);
+        return qobject_cast<JoinTextViewController*>(nav->topViewController());
+    }
     void fillValid(const QString& password = QStringLiteral("abc_123"))
     {
         fill(screen,
@@ -108,7 +123,7 @@ TEST_F(RegisterTest, SubmitSendsTheEncryptedPasswordIntactAndHandsTheNumberBack)
     EXPECT_EQ(heard, QStringList { QStringLiteral("13912345678") });
 
     AlertView* alert = AlertView::lastOpenAlert();
-    EXPECT_EQ(alert->tag(), RegisterViewController::kSuccessAlertTag);
+    EXPECT_EQ(alert->tag(), 1000);
     EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("提示"));
     EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("注册成功，请登录"));
     alert->button(0)->click(); // only closes
@@ -166,7 +181,7 @@ TEST_F(RegisterTest, SmsCodeRequestChecksTheNumberThenCountsDownOnSuccess)
     const RecordedRequest sent = server->last(QStringLiteral("getVerify.json"));
     EXPECT_EQ(sent.queryKeys(), (QStringList { QStringLiteral("mobile"), QStringLiteral("type") }));
     EXPECT_EQ(sent.queryValue(QStringLiteral("type")), QStringLiteral("0"));
-    EXPECT_EQ(checkBtn->text(), SmsCodeCountdown::kIdleTitle);
+    EXPECT_EQ(checkBtn->text(), QStringLiteral("获取验证码"));
     advance(1000);
     EXPECT_EQ(checkBtn->text(), QStringLiteral("重新发送(60)"));
     EXPECT_FALSE(checkBtn->isEnabled());
@@ -189,19 +204,13 @@ TEST_F(RegisterTest, TheAgreementLinkOpensTheRegistrationTextAndTheTickBoxFlips)
     box->click();
     EXPECT_EQ(box->isSelected(), before);
 
-    auto* link = findWidget<QLabel>(screen, QStringLiteral("statusLabel"));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), link->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), link->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(link, &press);
-    QCoreApplication::sendEvent(link, &release);
-    auto* text = qobject_cast<JoinTextViewController*>(nav->topViewController());
+    auto* text = openAgreement();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->titleStr(), QStringLiteral("注册协议"));
     EXPECT_EQ(text->type(), QStringLiteral("register"));
     EXPECT_EQ(text->navigationItem()->title(), QStringLiteral("注册协议"));
-    EXPECT_EQ(text->webView()->geometry(), QRect(0, 0, 320, 568));
+    // The area below the 44-point bar.
+    EXPECT_EQ(text->webView()->geometry(), QRect(0, 0, 320, 568 - NavigationController::kBarHeight));
     EXPECT_TRUE(text->webView()->toPlainText().contains(QStringLiteral("注册协议")));
 
     // The joining text: shorter frame, no title or back item of its own.
@@ -214,4 +223,55 @@ TEST_F(RegisterTest, TheAgreementLinkOpensTheRegistrationTextAndTheTickBoxFlips)
     // An unknown or unsafe name gives an empty page.
     for (const char* type : { "missing", "../texts/join", "" })
         EXPECT_TRUE(JoinTextViewController::agreementText(QString::fromUtf8(type)).isEmpty()) << type;
+}
+
+// Where the last non-empty paragraph of `view` stands in `window`'s
+// coordinates after scrolling to the end, clipped to the text's viewport.
+static QRect lastParagraphAfterScrollingToEnd(HtmlView* view, QWidget* window, QRect* viewportInWindow)
+{
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QTextBlock block = view->document()->lastBlock();
+    while (block.isValid() && block.text().trimmed().isEmpty())
+        block = block.previous();
+    const QRectF inDocument = view->document()->documentLayout()->blockBoundingRect(block);
+    const QPoint scroll(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    const QRect inViewport = inDocument.toAlignedRect().translated(-scroll);
+    *viewportInWindow = QRect(view->viewport()->mapTo(window, QPoint(0, 0)), view->viewport()->size());
+    return QRect(view->viewport()->mapTo(window, inViewport.topLeft()), inViewport.size());
+}
+
+TEST_F(RegisterTest, TheEndOfTheAgreementCanBeScrolledIntoView)
+{
+    JoinTextViewController* text = openAgreement();
+    ASSERT_NE(text, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // What the user can see: the window below the navigation bar.
+    const QRect visible(
+        0, NavigationController::kBarHeight, nav->width(), nav->height() - NavigationController::kBarHeight);
+
+    // The bundled text, and a long one that needs scrolling, as a full
+    // agreement does.
+    QString longText;
+    for (int i = 1; i <= 60; ++i)
+        longText += QStringLiteral("<p>第%1条 条款内容，条款内容，条款内容。</p>").arg(i);
+    longText += QStringLiteral("<p>最后一段：本协议自注册之日起生效。</p>");
+    for (const QString& html : { QString(), longText }) {
+        SCOPED_TRACE(html.isEmpty() ? "bundled text" : "long text");
+        if (!html.isEmpty())
+            text->webView()->loadHTMLString(html);
+        QRect viewport;
+        const QRect last = lastParagraphAfterScrollingToEnd(text->webView(), nav.get(), &viewport);
+        EXPECT_TRUE(visible.contains(viewport)) << "viewport " << viewport.y() << "+" << viewport.height();
+        EXPECT_TRUE(viewport.contains(last)) << "paragraph " << last.y() << "+" << last.height();
+        EXPECT_TRUE(visible.contains(last)) << "paragraph " << last.y() << "+" << last.height();
+    }
+    EXPECT_GT(text->webView()->verticalScrollBar()->maximum(), 0);
+
+    // A taller window: the text follows and still ends in view.
+    nav->resize(320, 640);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QRect viewport;
+    const QRect last = lastParagraphAfterScrollingToEnd(text->webView(), nav.get(), &viewport);
+    EXPECT_EQ(viewport.bottom(), nav->height() - 1 - text->webView()->frameWidth());
+    EXPECT_TRUE(viewport.contains(last));
 }

@@ -1,3 +1,4 @@
+#include "foundation/net/QFHttpManager.h"
 #include "frame/MyNavigationViewController.h"
 #include "learning/DocumentPreview.h"
 #include "learning/LeaningCenterViewController.h"
@@ -18,6 +19,8 @@
 #include <QPdfView>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 namespace
 {
@@ -89,6 +92,58 @@ TEST_F(LearningCentreTest, TabsAndTheSearchBarDriveTheStudyFiles)
     EXPECT_EQ(centre->vc1()->keyWord(), QStringLiteral("保险 a&b"));
     search(QString());
     EXPECT_EQ(centre->vc1()->keyWord(), QString());
+
+    // With the questions tab showing, a search still goes to the study files.
+    centre->slideSwitchView()->titleButton(1)->click();
+    const int asked = server->count(kStudy);
+    search(QStringLiteral("条款"));
+    ASSERT_TRUE(waitUntil([&] { return server->count(kStudy) == asked + 1; }));
+    EXPECT_EQ(centre->vc1()->keyWord(), QStringLiteral("条款"));
+    EXPECT_EQ(centre->vc2()->tableView()->numberOfRows(), 4);
+    EXPECT_EQ(server->count(QStringLiteral("queryCommonProlblem.json")), 0);
+}
+
+TEST_F(LearningCentreTest, AnEmptySearchRepeatingTheFirstLoadsUrlIsNeverLeftWaiting)
+{
+    // The empty search asks for the very URL of the first load.
+    const auto rowsNamed = [&](const QString& name) {
+        const auto& rows = centre->vc1()->list().rows();
+        return !rows.isEmpty() && rows.first().fileName.text() == name;
+    };
+    const auto serve
+        = [&](const QString& name) { server->setJson(kStudy, listReply({ studyFile(name, QStringLiteral("2")) }, 1)); };
+    const int before = server->count(kStudy);
+
+    // Within the moment the manager keeps a reply, the kept reply is shown
+    // again: the list is redrawn from it, not left waiting.
+    serve(QStringLiteral("second"));
+    search(QString());
+    EXPECT_EQ(server->count(kStudy), before);
+    EXPECT_TRUE(rowsNamed(QStringLiteral("Guide")));
+    EXPECT_EQ(centre->vc1()->list().rowCount(), 3);
+    EXPECT_EQ(centre->vc1()->list().currentPage(), 1);
+
+    // Once it is dropped, the server is asked again.
+    settleRequests();
+    search(QString());
+    ASSERT_TRUE(waitUntil([&] { return rowsNamed(QStringLiteral("second")); }));
+    EXPECT_EQ(server->count(kStudy), before + 1);
+    settleRequests();
+
+    // Repeated while the request is still on the way: one request, whose
+    // reply lands in the list.
+    server->hold(kStudy);
+    search(QStringLiteral("x"));
+    search(QString());
+    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 2; }));
+    serve(QStringLiteral("third"));
+    search(QString());
+    server->releaseHeld();
+    ASSERT_TRUE(waitUntil(
+        [&] { return rowsNamed(QStringLiteral("second")) && !QFHttpManager::sharedManager().pendingCount(); }));
+    EXPECT_EQ(server->count(kStudy), before + 3);
+    EXPECT_EQ(centre->vc1()->keyWord(), QString());
+    EXPECT_EQ(centre->vc1()->list().rowCount(), 1);
 }
 
 TEST_F(LearningCentreTest, TheTabsNotificationsPushTheirScreens)
@@ -147,6 +202,41 @@ TEST_F(LearningCentreTest, ATappedDocumentIsDownloadedThenPreviewed)
     const RecordedRequest r = server->last(kServlet);
     EXPECT_EQ(r.queryValue(QStringLiteral("fileName")), QStringLiteral("Guide"));
     EXPECT_EQ(r.queryValue(QStringLiteral("fileUrl")), QStringLiteral("upload/a.pdf"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(DocumentPreviewPicture, APictureIsShownWholeAndNeverEnlarged)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QSize picture;
+        QSize shown;
+    };
+    // The window is 320 wide; the picture's room is its width and the
+    // height below the "完成" button.
+    const Case cases[] = { { QSize(960, 320), QSize(320, 107) }, { QSize(100, 50), QSize(100, 50) } };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("p%1.png").arg(c.picture.width()));
+        QImage image(c.picture, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(path));
+        QWidget window;
+        window.resize(320, 568);
+        DocumentPreview preview(path, &window);
+        preview.show();
+        ASSERT_EQ(preview.kind(), DocumentPreview::Kind::Image);
+        auto* label = qobject_cast<QLabel*>(preview.contentView());
+        ASSERT_NE(label, nullptr);
+        const QSize shown = label->pixmap().size();
+        EXPECT_LE(shown.width(), label->contentsRect().width());
+        EXPECT_LE(shown.height(), label->contentsRect().height());
+        EXPECT_NEAR(shown.width(), c.shown.width(), 1);
+        EXPECT_NEAR(shown.height(), c.shown.height(), 1);
+    }
 }
 
 } // namespace

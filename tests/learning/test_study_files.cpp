@@ -176,6 +176,28 @@ TEST_F(StudyFilesTest, EachStyleTakesItsWay)
     EXPECT_EQ(articles.payloads[0].value<LeaningModel>().fileName.text(), QStringLiteral("Article"));
 }
 
+TEST_F(StudyFilesTest, ATappedRowStaysSelectedUntilTheRowsChange)
+{
+    makeScreen();
+    ASSERT_TRUE(waitUntil([&] { return screen->list().rowCount() == 10; }));
+    const auto selected = [&](int row) {
+        auto* cell = qobject_cast<LearnTextCell*>(screen->tableView()->cellForRow(row));
+        return cell && cell->isSelected();
+    };
+    tapRow(screen->tableView(), 1);
+    EXPECT_EQ(screen->selectedRow(), 1);
+    EXPECT_TRUE(selected(1));
+    tapRow(screen->tableView(), 3);
+    EXPECT_TRUE(selected(3));
+    EXPECT_FALSE(selected(1));
+    EXPECT_FALSE(selected(0));
+
+    NotificationCenter::defaultCenter().post(QStringLiteral("queryQuestion"), QStringLiteral("k"));
+    ASSERT_TRUE(waitUntil([&] { return firstRow() == QStringLiteral("k-p1-0"); }));
+    EXPECT_EQ(screen->selectedRow(), -1);
+    EXPECT_FALSE(selected(3));
+}
+
 TEST_F(StudyFilesTest, ARefusedDocumentWithdrawsItsPath)
 {
     Recorder paths(QStringLiteral("kPushViewControllerURL"));

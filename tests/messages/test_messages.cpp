@@ -202,7 +202,11 @@ TEST_F(MessagesTest, MarkingChangesTheStateLocallyFirst)
     screen->toolButton(102)->click();
     EXPECT_EQ(stats(), (QStringList { "1", "1", "0" }));
     EXPECT_EQ(counts.last(), "1");
-    EXPECT_NE(cell(0)->titleLabel()->styleSheet().indexOf("#8f8f8f"), -1);
+    // A read title is painted grey, an unread one black.
+    const QColor grey(0x8f, 0x8f, 0x8f);
+    auto titleInk = [&](int row) { return inkColour(cell(row)->titleLabel()); };
+    EXPECT_TRUE(nearColour(titleInk(0), grey)) << titleInk(0).name().toStdString();
+    EXPECT_TRUE(nearColour(titleInk(2), Qt::black)) << titleInk(2).name().toStdString();
     ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
     EXPECT_EQ(server->last("modifyMymessageState.json").queryValue("megState"), "1");
     EXPECT_EQ(server->last("modifyMymessageState.json").queryValue("list"), "[5,7]");
@@ -210,7 +214,8 @@ TEST_F(MessagesTest, MarkingChangesTheStateLocallyFirst)
     screen->toolButton(101)->click();
     EXPECT_EQ(stats(), (QStringList { "0", "0", "0" }));
     EXPECT_EQ(counts.last(), "3");
-    EXPECT_EQ(cell(0)->titleLabel()->styleSheet().indexOf("#8f8f8f"), -1);
+    EXPECT_TRUE(nearColour(titleInk(0), Qt::black)) << titleInk(0).name().toStdString();
+    EXPECT_TRUE(nearColour(titleInk(1), Qt::black)) << titleInk(1).name().toStdString();
     ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 2; }));
     EXPECT_EQ(server->last("modifyMymessageState.json").queryValue("megState"), "0");
     // Ticks stay after marking.
@@ -303,17 +308,33 @@ TEST_F(MessagesTest, SendTimeShowsTodayAnotherDayOrIsLeft)
 
 TEST_F(MessagesTest, RowHeightFollowsTheTitle)
 {
-    MessageModel shortTitle;
-    shortTitle.smsTitle = "短";
-    MessageModel longTitle;
-    longTitle.smsTitle = QString(60, QChar(0x6d88));
-    const int one = NotiTableViewCell::rowHeight(shortTitle);
-    EXPECT_EQ(one, NotiTableViewCell::titleHeight(shortTitle.smsTitle) + 45);
-    EXPECT_GT(NotiTableViewCell::rowHeight(longTitle), one + 40);
-
-    load({ message("1", "1", QString(60, QChar(0x6d88))) });
-    EXPECT_EQ(screen->tableView()->rectForRow(0).height(), NotiTableViewCell::rowHeight(screen->messages().first()));
-    EXPECT_EQ(cell(0)->contentLabel()->geometry().top(), NotiTableViewCell::titleHeight(longTitle.smsTitle) + 19);
+    // One line, a wrapped title of several lines, and one again after it.
+    load({ message("1", "1", QStringLiteral("短")), message("2", "1", QString(60, QChar(0x6d88))),
+        message("3", "0", QStringLiteral("短")) });
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        NotiTableViewCell* c = cell(row);
+        ASSERT_NE(c, nullptr);
+        QLabel* title = c->titleLabel();
+        QLabel* content = c->contentLabel();
+        const QRect rowRect = screen->tableView()->rectForRow(row);
+        // The whole title shows, the body line below it, both inside the row.
+        EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+        EXPECT_LE(title->geometry().bottom(), content->geometry().top());
+        EXPECT_GE(content->height(), content->fontMetrics().height());
+        EXPECT_LE(content->geometry().bottom(), rowRect.height() - 1);
+        EXPECT_EQ(c->height(), rowRect.height());
+        // A 5-point margin below the body line, as laid out.
+        EXPECT_EQ(rowRect.height() - (content->geometry().bottom() + 1), 5);
+    }
+    const int oneLine = screen->tableView()->rectForRow(0).height();
+    EXPECT_EQ(screen->tableView()->rectForRow(2).height(), oneLine);
+    // The long title's extra lines make its row taller by as much.
+    QLabel* longTitle = cell(1)->titleLabel();
+    QLabel* shortTitle = cell(0)->titleLabel();
+    const int extra = longTitle->heightForWidth(longTitle->width()) - shortTitle->heightForWidth(shortTitle->width());
+    EXPECT_GT(extra, 2 * longTitle->fontMetrics().lineSpacing());
+    EXPECT_GE(screen->tableView()->rectForRow(1).height(), oneLine + extra);
 }
 
 TEST_F(MessagesTest, DetailScreenLaysTheMessageOut)

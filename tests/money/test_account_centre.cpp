@@ -5,7 +5,6 @@
 #include "money/AccountTableViewCell.h"
 #include "money/AccoutCenterTableViewController.h"
 #include "money/TradeDetailsViewController.h"
-#include "money/TradeText.h"
 #include "money/YinHangCardViewController.h"
 #include "platform/NavigationController.h"
 #include "tests/support/TestSupport.h"
@@ -146,7 +145,12 @@ TEST_F(AccountCentreTest, TradeRowsWriteTypeMoneyStateAndTime)
     EXPECT_EQ(row(1)->tradeStat()->text(), QStringLiteral("交易完成"));
     EXPECT_EQ(row(1)->sendTimeLabel()->text(), QStringLiteral("21日 14:05"));
     EXPECT_EQ(row(2)->tradeMoneyLabel()->text(), QStringLiteral("30.00"));
-    EXPECT_NE(row(2)->tradeMoneyLabel()->styleSheet().indexOf(TradeText::expenseBlue().name()), -1);
+    // Expenses in blue, income in orange, as painted.
+    const QColor blue = QColor::fromRgbF(0.31f, 0.56f, 0.76f);
+    const QColor orange = QColor::fromRgbF(0.97f, 0.33f, 0.14f);
+    auto moneyInk = [&](int r) { return inkColour(row(r)->tradeMoneyLabel()); };
+    EXPECT_TRUE(nearColour(moneyInk(2), blue)) << moneyInk(2).name().toStdString();
+    EXPECT_TRUE(nearColour(moneyInk(1), orange)) << moneyInk(1).name().toStdString();
     EXPECT_EQ(row(2)->tradeStat()->text(), QStringLiteral("交易中"));
     // Section 2's trade: unknown type and state keep the row as laid out; a short time shows as it is.
     const int unknown = screen->headerRow(2) + 1;
@@ -285,9 +289,12 @@ TEST(TradeDetailsTest, AnExpenseShowsItsAmountLargeAndSmallInBlue)
     EXPECT_EQ(details.moneyLabel()->y(), 30);
     EXPECT_EQ(
         details.fractionLabel()->geometry(), QRect(details.moneyLabel()->geometry().right() + 1 + 5, 35, 180, 44));
-    const QString blue = TradeText::expenseBlue().name();
-    EXPECT_NE(details.moneyLabel()->styleSheet().indexOf(blue), -1);
-    EXPECT_NE(details.fractionLabel()->styleSheet().indexOf(blue), -1);
+    // Both parts of the amount are painted blue.
+    const QColor blue = QColor::fromRgbF(0.31f, 0.56f, 0.76f);
+    for (QLabel* part : { details.moneyLabel(), details.fractionLabel() }) {
+        const QColor ink = inkColour(part);
+        EXPECT_TRUE(nearColour(ink, blue)) << ink.name().toStdString();
+    }
 
     model.balanceType = Field();
     model.tradeType = "16";

@@ -144,7 +144,7 @@ TEST_F(GrabListTest, AGrabSendsTheOrderAndOffersTheCall)
 
     AlertView* result = AlertView::lastOpenAlert();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->tag(), ZTGrabTableViewController::kResultTag);
+    EXPECT_EQ(result->tag(), 1000);
     EXPECT_EQ(result->titleLabel()->text(), QStringLiteral("抢单成功"));
     result->clickButton(1);
     EXPECT_EQ(opener.opened, QStringList { "tel:1391111-2222" }) << "only digits, '+' and '-' reach the link";

@@ -208,7 +208,7 @@ TEST_F(HandOverTest, AMissingWorkSideAppIsOfferedFromTheStoreFirst)
         WorkSideHandOver::handOverOrder(&screen, row);
         AlertView* prompt = AlertView::lastOpenAlert();
         ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->tag(), WorkSideHandOver::kNotInstalledTag);
+        EXPECT_EQ(prompt->tag(), 123);
         EXPECT_EQ(prompt->titleLabel()->text(), QStringLiteral("提示"));
         EXPECT_EQ(prompt->messageLabel()->text(), QStringLiteral("您还没有安装ZentrelAPP作业端,请先安装。"));
         EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
@@ -232,5 +232,5 @@ TEST_F(HandOverTest, AnAppealChecksTheInstallationAndCarriesTheReview)
     WorkSideHandOver::handOverAppeal(&screen, review);
     EXPECT_EQ(opener.opened.size(), 1);
     ASSERT_NE(AlertView::lastOpenAlert(), nullptr);
-    EXPECT_EQ(AlertView::lastOpenAlert()->tag(), WorkSideHandOver::kNotInstalledTag);
+    EXPECT_EQ(AlertView::lastOpenAlert()->tag(), 123);
 }

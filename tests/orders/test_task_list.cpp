@@ -185,7 +185,7 @@ TEST_F(TaskListTest, TheReasonMustHaveTwentyToFiveHundredCharacters)
         } else {
             AlertView* question = AlertView::lastOpenAlert();
             ASSERT_NE(question, nullptr) << c.length;
-            EXPECT_EQ(question->tag(), ZTTaskTableViewController::kConfirmTag);
+            EXPECT_EQ(question->tag(), 1000);
             EXPECT_EQ(question->titleLabel()->text(), QStringLiteral("提示"));
             EXPECT_EQ(
                 question->messageLabel()->text(), QStringLiteral("是否确认取消任务，取消后，您将不能获得任何报酬！"));
@@ -218,13 +218,13 @@ TEST_F(TaskListTest, ACancellationSendsTheReasonAndOffersTheCall)
 
     AlertView* result = AlertView::lastOpenAlert();
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->tag(), ZTTaskTableViewController::kResultTag);
+    EXPECT_EQ(result->tag(), 2000);
     EXPECT_EQ(result->messageLabel()->text(), QStringLiteral("撤单成功"));
     EXPECT_EQ(result->button(1), nullptr) << "one button";
     result->clickButton(0);
     AlertView* call = AlertView::lastOpenAlert();
     ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->tag(), ZTTaskTableViewController::kCallTag);
+    EXPECT_EQ(call->tag(), 3000);
     EXPECT_EQ(call->messageLabel()->text(), QStringLiteral("是否立即致电委托人"));
     call->clickButton(1);
     EXPECT_EQ(opener.opened, QStringList { "tel:+86136-2222-3333" });

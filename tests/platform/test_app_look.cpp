@@ -20,7 +20,7 @@ TEST_F(AppLookTest, OneFontAtOnePixelPerPointForTheWholeApp)
     EXPECT_EQ(info.family(), WindowHost::fontFamily());
     EXPECT_EQ(info.pixelSize(), WindowHost::kFontPixels);
     QWidget* window = WindowHost::makeAppWindow();
-    EXPECT_EQ(window->size(), QSize(WindowHost::kWidth, WindowHost::kHeight));
+    EXPECT_EQ(window->size(), QSize(320, 568));
     EXPECT_EQ(WindowHost::keyWindow(), window);
     delete window;
     EXPECT_NE(WindowHost::keyWindow(), window);

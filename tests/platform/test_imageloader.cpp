@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 
 namespace
@@ -56,6 +57,8 @@ TEST_F(ImageLoaderTest, ButtonShowsThePlaceholderUntilAPictureArrivesAndKeepsItO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The previous case's miss is remembered for the session.
+        ImageLoader::instance().clearMemoryCache();
         server->setReply(QStringLiteral("DownPicServet"), c.reply);
         server->clearLog();
         QPushButton button;
@@ -129,4 +132,58 @@ TEST_F(ImageLoaderTest, AHandlerWhoseContextIsGoneIsDropped)
     EXPECT_EQ(calls, 0);
     // Two waiters for one address share one request.
     EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), 1);
+}
+
+TEST_F(ImageLoaderTest, AMissIsRememberedForTheSessionLoggedOnceAndForgottenWhenAPictureIsPutThere)
+{
+    static QStringList lines;
+    lines.clear();
+    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+        if (msg.contains(QStringLiteral("picture")))
+            lines << msg;
+    });
+    server->setReply(QStringLiteral("DownPicServet"), picture("not found", 404));
+    const QString first = address(QStringLiteral("icon"));
+    const QString second = server->servletRoot() + QStringLiteral("DownPicServet?userId=8&picCode=icon");
+    QImage placeholder(4, 4, QImage::Format_RGB32);
+    placeholder.fill(Qt::gray);
+    // Rows scrolling into view ask again and again, cached and direct.
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& url : { first, second }) {
+            int answers = 0;
+            ImageLoader::instance().load(url, nullptr, [&](const QImage& image) {
+                EXPECT_TRUE(image.isNull());
+                ++answers;
+            });
+            ImageLoader::instance().fetch(url, nullptr, [&](const QImage& image) {
+                EXPECT_TRUE(image.isNull());
+                ++answers;
+            });
+            QLabel label;
+            ImageLoader::instance().showOnLabel(&label, url, placeholder, true);
+            ASSERT_TRUE(waitUntil([&] { return answers == 2; }));
+            EXPECT_EQ(ImageLoader::labelImage(&label), placeholder);
+        }
+    }
+    qInstallMessageHandler(previous);
+    // One request per address and way (the first round's direct and cached asks
+    // were both in flight at once), none after the first answer.
+    EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), 4);
+    const int asked = server->count(QStringLiteral("DownPicServet"));
+    EXPECT_TRUE(ImageLoader::instance().isMiss(first));
+    EXPECT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(lines.value(0).contains(QStringLiteral("userId"))) << "queries stay out of the log";
+
+    // An upload put a picture there: asked anew, and shown.
+    server->setReply(QStringLiteral("DownPicServet"), picture(pngBytes(Qt::green)));
+    ImageLoader::instance().forget(first);
+    QImage got;
+    ImageLoader::instance().fetch(first, nullptr, [&](const QImage& image) { got = image; });
+    ASSERT_TRUE(waitUntil([&] { return !got.isNull(); }));
+    EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), asked + 1);
+    // The other address is still a miss.
+    bool answered = false;
+    ImageLoader::instance().fetch(second, nullptr, [&](const QImage&) { answered = true; });
+    EXPECT_TRUE(answered) << "a miss is answered at once";
+    EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), asked + 1);
 }

@@ -4,10 +4,12 @@
 #include "platform/Storage.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 namespace
 {
@@ -181,7 +183,7 @@ TEST(PrivateStorage, TheRootAndEveryFolderAreTheOwnersAloneEvenWhenTheyExistedWi
     Storage::setRoot(QString());
 }
 
-TEST(PrivateStorage, AWriteCutShortLeavesTheOldFile)
+TEST(PrivateStorage, WritesReplaceTheFileWholeAndNeverGoThroughALink)
 {
     QTemporaryDir base;
     Storage::setRoot(base.filePath(QStringLiteral("root")));
@@ -194,5 +196,41 @@ TEST(PrivateStorage, AWriteCutShortLeavesTheOldFile)
         interrupted.write("new, half written");
     }
     EXPECT_EQ(Storage::readFile(file), QByteArray("old"));
+
+    // A write replaces the file whole rather than rewriting it in place: a
+    // second name of the old file still reads the old bytes, and the new
+    // file is the owner's alone even when the old one was wider.
+    const QString alias = base.filePath(QStringLiteral("alias.data"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(alias).constData()), 0);
+    QFile::setPermissions(file, QFileDevice::Permissions(0x6644));
+    ASSERT_TRUE(Storage::writeFileAtomically(file, "new"));
+    EXPECT_EQ(Storage::readFile(file), QByteArray("new"));
+    QFile old(alias);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QFileInfo(file).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // A symlink planted in the folder is neither written through nor read.
+    const QString target = base.filePath(QStringLiteral("elsewhere.txt"));
+    ASSERT_TRUE(Storage::writeFileAtomically(target, "theirs"));
+    const QString planted = Storage::temporaryDirectory() + QStringLiteral("/planted.data");
+    ASSERT_TRUE(QFile::link(target, planted));
+    EXPECT_FALSE(Storage::writeFileAtomically(planted, "ours"));
+    EXPECT_FALSE(Storage::readFile(planted).has_value());
+    EXPECT_EQ(Storage::readFile(target), QByteArray("theirs"));
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    // Nor a planted folder link, at the end of the path or above it.
+    QTemporaryDir outside;
+    const QString folderLink = Storage::temporaryDirectory() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(outside.path(), folderLink));
+    EXPECT_FALSE(Storage::writeFileAtomically(folderLink + QStringLiteral("/x.data"), "ours"));
+    EXPECT_FALSE(Storage::writeFileAtomically(folderLink + QStringLiteral("/deeper/x.data"), "ours"));
+    EXPECT_TRUE(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QFile theirs(outside.filePath(QStringLiteral("x.data")));
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+    theirs.write("theirs");
+    theirs.close();
+    EXPECT_FALSE(Storage::readFile(folderLink + QStringLiteral("/x.data")).has_value());
     Storage::setRoot(QString());
 }

@@ -2,6 +2,7 @@
 #include "platform/PushSocket.h"
 #include "platform/SharingClient.h"
 #include "platform/SystemSound.h"
+#include "platform/TerminationSignals.h"
 #include "platform/UrlOpener.h"
 #include "tests/support/TestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <csignal>
 #include <list>
 
 namespace
@@ -273,4 +275,19 @@ TEST(LocationClientTest, ReplaysAnNmeaLog)
     ASSERT_TRUE(waitUntil([&] { return !fixes.isEmpty(); }));
     EXPECT_NEAR(fixes[0].latitude(), 31.23, 1e-9);
     EXPECT_NEAR(fixes[0].longitude(), 121.47, 1e-9);
+}
+
+TEST(TerminationSignalsTest, ASignalReachesTheEventLoopAndTheDefaultComesBack)
+{
+    QList<int> heard;
+    ASSERT_TRUE(TerminationSignals::install([&heard](int signal) { heard << signal; }));
+    ::raise(SIGTERM);
+    ::raise(SIGHUP);
+    EXPECT_TRUE(heard.isEmpty()) << "not from inside the signal handler";
+    ASSERT_TRUE(waitUntil([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard, (QList<int> { SIGTERM, SIGHUP }));
+    TerminationSignals::uninstall();
+    struct sigaction current = {};
+    ::sigaction(SIGTERM, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_DFL);
 }

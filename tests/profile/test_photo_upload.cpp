@@ -1,7 +1,6 @@
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/PictureAddress.h"
 #include "foundation/net/QFHttpManager.h"
-#include "foundation/util/Photo.h"
 #include "platform/AlertView.h"
 #include "platform/AppSettings.h"
 #include "platform/ImageLoader.h"
@@ -15,11 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 namespace
 {
@@ -49,6 +50,34 @@ protected:
         window.show();
     }
 
+    // What the server gets: one line of padded Base64 of a JPEG at quality
+    // 0.3 that decodes to the picked picture.
+    void expectUploadedPhoto(const QString& content)
+    {
+        const auto decoded
+            = QByteArray::fromBase64Encoding(content.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        ASSERT_TRUE(decoded) << content.left(40).toStdString();
+        EXPECT_EQ(content.size() % 4, 0) << "padded to whole groups";
+        const QByteArray jpeg = *decoded;
+        EXPECT_TRUE(jpeg.startsWith("\xff\xd8"));
+        // The first entry of the first quantisation table: 16 scaled by
+        // 5000 / 30 / 100 at quality 30 (8 at the default 75, 10 at 50).
+        const int dqt = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
+        ASSERT_GE(dqt, 0);
+        ASSERT_LT(dqt + 5, jpeg.size());
+        EXPECT_EQ(int(quint8(jpeg.at(dqt + 5))), 27);
+        const QImage image = QImage::fromData(jpeg, "JPEG");
+        ASSERT_EQ(image.size(), picked.size());
+        for (const QPoint& at : { QPoint(0, 0), image.rect().center(), image.rect().bottomRight() }) {
+            const QColor seen = image.pixelColor(at);
+            const QColor want = picked.pixelColor(at);
+            EXPECT_LE(std::abs(seen.red() - want.red()) + std::abs(seen.green() - want.green())
+                    + std::abs(seen.blue() - want.blue()),
+                12)
+                << seen.name().toStdString() << " for " << want.name().toStdString();
+        }
+    }
+
     // The user's road: the button, the menu's library item, the file, the
     // confirmation's button.
     void pickAndConfirm(QPushButton* button, int alertButton = 1)
@@ -66,7 +95,7 @@ protected:
         static_cast<QDialog*>(dialog)->accept();
         AlertView* alert = AlertView::lastOpenAlert();
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->tag(), PhotoUpload::kAlertTag);
+        EXPECT_EQ(alert->tag(), 6000);
         EXPECT_EQ(alert->messageLabel()->text(), QStringLiteral("确定要上传这张照片吗"));
         alert->button(alertButton)->click();
     }
@@ -136,11 +165,15 @@ TEST_F(PhotoUploadTest, EachPictureCodeSendsItsExactRecordAndShowsTheReply)
         const RecordedRequest sent = server->last(QStringLiteral("upLoadImg.json"));
         EXPECT_EQ(sent.method, QByteArray("POST"));
         EXPECT_TRUE(sent.rawQuery.isEmpty());
-        const QString expected
-            = QStringLiteral(R"({"fileName":"%1","userId":"42","fileContent":"%2","type":"%3","fileType":"jpg"})")
-                  .arg(prefix + QStringLiteral("42") + seconds() + QStringLiteral(".jpg"), Photo::image2String(picked),
-                      code);
-        EXPECT_EQ(QString::fromUtf8(sent.body), expected);
+        // The record's fields in their order, the photo as one line of Base64.
+        const QString body = QString::fromUtf8(sent.body);
+        const QString head = QStringLiteral(R"({"fileName":"%1","userId":"42","fileContent":")")
+                                 .arg(prefix + QStringLiteral("42") + seconds() + QStringLiteral(".jpg"));
+        const QString tail = QStringLiteral(R"(","type":"%1","fileType":"jpg"})").arg(code);
+        ASSERT_TRUE(body.startsWith(head)) << body.left(120).toStdString();
+        ASSERT_TRUE(body.endsWith(tail)) << body.right(60).toStdString();
+        const QString content = body.mid(head.size(), body.size() - head.size() - tail.size());
+        expectUploadedPhoto(content);
         EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("上传成功") });
         // Only the avatar variant keeps anything on the device.
         EXPECT_TRUE(documents().isEmpty());

@@ -14,8 +14,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
@@ -50,6 +52,42 @@ QByteArray pngBytes(const QColor& colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QColor inkColour(QWidget* widget)
+{
+    QWidget* opaque = widget;
+    while (!opaque->isWindow() && !opaque->autoFillBackground())
+        opaque = opaque->parentWidget();
+    const QImage shot = opaque->grab(QRect(widget->mapTo(opaque, QPoint(0, 0)), widget->size()))
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    auto distance = [&](QRgb c) {
+        return std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background))
+            + std::abs(qBlue(c) - qBlue(background));
+    };
+    QRgb ink = background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (distance(it.key()) > distance(ink))
+            ink = it.key();
+    return QColor(ink);
+}
+
+bool nearColour(const QColor& a, const QColor& b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 void AppTest::SetUp()

@@ -20,6 +20,15 @@ QByteArray fixture(const QString& name);
 // A small one-colour PNG, for picture replies.
 QByteArray pngBytes(const QColor& colour);
 
+// The colour the text of `widget` is painted in, as a user sees it: the
+// widget rendered on its nearest opaque ancestor (one that fills its
+// background, or the window), and within the widget's area the painted pixel
+// farthest from the background (the most common colour there). Overlays
+// above that ancestor (the progress overlay's dimming) are left out.
+QColor inkColour(QWidget* widget);
+// Colours equal within `tolerance` on each channel (rounding of fractions).
+bool nearColour(const QColor& a, const QColor& b, int tolerance = 2);
+
 // A fresh world for one test: a private storage root, a manual clock, a fake
 // server installed as the service root, the toast history and the request
 // manager's tables cleared, the credential items of this process removed.

@@ -10,7 +10,7 @@ namespace Sandbox
 State::State()
 {
     Account demo;
-    demo.userId = QStringLiteral("1000001");
+    demo.userId = kDemoUserId;
     demo.mobile = QStringLiteral("13800138000");
     demo.loginDigest = MyMD5::signInDigest(QStringLiteral("abc123"));
     // A pay password, so a withdrawal can be finished in the sandbox.

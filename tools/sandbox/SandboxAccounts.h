@@ -11,6 +11,10 @@
 namespace Sandbox
 {
 inline const QString kSmsCode = QStringLiteral("123456");
+inline const QString kDemoUserId = QStringLiteral("1000001");
+// The orders' buyers: user ids kFirstBuyerId and on, one avatar each.
+inline constexpr int kFirstBuyerId = 3000010;
+inline constexpr int kBuyerCount = 4;
 
 struct Account {
     QString userId;

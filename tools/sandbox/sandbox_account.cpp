@@ -1,5 +1,5 @@
 // Sandbox routes of sign-in, registration, passwords, the busy switch and
-// pictures. State lives for the life of the sandbox process. SMS codes are
+// photo uploads. State lives for the life of the sandbox process. SMS codes are
 // printed on the sandbox's console, never the query strings.
 #include "foundation/util/DES3Util.h"
 #include "foundation/util/MyMD5.h"
@@ -125,19 +125,5 @@ ZT_SANDBOX_ROUTES(server)
             return plain(false, QStringLiteral("上传失败"));
         state().pictures.insert(userId + QLatin1Char('/') + type, bytes);
         return plain(true, QStringLiteral("上传成功"));
-    });
-
-    server.setHandler(QStringLiteral("DownPicServet"), [](const RecordedRequest& r) {
-        const QString key
-            = r.queryValue(QStringLiteral("userId")) + QLatin1Char('/') + r.queryValue(QStringLiteral("picCode"));
-        CannedReply reply;
-        if (!state().pictures.contains(key)) {
-            reply.status = 404;
-            reply.contentType = "text/plain";
-            return reply;
-        }
-        reply.body = state().pictures.value(key);
-        reply.contentType = "image/jpeg";
-        return reply;
     });
 }

@@ -3,6 +3,7 @@
 // cancellation puts it back. The order centre and the order search see the
 // tasks and the assessor's earlier orders, in every state, sent over the
 // last three months.
+#include "tools/sandbox/SandboxAccounts.h"
 #include "tools/sandbox/SandboxRoutes.h"
 
 #include <QDate>
@@ -46,7 +47,7 @@ QJsonObject makeOrder(int id, const QString& state, int n)
         { "fmHandoutId", QString::number(50000 + id) },
         { "mileage", QString::number(3 + n % 20) },
         { "baseMoney", "150.00" },
-        { "buyerUserId", QString::number(3000010 + n % 4) },
+        { "buyerUserId", QString::number(Sandbox::kFirstBuyerId + n % Sandbox::kBuyerCount) },
         { "travelMoney", "25.00" },
         // Every seventh order has no plate yet, every ninth no report number.
         { "carNo", n % 7 == 3 ? QString() : plate },

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# Screenshots of the live app under a virtual X display, driven as a new
+# user would: sign in, the grab list, the section menu, the account and a
+# withdrawal with the pay password, a grab and a cancelled task, the order
+# centre, the settings, then a relaunch that comes back signed in.
+#
+#   tools/screenshots.sh [OUT_DIR]      (default: screenshots/)
+#
+# Builds nothing: it runs build/tools/sandbox/sandbox, build/assessor and
+# build/tools/screengrab/screengrab. Needs Xvfb, xdotool, dbus-run-session and
+# gnome-keyring (scripts/install-deps.sh installs them). The app runs with a
+# data folder and keyring of its own, thrown away at the end. Pictures are of
+# the whole virtual screen, so anything drawn outside the 320 x 568 window
+# (at the top left) shows on the black around it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$(realpath -m "${1:-screenshots}")
+mkdir -p "$out"
+for program in build/tools/sandbox/sandbox build/assessor build/tools/screengrab/screengrab; do
+  [ -x "$program" ] || { echo "screenshots: $program is missing: run scripts/build.sh first" >&2; exit 1; }
+done
+for tool in Xvfb xdotool dbus-run-session gnome-keyring-daemon; do
+  command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  # What the sandbox was asked and what the app logged, beside the pictures.
+  cp "$work/sandbox.log" "$work/app.log" "$out/" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display number and port.
+display=${ZT_SCREENSHOT_DISPLAY:-}
+if [ -z "$display" ]; then
+  for n in $(seq 70 99); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+  done
+fi
+port=${ZT_SANDBOX_PORT:-$((18100 + RANDOM % 800))}
+
+Xvfb "$display" -screen 0 400x640x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+build/tools/sandbox/sandbox --port "$port" >"$work/sandbox.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 50); do grep -q "listening" "$work/sandbox.log" && break; sleep 0.1; done
+
+export ZT_SERVICE_ROOT="http://127.0.0.1:$port/webservice/"
+export ZT_SERVLET_ROOT="http://127.0.0.1:$port/servlet/"
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+export ZT_OUT="$out" ZT_WORK="$work" ZT_ROOT="$root"
+
+# The steps run inside one session bus with an unlocked keyring, so the
+# relaunch finds the remembered user's digest.
+dbus-run-session -- bash -euo pipefail -c '
+eval "$(printf screenshots | gnome-keyring-daemon --unlock --components=secrets)"
+export GNOME_KEYRING_CONTROL
+cd "$ZT_ROOT"
+app=""
+launch() {
+  build/assessor >>"$ZT_WORK/app.log" 2>&1 &
+  app=$!
+  timeout 30 xdotool search --sync --onlyvisible --classname assessor >/dev/null \
+    || { echo "screenshots: the app window never showed; see app.log" >&2; exit 1; }
+  sleep 1.5
+}
+quit() { kill "$app"; wait "$app" 2>/dev/null || true; }
+shot() { build/tools/screengrab/screengrab "$ZT_OUT/$1.png"; echo "  $1.png"; }
+click() { xdotool mousemove --sync "$1" "$2" click 1; sleep "${3:-0.6}"; }
+# A press held past the long-press time.
+hold() { xdotool mousemove --sync "$1" "$2" mousedown 1; sleep 1; xdotool mouseup 1; sleep 0.8; }
+type_text() { xdotool type --delay 30 "$1"; }
+key() { xdotool key "$1"; sleep "${2:-0.6}"; }
+# The section menu: its rows are 50 points apart from 个人中心.
+section() { click 300 22; click 250 $((95 + 50 * $1)) 2; }
+back() { click 15 22 1.2; }
+
+launch
+shot 01-sign-in
+click 187 104; type_text 13800138000
+click 187 154; type_text abc123
+shot 02-sign-in-filled
+# Enter in the password field signs in, as the button would.
+key Return 3
+shot 03-home-grab-list
+click 270 22 0.8                      # the share menu
+shot 03b-share-menu
+click 160 300 0.6                     # a tap beside the menu closes it
+click 265 66 2                        # 我的消息
+shot 03c-messages
+click 53 66 1.5                       # back to 抢单
+click 160 120 1                       # the first offered order: grab it?
+shot 04-grab-alert
+key Return 2                          # 确定
+shot 05-grab-result
+key Escape 1                          # no call to the customer
+click 160 66 2                        # 我的任务
+shot 06-tasks
+hold 160 120                          # a long press cancels a task
+shot 07-cancel-reason
+click 160 200 0.3; type_text "The owner had the car repaired already, no survey needed."
+click 220 281 1                       # 确定
+shot 08-cancel-confirm
+key Return 2
+shot 09-cancelled
+key Return 1                          # then: call the customer now?
+key Escape 1
+section 0
+shot 10-personal-centre
+section 1
+shot 11-account
+click 280 103 1.5                     # 提现: no card yet, so the card binding first
+shot 12-card-binding
+click 260 159 1.5                     # 获取验证码 (the sandbox code is 123456)
+click 195 210; type_text 123456
+click 279 259 1.5                     # 选择: the bank list
+shot 13-bank-list
+click 160 506 1.2                     # 中国银行
+click 195 310; type_text "Xidan"
+click 195 360; type_text 6222020200112233445
+click 195 410; type_text 6222020200112233445
+shot 14-card-filled
+key Return 2.5                        # as 确认绑定 would
+shot 15-card-bound
+click 280 103 1.5                     # 提现
+shot 16-withdrawal
+click 190 122; type_text 100
+click 160 384 1                       # 提现: the pay password
+shot 17-pay-password
+type_text 654321; key Return 0.8
+shot 18-withdrawn
+back
+click 300 22 0.8
+shot 19-section-menu
+click 250 195 2                       # 我的订单
+shot 20-orders
+section 5
+shot 21-settings
+section 3
+shot 21b-credit
+section 4
+shot 21c-joining
+section 6
+shot 21d-help
+quit
+launch
+shot 22-relaunched
+quit
+'
+echo "screenshots in $out"
