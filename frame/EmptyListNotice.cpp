@@ -1,5 +1,7 @@
 #include "frame/EmptyListNotice.h"
 
+#include "foundation/util/StretchableImage.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -20,7 +22,7 @@ void EmptyListNotice::make()
     m_picture = new QLabel(m_host);
     m_picture->setObjectName(QStringLiteral("noDataImage"));
     m_picture->setGeometry(x, 80, kPictureSize, kPictureSize);
-    m_picture->setPixmap(QPixmap(QStringLiteral(":/images/alert_pull.png")));
+    m_picture->setPixmap(imageWithName(QStringLiteral("alert_pull.png")));
     m_picture->setScaledContents(true);
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
 

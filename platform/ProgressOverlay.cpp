@@ -62,6 +62,7 @@ void ProgressOverlay::show(const QString& status)
     }
     if (!m_shown) {
         m_shown = true;
+        m_upSince = Scheduler::instance().now();
         // Touches are taken from the first moment.
         qApp->installEventFilter(this);
     }
@@ -88,14 +89,25 @@ void ProgressOverlay::show(const QString& status)
         host->installEventFilter(this);
     }
     m_label->setText(status);
-    if (m_widget->isVisible())
-        return;
-    // The shade comes only when the wait lasts: a reply within the grace
-    // time never has the whole window drawn twice, under and without it.
-    const quint64 generation = ++m_generation;
-    m_shadeTimer = Scheduler::instance().singleShot(kShadeDelayMs, this, [this, generation] {
-        if (generation != m_generation || !m_shown || !m_widget)
+    if (!m_widget->isVisible() && !m_shadeTimer)
+        scheduleShade(kShadeDelayMs);
+}
+
+// The shade comes only when the wait lasts: a reply within the grace time
+// never has the whole window drawn twice, under and without it. One timer
+// serves requests that follow each other: when it fires early for the
+// overlay now up, it waits out the rest.
+void ProgressOverlay::scheduleShade(int ms)
+{
+    m_shadeTimer = Scheduler::instance().singleShot(ms, this, [this] {
+        m_shadeTimer = 0;
+        if (!m_shown || !m_widget || m_widget->isVisible())
             return;
+        const qint64 waited = m_upSince.msecsTo(Scheduler::instance().now());
+        if (waited < kShadeDelayMs) {
+            scheduleShade(int(kShadeDelayMs - waited));
+            return;
+        }
         place();
         m_widget->show();
         m_widget->raise();
@@ -120,11 +132,6 @@ void ProgressOverlay::hide()
     if (m_shown)
         qApp->removeEventFilter(this);
     m_shown = false;
-    ++m_generation;
-    if (m_shadeTimer) {
-        Scheduler::instance().cancel(m_shadeTimer);
-        m_shadeTimer = 0;
-    }
     if (m_widget)
         m_widget->hide();
 }

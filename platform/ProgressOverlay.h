@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QLabel>
 #include <QObject>
 #include <QPointer>
@@ -33,11 +34,12 @@ private:
     ProgressOverlay() = default;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void place();
+    void scheduleShade(int ms);
 
     bool m_shown = false;
     int m_holds = 0;
-    quint64 m_generation = 0; // of the pending shade
-    quint64 m_shadeTimer = 0;
+    QDateTime m_upSince;
+    quint64 m_shadeTimer = 0; // pending, or 0
     QString m_status;
     QPointer<QWidget> m_widget;
     QPointer<QLabel> m_label;

@@ -4,13 +4,35 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
+
+// QPixmap::load lets every image plugin (SVG, GIF, ICO, JPEG...) claim a
+// file before the built-in PNG reader, which loads them all on the first
+// picture; the bundle's pictures are what their suffix says, so only that
+// reader is asked.
+QPixmap loadBundled(const QString& path)
+{
+    const QString key = QStringLiteral("bundled:") + path;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    pixmap = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
 
 int capAt(double fraction, int length)
 {
@@ -99,8 +121,9 @@ QPixmap imageWithName(const QString& name)
     if (QFileInfo(name).suffix().isEmpty())
         candidates << base + QStringLiteral(".png") << base + QStringLiteral("@2x.png");
     for (const QString& path : candidates) {
-        QPixmap pixmap;
-        if (QFileInfo::exists(path) && pixmap.load(path))
+        if (!QFileInfo::exists(path))
+            continue;
+        if (QPixmap pixmap = loadBundled(path); !pixmap.isNull())
             return pixmap;
     }
     // Drawings: the name without ".png"/".jpg" and "@2x", as SVG, rendered
