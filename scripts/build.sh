@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into ./build.
+# Configures and builds into ./build (ZT_JOBS parallel jobs, default every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build build --parallel
+cmake --build build --parallel "${ZT_JOBS:-$(nproc)}"

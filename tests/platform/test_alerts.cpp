@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -197,9 +198,12 @@ TEST_F(AlertTest, MenuOpensInsideTheWindowUnderItsButtonAndATapOutsideClosesIt)
     EXPECT_GE(shown.right(), 270);
     EXPECT_EQ(QFontInfo(menu->font()).pixelSize(), PopupMenu::kFontPixels);
 
+    // The menu goes with its backdrop: watched, not touched, once tapped away.
+    const QPointer<QMenu> shownMenu(menu);
     tapAt(&window, QPoint(20, 400));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(menu->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shownMenu.isNull());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("popupMenuBackdrop")), nullptr);
 }
 

@@ -129,20 +129,21 @@ protected:
         c->setTitleStr("加盟认证");
         c->setIndex(index);
         open(c);
+        // Null when the record never arrived, so that a slow machine fails
+        // the test instead of reading an empty form.
         waitForReply("queryEmploymentInfo.json");
-        ASSERT_TRUE_OR_NULL(waitUntil([&] { return !c->vc2()->cpArray().isEmpty(); }));
-        return c;
-    }
-    static bool ASSERT_TRUE_OR_NULL(bool ok)
-    {
-        EXPECT_TRUE(ok);
-        return ok;
+        if (HasFatalFailure())
+            return nullptr;
+        const bool filled = waitUntil([&] { return !c->vc2()->cpArray().isEmpty(); });
+        EXPECT_TRUE(filled) << "the record reached the form";
+        return filled ? c : nullptr;
     }
 };
 
 TEST_F(EmploymentTest, TheContainerOpensOnItsIndexAndTheFormShowsTheRecord)
 {
     ExamViewController* container = openContainer(1);
+    ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->slideSwitchView()->selectedTab(), 1);
     DataViewController* form = container->vc2();
     EXPECT_EQ(text(form->ggzhLabel()), "GZ20150088");
@@ -170,6 +171,7 @@ TEST_F(EmploymentTest, TheContainerOpensOnItsIndexAndTheFormShowsTheRecord)
 TEST_F(EmploymentTest, EachContainerAnswersOnlyItsOwnFormAndEachFormOnlyItsOwnEditor)
 {
     ExamViewController* container = openContainer(1);
+    ASSERT_NE(container, nullptr);
     DataViewController* form = container->vc2();
     // A second living container, not on screen.
     auto* other = new ExamViewController;
@@ -212,6 +214,7 @@ TEST_F(EmploymentTest, EducationPickerAndRefereeLockAfterSubmission)
     server->setJson("queryEmploymentInfo.json",
         R"J({"code":"success","emim":{"education":"9","provDesc":"(null)","cityDesc":"(null)","areaDesc":"(null)","provCode":"(null)","cpeList":[{"company":"A","startTime":"2012-01-01","endTime":"2012-12-31"}]}})J");
     ExamViewController* container = openContainer(1);
+    ASSERT_NE(container, nullptr);
     DataViewController* form = container->vc2();
     EXPECT_TRUE(text(form->educationText()).isEmpty());
     EXPECT_EQ(form->serviceArea()->text(), "请选择服务区域");

@@ -4,6 +4,17 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZT_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZT_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ZT_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -16,5 +27,12 @@ int main(int argc, char** argv)
     WindowHost::applyAppLook(app);
     CredentialStore::setServiceName(QStringLiteral("assessor-test-%1").arg(QCoreApplication::applicationPid()));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+#ifdef ZT_LEAK_CHECK
+    // Leaks are looked for here, while Qt's worker threads idle, not at exit
+    // while the static destructors end them: the checker crashes now and then
+    // when it stops a thread that is half-way out.
+    __lsan_do_leak_check();
+#endif
+    return failed;
 }
