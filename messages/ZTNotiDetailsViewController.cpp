@@ -2,6 +2,7 @@
 
 #include "foundation/util/SizeLabelHelp.h"
 #include "foundation/util/UIColor_Hex.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -9,7 +10,6 @@
 
 namespace
 {
-constexpr int kScreenWidth = 320;
 
 QFont systemFont(int pixels)
 {
@@ -47,7 +47,7 @@ ZTNotiDetailsViewController::ZTNotiDetailsViewController(const MessageModel& mod
 
 void ZTNotiDetailsViewController::viewDidLoad()
 {
-    const int w = kScreenWidth;
+    const int w = WindowHost::kWidth;
     for (QLabel* label : { m_titleLabel, m_dateLabel, m_contonLabel }) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);

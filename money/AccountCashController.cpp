@@ -30,7 +30,6 @@
 namespace
 {
 constexpr int kWithdrawType = 170;
-constexpr int kScreenWidth = 320;
 constexpr int kChangeCardAlertTag = 1;
 } // namespace
 
@@ -103,7 +102,8 @@ void AccountCashController::fillFromModel()
 {
     const MoneyFigure available = MoneyFigure::fromAmount(m_model.availableMoney);
     MoneyFigure::fitLabel(m_availableLabel, available.large, 180);
-    m_availableLabel->setGeometry(kScreenWidth - m_availableLabel->width() - 65, 10, m_availableLabel->width(), 44);
+    m_availableLabel->setGeometry(
+        WindowHost::kWidth - m_availableLabel->width() - 65, 10, m_availableLabel->width(), 44);
     m_availableFraction->setText(available.small);
     m_availableFraction->setGeometry(m_availableLabel->geometry().right() + 1 + 3, 10, 180, 44);
 

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Scheduler.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -23,8 +24,6 @@
 namespace
 {
 constexpr int kAccountType = 160;
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 568;
 
 QFont systemFont(int pixels, bool bold = false)
 {
@@ -54,7 +53,7 @@ AccoutCenterTableViewController::AccoutCenterTableViewController(QWidget* parent
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("band"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setGeometry(0, 0, kScreenWidth, kBandHeight);
+    band->setGeometry(0, 0, WindowHost::kWidth, kBandHeight);
     band->setStyleSheet(
         QStringLiteral("#band { background: %1; }").arg(QColor::fromRgbF(0.29f, 0.64f, 0.93f).name(QColor::HexRgb)));
     const QColor white(Qt::white);
@@ -74,7 +73,7 @@ AccoutCenterTableViewController::AccoutCenterTableViewController(QWidget* parent
     connect(m_getCash, &QPushButton::clicked, this, &AccoutCenterTableViewController::getCash);
 
     // Below the band down to the tab bar's height above the screen's bottom.
-    m_table->setGeometry(0, kBandHeight, kScreenWidth, kScreenHeight - 148);
+    m_table->setGeometry(0, kBandHeight, WindowHost::kWidth, WindowHost::kHeight - 148);
     m_table->setRowHeight(0);
     m_table->setDataSource(this);
     connect(m_table, &TableView::rowTapped, this, &AccoutCenterTableViewController::didSelectRow);

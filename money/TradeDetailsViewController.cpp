@@ -3,12 +3,12 @@
 #include "foundation/util/UIColor_Hex.h"
 #include "money/MoneyFigure.h"
 #include "money/TradeText.h"
+#include "platform/WindowHost.h"
 
 #include <QLabel>
 
 namespace
 {
-constexpr int kScreenWidth = 320;
 
 QFont systemFont(int pixels, bool bold = false)
 {
@@ -30,7 +30,7 @@ QLabel* addLine(QWidget* parent, int y, const QString& caption, const char* name
     value->setTextFormat(Qt::PlainText);
     value->setFont(systemFont(15));
     value->setWordWrap(true);
-    value->setGeometry(100, y, kScreenWidth - 120, 30);
+    value->setGeometry(100, y, WindowHost::kWidth - 120, 30);
     value->setStyleSheet(QStringLiteral("color: %1;").arg(UIColor_Hex::colorWithHex(0x8F8F8F).name(QColor::HexRgb)));
     return value;
 }
@@ -83,7 +83,7 @@ void TradeDetailsViewController::viewDidLoad()
     // Neither sign nor currency word, whatever the direction.
     const MoneyFigure amount = MoneyFigure::fromAmount(m_model.tradeMoney);
     MoneyFigure::fitLabel(m_moneyLabel, amount.large, 200);
-    m_moneyLabel->move(kScreenWidth - m_moneyLabel->width() - 50, 30);
+    m_moneyLabel->move(WindowHost::kWidth - m_moneyLabel->width() - 50, 30);
     m_fractionLabel->setText(amount.small);
     m_fractionLabel->setGeometry(m_moneyLabel->geometry().right() + 1 + 5, 35, 180, 44);
 }

@@ -25,8 +25,6 @@
 namespace
 {
 constexpr int kBindType = 170;
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 568;
 } // namespace
 
 const QString YinHangCardViewController::kNoRealName = QStringLiteral("未实名认证");
@@ -35,7 +33,7 @@ YinHangCardViewController::YinHangCardViewController(QWidget* parent)
     : MyViewController(parent)
 {
     AccessForm::setBackground(this);
-    m_myView = AccessForm::makeScrollView(this, QSize(kScreenWidth, kScreenHeight));
+    m_myView = AccessForm::makeScrollView(this, QSize(WindowHost::kWidth, WindowHost::kHeight));
     m_form = AccessForm::content(m_myView);
     uiconfig();
     NotificationCenter::defaultCenter().addObserver(this, QStringLiteral("KchangeText"),

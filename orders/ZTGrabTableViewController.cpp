@@ -7,6 +7,7 @@
 #include "frame/account_access/ReplyToast.h"
 #include "orders/GrabTableViewCell.h"
 #include "orders/PhoneCall.h"
+#include "orders/ZTTaskTableViewController.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
 
@@ -15,8 +16,6 @@
 namespace
 {
 const QString kGrabRequest = QStringLiteral("kGrabRequest");
-const QString kTaskRequest = QStringLiteral("kTaskRequest");
-constexpr int kListType = 110;
 constexpr int kGrabType = 41;
 } // namespace
 
@@ -131,7 +130,7 @@ void ZTGrabTableViewController::updateData5555(const QVariant& result, const QSt
         ReplyToast::showMessage(reply);
     }
     NotificationCenter::defaultCenter().post(kGrabRequest);
-    NotificationCenter::defaultCenter().post(kTaskRequest);
+    NotificationCenter::defaultCenter().post(ZTTaskTableViewController::kTaskRequest);
 }
 
 void ZTGrabTableViewController::callPhone(const QString& number)

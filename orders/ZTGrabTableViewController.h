@@ -16,6 +16,7 @@ class ZTGrabTableViewController : public MyViewController, public TableViewDataS
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 71;
+    static constexpr int kListType = 110;
     static constexpr int kPageSize = 20;
     static constexpr int kConfirmTag = 6000;
     static constexpr int kResultTag = 1000;

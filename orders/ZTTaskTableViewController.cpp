@@ -24,8 +24,6 @@
 
 namespace
 {
-const QString kTaskRequest = QStringLiteral("kTaskRequest");
-constexpr int kListType = 110;
 constexpr int kCancelType = 41;
 } // namespace
 

@@ -21,6 +21,9 @@ class ZTTaskTableViewController : public MyViewController, public TableViewDataS
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 91;
+    static constexpr int kListType = 110;
+    // Posted to have the task list load its first page again.
+    static inline const QString kTaskRequest = QStringLiteral("kTaskRequest");
     static constexpr int kPageSize = 20;
     static constexpr int kMinReason = 20;
     static constexpr int kMaxReason = 500;

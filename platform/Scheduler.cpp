@@ -6,20 +6,20 @@
 
 namespace
 {
-Scheduler* g_installed = nullptr;
+Scheduler* g_installedScheduler = nullptr;
 }
 
 Scheduler& Scheduler::instance()
 {
-    if (g_installed)
-        return *g_installed;
+    if (g_installedScheduler)
+        return *g_installedScheduler;
     static RealScheduler real;
     return real;
 }
 
 void Scheduler::setInstance(Scheduler* scheduler)
 {
-    g_installed = scheduler;
+    g_installedScheduler = scheduler;
 }
 
 RealScheduler::RealScheduler() = default;

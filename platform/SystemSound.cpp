@@ -11,20 +11,20 @@
 
 namespace
 {
-SystemSound* g_installed = nullptr;
+SystemSound* g_installedSound = nullptr;
 }
 
 SystemSound& SystemSound::instance()
 {
-    if (g_installed)
-        return *g_installed;
+    if (g_installedSound)
+        return *g_installedSound;
     static auto* real = new EffectSystemSound;
     return *real;
 }
 
 void SystemSound::setInstance(SystemSound* player)
 {
-    g_installed = player;
+    g_installedSound = player;
 }
 
 QString SystemSound::resourcePath(const QString& fileName)

@@ -10,7 +10,7 @@
 
 namespace
 {
-UrlOpener* g_installed = nullptr;
+UrlOpener* g_installedOpener = nullptr;
 
 const QStringList kAlwaysOpenable
     = { QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("tel"), QStringLiteral("mailto") };
@@ -62,15 +62,15 @@ bool hasSchemeHandler(const QString& scheme)
 
 UrlOpener& UrlOpener::instance()
 {
-    if (g_installed)
-        return *g_installed;
+    if (g_installedOpener)
+        return *g_installedOpener;
     static auto* real = new DesktopUrlOpener;
     return *real;
 }
 
 void UrlOpener::setInstance(UrlOpener* opener)
 {
-    g_installed = opener;
+    g_installedOpener = opener;
 }
 
 QString UrlOpener::schemeOf(const QString& url)

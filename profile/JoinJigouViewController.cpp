@@ -22,7 +22,6 @@
 
 namespace
 {
-constexpr int kScreenWidth = 320;
 }
 
 JoinJigouViewController::JoinJigouViewController(QWidget* parent)
@@ -33,7 +32,7 @@ JoinJigouViewController::JoinJigouViewController(QWidget* parent)
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     ProfileLook::label(this, QRect(5, 20, 100, 20), QStringLiteral("机构账号"), 15);
-    m_my = new myTextFiledView(QRect(70, 10, kScreenWidth - 100, 30), this);
+    m_my = new myTextFiledView(QRect(70, 10, WindowHost::kWidth - 100, 30), this);
     m_my->setObjectName(QStringLiteral("my"));
     m_my->textField()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 

@@ -26,8 +26,6 @@
 
 namespace
 {
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 568;
 const QString kBadNumber = QStringLiteral("请输入正确的身份证号格式");
 
 QImage placeholder(const QString& picCode)
@@ -51,7 +49,7 @@ RealyNameViewController::RealyNameViewController(QWidget* parent)
     : MyViewController(parent)
 {
     AccessForm::setBackground(this);
-    m_myView = AccessForm::makeScrollView(this, QSize(kScreenWidth, kScreenHeight));
+    m_myView = AccessForm::makeScrollView(this, QSize(WindowHost::kWidth, WindowHost::kHeight));
     QWidget* form = AccessForm::content(m_myView);
 
     const char* captions[] = { "姓", "名", "身份证号", "出生日期", "性别" };

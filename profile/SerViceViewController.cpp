@@ -7,13 +7,13 @@
 #include "frame/account_access/AccessForm.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace
 {
-constexpr int kScreenWidth = 320;
 constexpr int kWheelHeight = 260;
 
 QPushButton* regionButton(QWidget* parent, const QString& name, const QString& title, int y, int tag)
@@ -132,13 +132,13 @@ void SerViceViewController::openWheel(Wheel wheel)
             return wheel == Wheel::City ? r.cityName.text() : r.areaName.text();
         });
     picker->setDelegate(this, [this, wheel](int row) { didSelectRow(wheel, row); });
-    picker->setGeometry(0, wheelTop, kScreenWidth, kWheelHeight);
+    picker->setGeometry(0, wheelTop, WindowHost::kWidth, kWheelHeight);
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("toolBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(QStringLiteral("#toolBar { background: #f7f7f7; border-top: 1px solid #c8c8c8; }"));
-    bar->setGeometry(0, wheelTop - 44, kScreenWidth, 44);
+    bar->setGeometry(0, wheelTop - 44, WindowHost::kWidth, 44);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->addStretch();

@@ -19,6 +19,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TapRecognizer.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 #include "profile/JoinJigouViewController.h"
 #include "profile/MobileChange.h"
 #include "profile/PhotoUpload.h"
@@ -36,8 +37,6 @@
 
 namespace
 {
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 568;
 constexpr int kRowTop = 95;
 constexpr int kRowHeight = 44;
 
@@ -73,10 +72,10 @@ UserCenterViewController::UserCenterViewController(QWidget* parent)
 void UserCenterViewController::buildLayout()
 {
     AccessForm::setBackground(this);
-    m_myView = AccessForm::makeScrollView(this, QSize(kScreenWidth, kScreenHeight));
+    m_myView = AccessForm::makeScrollView(this, QSize(WindowHost::kWidth, WindowHost::kHeight));
     QWidget* content = AccessForm::content(m_myView);
 
-    auto* header = ProfileLook::line(content, QRect(0, 0, kScreenWidth, 90), Qt::white);
+    auto* header = ProfileLook::line(content, QRect(0, 0, WindowHost::kWidth, 90), Qt::white);
     m_iconBtn = new QPushButton(header);
     m_iconBtn->setObjectName(QStringLiteral("iconBtn"));
     m_iconBtn->setGeometry(15, 10, 70, 70);
@@ -94,14 +93,14 @@ void UserCenterViewController::buildLayout()
     setAllStateBg(m_ggfwButton, kJoinLayoutImage);
     connect(m_ggfwButton, &QPushButton::clicked, this, &UserCenterViewController::ggfwClick);
 
-    auto* rows = ProfileLook::line(content, QRect(0, kRowTop, kScreenWidth, kRowHeight * 6), Qt::white);
+    auto* rows = ProfileLook::line(content, QRect(0, kRowTop, WindowHost::kWidth, kRowHeight * 6), Qt::white);
     const char* captions[] = { "手机号码", "机构归属", "服务区域", "QQ", "邮箱", "电子工牌" };
     QList<QLabel*> values;
     for (int i = 0; i < 6; ++i) {
         const int y = kRowHeight * i;
         ProfileLook::label(rows, QRect(15, y + 12, 80, 20), QString::fromUtf8(captions[i]), 15);
         if (i > 0)
-            ProfileLook::line(rows, QRect(15, y, kScreenWidth - 15, 1), WidgetStyle::lineGrey());
+            ProfileLook::line(rows, QRect(15, y, WindowHost::kWidth - 15, 1), WidgetStyle::lineGrey());
         if (i < 5)
             values.append(ProfileLook::label(
                 rows, QRect(100, y + 7, i == 2 ? 150 : 205, 30), QString(), 15, ProfileLook::grey()));

@@ -23,7 +23,7 @@ lap "packages"
 ZT_JOBS=$jobs scripts/build.sh
 lap "build"
 if [ "$quick" != 1 ]; then
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_SANITIZE=ON -DZT_BUILD_TOOLS=OFF
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_SANITIZE=ON -DZT_BUILD_TOOLS=OFF -DZT_UNITY=ON
   cmake --build build-sanitize --parallel "$jobs"
   lap "sanitizer build"
 fi
@@ -52,7 +52,7 @@ ZT_QUICK=$quick ZT_JOBS=$jobs ZT_LSAN_SUPPRESSIONS="$PWD/.ci/lsan.supp" dbus-run
 step=$SECONDS
 if [ "$quick" != 1 ] && command -v clang++ >/dev/null; then
   # -O1 -g1, as libFuzzer suggests: quicker to build than -O2 -g, as quick to run.
-  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_BUILD_TESTS=OFF \
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_BUILD_TESTS=OFF -DZT_UNITY=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   cmake --build build-fuzz --parallel "$jobs" --target fuzz_parsers
   lap "fuzz build"

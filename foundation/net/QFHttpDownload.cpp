@@ -15,13 +15,6 @@ namespace
 {
 const QString kNetworkToast = QStringLiteral("亲,网络不给力哦！");
 
-// Position reports and the silent re-login fail quietly; a phone offline
-// would otherwise see a toast every minute.
-bool isSilentType(int type)
-{
-    return type == 20 || type == 21;
-}
-
 QUrl urlFromText(const QString& text)
 {
     return QUrl::fromEncoded(text.toUtf8(), QUrl::TolerantMode);
@@ -85,7 +78,7 @@ void QFHttpDownload::downloadFromUrl(const QString& url)
     prepare(request, kGetTimeoutMs);
     qCDebug(lcNet).noquote() << Log::withoutQuery(url);
     addRequestHeader(request);
-    track(m_network->get(request), !isSilentType(apiType));
+    track(m_network->get(request), !isSilentRequestType(apiType));
 }
 
 void QFHttpDownload::postRequest(const QString& url, const QByteArray& body)
@@ -97,7 +90,7 @@ void QFHttpDownload::postRequest(const QString& url, const QByteArray& body)
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Length", QByteArray::number(body.size()));
-    track(m_network->post(request, body), !isSilentType(apiType));
+    track(m_network->post(request, body), !isSilentRequestType(apiType));
 }
 
 void QFHttpDownload::downloadFromUrlASI(const QString& url)

@@ -14,6 +14,13 @@ class QNetworkAccessManager;
 class QNetworkRequest;
 class QFHttpDownload;
 
+// Position reports and the silent re-login fail quietly and show no
+// overlay; a phone offline would otherwise see a toast every minute.
+inline bool isSilentRequestType(int type)
+{
+    return type == 20 || type == 21;
+}
+
 class QFHttpDownloadDelegate
 {
 public:

@@ -15,11 +15,6 @@ namespace
 {
 const QString kLoading = QStringLiteral("加载中...");
 
-bool isSilentType(int type)
-{
-    return type == 20 || type == 21;
-}
-
 bool isJsonSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -140,7 +135,7 @@ void QFHttpManager::addGetTask(const QString& url, int type, bool isASI)
         return;
     }
     QFHttpDownload* download = createTask(url, type);
-    if (!isSilentType(type))
+    if (!isSilentRequestType(type))
         holdOverlay(download);
     if (isASI)
         download->downloadFromUrlASI(url);

@@ -3,6 +3,7 @@
 #include "frame/account_access/AccessForm.h"
 #include "platform/HtmlView.h"
 #include "platform/NavigationController.h"
+#include "platform/WindowHost.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -11,8 +12,6 @@
 
 namespace
 {
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 568;
 } // namespace
 
 JoinTextViewController::JoinTextViewController(QWidget* parent)
@@ -37,7 +36,7 @@ void JoinTextViewController::viewDidLoad()
 {
     m_webView = new HtmlView(this);
     if (m_type == QLatin1String("join")) {
-        m_webView->setGeometry(0, 0, kScreenWidth, kScreenHeight - 64);
+        m_webView->setGeometry(0, 0, WindowHost::kWidth, WindowHost::kHeight - 64);
     } else {
         // The whole screen's height would run under the bar and hide the
         // text's end: take this view's own area, whatever the window.

@@ -23,8 +23,6 @@
 
 namespace
 {
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 568;
 
 QString modifyUrl(const QString& userId, const QString& digest, const QString& type)
 {
@@ -68,7 +66,7 @@ myTextFiledView* MotificatioPwdViewController::makeField(QWidget* parent, const 
 void MotificatioPwdViewController::viewDidLoad()
 {
     AccessForm::setBackground(this);
-    myView = AccessForm::makeScrollView(this, QSize(kScreenWidth, kScreenHeight + 80));
+    myView = AccessForm::makeScrollView(this, QSize(WindowHost::kWidth, WindowHost::kHeight + 80));
     QWidget* form = AccessForm::content(myView);
 
     AccessForm::makeLabel(form, QStringLiteral("登录密码"), QRect(15, 8, 200, 28));
@@ -92,11 +90,11 @@ void MotificatioPwdViewController::viewDidLoad()
         return row;
     };
     jiaoyiOldView
-        = makeRow(QStringLiteral("jiaoyiOldView"), QRect(0, 286, kScreenWidth, 40), QStringLiteral("旧交易密码"));
+        = makeRow(QStringLiteral("jiaoyiOldView"), QRect(0, 286, WindowHost::kWidth, 40), QStringLiteral("旧交易密码"));
     jiaoyiNewView
-        = makeRow(QStringLiteral("jiaoyiNewView"), QRect(0, 334, kScreenWidth, 40), QStringLiteral("新交易密码"));
+        = makeRow(QStringLiteral("jiaoyiNewView"), QRect(0, 334, WindowHost::kWidth, 40), QStringLiteral("新交易密码"));
     jiaoyiPwdAggenView = makeRow(
-        QStringLiteral("jiaoyiPwdAggenView"), QRect(0, 382, kScreenWidth, 140), QStringLiteral("确认交易密码"));
+        QStringLiteral("jiaoyiPwdAggenView"), QRect(0, 382, WindowHost::kWidth, 140), QStringLiteral("确认交易密码"));
     jiaoyiOldPwd = makeField(jiaoyiOldView, QStringLiteral("jiaoyiOldPwd"), 137, 9);
     jiaoyiNewPwd = makeField(jiaoyiNewView, QStringLiteral("jiaoyiNewPwd"), 137, 9);
     jiaoyiAggenPwd = makeField(jiaoyiPwdAggenView, QStringLiteral("jiaoyiAggenPwd"), 137, 9);
@@ -123,8 +121,8 @@ void MotificatioPwdViewController::viewDidLoad()
     const auto user = UsersTool::signedInUser();
     if (hasNoTradePassword(user ? user->payPwd.text() : QString())) {
         jiaoyiOldView->hide();
-        jiaoyiNewView->setGeometry(0, 286, kScreenWidth, 40);
-        jiaoyiPwdAggenView->setGeometry(0, 334, kScreenWidth, 140);
+        jiaoyiNewView->setGeometry(0, 286, WindowHost::kWidth, 40);
+        jiaoyiPwdAggenView->setGeometry(0, 334, WindowHost::kWidth, 140);
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace
 {
-const QString kServlet = QStringLiteral("DownFileServet");
+const QString kDownloadServlet = QStringLiteral("DownFileServet");
 using State = FileModel::State;
 
 // Hears the manager as the download list does and keeps the highest number
@@ -82,7 +82,7 @@ protected:
     // Every study file comes from the same servlet; the query names it.
     void serve(FakeServer* s)
     {
-        s->setHandler(kServlet, [this](const RecordedRequest& request) {
+        s->setHandler(kDownloadServlet, [this](const RecordedRequest& request) {
             const QString name = request.queryValue(QStringLiteral("fileName"));
             CannedReply reply;
             if (!files.contains(name))
@@ -97,7 +97,7 @@ protected:
 
     QString urlFor(const QString& name) const
     {
-        return server->servletRoot() + kServlet + QStringLiteral("?fileName=") + name
+        return server->servletRoot() + kDownloadServlet + QStringLiteral("?fileName=") + name
             + QStringLiteral("&fileUrl=upload/") + name;
     }
     bool queue(const QString& name) { return manager->downFileUrl(urlFor(name), name, QStringLiteral("doc")); }
@@ -159,7 +159,7 @@ TEST_F(DownloadManagerTest, DownloadsAFileWholeAndAnnouncesItsPath)
     EXPECT_FALSE(ProgressOverlay::instance().isShown());
     EXPECT_EQ(delegate->finished, 1);
     EXPECT_TRUE(sound.played.isEmpty()) << "no sound unless kAudioAlertSetting says so";
-    const RecordedRequest sent = server->last(kServlet);
+    const RecordedRequest sent = server->last(kDownloadServlet);
     EXPECT_FALSE(sent.hasHeader("Range"));
     EXPECT_EQ(sent.header("Accept-Encoding"), QByteArray("identity"));
 }
@@ -185,7 +185,7 @@ TEST_F(DownloadManagerTest, AConnectionDroppedMidBodyResumesByteIdentical)
 
         queue(name); // a failed download resumes when asked for again
         ASSERT_TRUE(waitAnnounced(before + 1));
-        EXPECT_EQ(server->last(kServlet).header("Range"), "bytes=" + QByteArray::number(dropAt) + '-');
+        EXPECT_EQ(server->last(kDownloadServlet).header("Range"), "bytes=" + QByteArray::number(dropAt) + '-');
         EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(files[name]));
         // Every count after the resume includes the bytes already on disk.
         const QList<qint64> counts = delegate->received.value(name);
@@ -227,12 +227,12 @@ TEST_F(DownloadManagerTest, AServerRestartAndAProcessRestartBothResumeByteIdenti
     EXPECT_EQ(file(name)->state(), State::Paused);
     EXPECT_EQ(file(name)->fileReceivedSize, "40000");
     EXPECT_EQ(file(name)->fileSize, "150000");
-    EXPECT_EQ(server->count(kServlet), 0);
+    EXPECT_EQ(server->count(kDownloadServlet), 0);
 
     manager->downFileUrl(url, name, QStringLiteral("doc"));
     ASSERT_TRUE(waitAnnounced(1));
-    EXPECT_EQ(server->count(kServlet), 1);
-    EXPECT_EQ(server->last(kServlet).header("Range"), QByteArray("bytes=40000-"));
+    EXPECT_EQ(server->count(kDownloadServlet), 1);
+    EXPECT_EQ(server->last(kDownloadServlet).header("Range"), QByteArray("bytes=40000-"));
     EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(files[name]));
 }
 
@@ -302,10 +302,10 @@ TEST_F(DownloadManagerTest, EachReplyStatusHasItsOutcome)
         }
         if (QByteArray(c.name) == "short-body") {
             // Qt's network layer may send a GET once more after its connection drops.
-            EXPECT_GE(server->count(kServlet), c.requests);
-            EXPECT_LE(server->count(kServlet), c.requests + 1);
+            EXPECT_GE(server->count(kDownloadServlet), c.requests);
+            EXPECT_LE(server->count(kDownloadServlet), c.requests + 1);
         } else {
-            EXPECT_EQ(server->count(kServlet), c.requests);
+            EXPECT_EQ(server->count(kDownloadServlet), c.requests);
         }
         tweak = {};
         manager->clearAllRquests();
@@ -320,7 +320,7 @@ TEST_F(DownloadManagerTest, SixFilesWithALimitOfTwoNeverRunMoreThanTwoAndAllFini
         names << QStringLiteral("six-%1.pdf").arg(i);
         files[names.last()] = sampleBytes(40000 + i * 1000, quint32(100 + i));
     }
-    server->hold(kServlet);
+    server->hold(kDownloadServlet);
     for (const QString& name : names)
         queue(name);
     EXPECT_EQ(delegate->allowed, 0) << "no list screen asked to be told";
@@ -334,12 +334,12 @@ TEST_F(DownloadManagerTest, SixFilesWithALimitOfTwoNeverRunMoreThanTwoAndAllFini
         EXPECT_EQ(manager->runningCount(), 2);
         server->releaseHeld();
         if (round < 3)
-            server->hold(kServlet);
+            server->hold(kDownloadServlet);
         ASSERT_TRUE(waitAnnounced(round * 2));
     }
     EXPECT_LE(delegate->maxRunning, 2);
     EXPECT_LE(delegate->maxDownloading, 2);
-    EXPECT_EQ(server->count(kServlet), 6);
+    EXPECT_EQ(server->count(kDownloadServlet), 6);
     for (const QString& name : names)
         EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(files[name])) << name.toStdString();
     EXPECT_EQ(manager->finishedlist().size(), 6);
@@ -350,7 +350,7 @@ TEST_F(DownloadManagerTest, ALimitBelowOneReadsAsOneAndAChangeCountsAtTheNextPas
     UserDefaults::setString(FilesDownManage::kMaxRequestCountKey, QStringLiteral("0"));
     files[QStringLiteral("a.pdf")] = sampleBytes(1000, 1);
     files[QStringLiteral("b.pdf")] = sampleBytes(1000, 2);
-    server->hold(kServlet);
+    server->hold(kDownloadServlet);
     queue(QStringLiteral("a.pdf"));
     queue(QStringLiteral("b.pdf"));
     ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
@@ -366,7 +366,7 @@ TEST_F(DownloadManagerTest, PausedAndFailedDownloadsResumeWhenAskedForAgain)
 {
     files[QStringLiteral("paused.pdf")] = sampleBytes(30000, 5);
     files[QStringLiteral("failed.pdf")] = sampleBytes(30000, 6);
-    server->hold(kServlet);
+    server->hold(kDownloadServlet);
     queue(QStringLiteral("paused.pdf"));
     ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
     manager->stopRequest(manager->requestFor(file(QStringLiteral("paused.pdf"))));
@@ -400,7 +400,7 @@ TEST_F(DownloadManagerTest, AFinishedFileIsAnnouncedAtOnceWithoutARequest)
     EXPECT_TRUE(manager->filelist().isEmpty());
     EXPECT_FALSE(QFile::exists(recordPath(QStringLiteral("done.pdf"))));
     advance(0);
-    EXPECT_EQ(server->count(kServlet), 0);
+    EXPECT_EQ(server->count(kDownloadServlet), 0);
 }
 
 TEST_F(DownloadManagerTest, NamesThatWouldLeaveTheDownloadFolderAreRefused)
@@ -413,7 +413,7 @@ TEST_F(DownloadManagerTest, NamesThatWouldLeaveTheDownloadFolderAreRefused)
     EXPECT_TRUE(manager->filelist().isEmpty());
     EXPECT_TRUE(QDir(downloadRoot() + QStringLiteral("/Temp")).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(QFile::exists(Storage::documentsDirectory() + QStringLiteral("/evil.pdf")));
-    EXPECT_EQ(server->count(kServlet), 0);
+    EXPECT_EQ(server->count(kDownloadServlet), 0);
 }
 
 TEST_F(DownloadManagerTest, ATransferThatTimesOutIsTriedTwiceMoreThenFailsAndTheNextOneStarts)
@@ -421,11 +421,11 @@ TEST_F(DownloadManagerTest, ATransferThatTimesOutIsTriedTwiceMoreThenFailsAndThe
     UserDefaults::setString(FilesDownManage::kMaxRequestCountKey, QStringLiteral("1"));
     files[QStringLiteral("slow.pdf")] = sampleBytes(1000, 8);
     files[QStringLiteral("next.pdf")] = sampleBytes(1000, 9);
-    server->hold(kServlet);
+    server->hold(kDownloadServlet);
     queue(QStringLiteral("slow.pdf"));
     queue(QStringLiteral("next.pdf"));
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        ASSERT_TRUE(waitUntil([&] { return server->count(kServlet) == attempt; }));
+        ASSERT_TRUE(waitUntil([&] { return server->count(kDownloadServlet) == attempt; }));
         advance(29999);
         EXPECT_EQ(file(QStringLiteral("slow.pdf"))->state(), State::Downloading);
         advance(1);
@@ -434,8 +434,8 @@ TEST_F(DownloadManagerTest, ATransferThatTimesOutIsTriedTwiceMoreThenFailsAndThe
     EXPECT_TRUE(QFile::exists(recordPath(QStringLiteral("slow.pdf"))));
     // The failure's pass lets the waiting download run.
     EXPECT_EQ(file(QStringLiteral("next.pdf"))->state(), State::Downloading);
-    ASSERT_TRUE(waitUntil([&] { return server->count(kServlet) == 4; }));
-    EXPECT_EQ(server->last(kServlet).queryValue(QStringLiteral("fileName")), QStringLiteral("next.pdf"));
+    ASSERT_TRUE(waitUntil([&] { return server->count(kDownloadServlet) == 4; }));
+    EXPECT_EQ(server->last(kDownloadServlet).queryValue(QStringLiteral("fileName")), QStringLiteral("next.pdf"));
 }
 
 TEST_F(DownloadManagerTest, DeletingADownloadRemovesItsFilesAndALaterRequestStartsFromTheFirstByte)
@@ -457,7 +457,7 @@ TEST_F(DownloadManagerTest, DeletingADownloadRemovesItsFilesAndALaterRequestStar
 
     queue(name);
     ASSERT_TRUE(waitAnnounced(1));
-    EXPECT_FALSE(server->last(kServlet).hasHeader("Range"));
+    EXPECT_FALSE(server->last(kDownloadServlet).hasHeader("Range"));
     EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(files[name]));
 
     manager->clearAllFinished();

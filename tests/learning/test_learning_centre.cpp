@@ -28,7 +28,7 @@ namespace
 using namespace LearningTest;
 
 const QString kStudy = QStringLiteral("queryStudyFile.json");
-const QString kServlet = QStringLiteral("DownFileServet");
+const QString kDocumentServlet = QStringLiteral("DownFileServet");
 
 QByteArray pdfBytes(const QString& text)
 {
@@ -194,12 +194,12 @@ TEST_F(LearningCentreTest, ADocumentOnDiskIsPreviewedAtOnceAndOnlyTheOneAskedFor
 TEST_F(LearningCentreTest, ATappedDocumentIsDownloadedThenPreviewed)
 {
     const QByteArray pdf = pdfBytes(QStringLiteral("downloaded"));
-    server->setHandler(kServlet, [pdf](const RecordedRequest& r) { return FakeServer::fileReply(pdf, r); });
+    server->setHandler(kDocumentServlet, [pdf](const RecordedRequest& r) { return FakeServer::fileReply(pdf, r); });
     tapRow(centre->vc1()->tableView(), 0);
     ASSERT_TRUE(waitUntil([&] { return centre->preview() != nullptr; }));
     EXPECT_EQ(centre->preview()->kind(), DocumentPreview::Kind::Pdf);
     EXPECT_EQ(fileBytes(docPath(QStringLiteral("Guide.pdf"))), pdf);
-    const RecordedRequest r = server->last(kServlet);
+    const RecordedRequest r = server->last(kDocumentServlet);
     EXPECT_EQ(r.queryValue(QStringLiteral("fileName")), QStringLiteral("Guide"));
     EXPECT_EQ(r.queryValue(QStringLiteral("fileUrl")), QStringLiteral("upload/a.pdf"));
 }

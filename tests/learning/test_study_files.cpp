@@ -13,7 +13,7 @@ namespace
 
 using namespace LearningTest;
 
-const QString kOperation = QStringLiteral("queryStudyFile.json");
+const QString kStudyFiles = QStringLiteral("queryStudyFile.json");
 
 struct Fetch {
     QString fileName, url, name, target;
@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        server->setHandler(kOperation, [this](const RecordedRequest& r) {
+        server->setHandler(kStudyFiles, [this](const RecordedRequest& r) {
             const QString key = r.queryValue(QStringLiteral("fileName"));
             const int page = r.queryValue(QStringLiteral("page")).toInt();
             QJsonArray list;
@@ -46,7 +46,7 @@ protected:
     }
     bool waitRequests(int n)
     {
-        return waitUntil([&] { return server->count(kOperation) >= n; });
+        return waitUntil([&] { return server->count(kStudyFiles) >= n; });
     }
     QString firstRow() const
     {
@@ -80,7 +80,7 @@ TEST_F(StudyFilesTest, KeywordsAreSentExactly)
             NotificationCenter::defaultCenter().post(QStringLiteral("queryQuestion"), c.keyWord);
             ASSERT_TRUE(waitRequests(++n));
         }
-        const RecordedRequest r = server->last(kOperation);
+        const RecordedRequest r = server->last(kStudyFiles);
         EXPECT_EQ(r.path, QStringLiteral("/webservice/nonsec_rest/ztAppService/queryStudyFile.json"));
         EXPECT_EQ(r.rawQuery, c.rawQuery) << c.keyWord.toStdString();
         ASSERT_TRUE(waitUntil([&] { return firstRow() == c.keyWord + QStringLiteral("-p1-0"); }));
@@ -93,21 +93,21 @@ TEST_F(StudyFilesTest, PagesThroughTheSharedPagerAndASearchStartsAgain)
     ASSERT_TRUE(waitUntil([&] { return screen->list().rowCount() == 10; }));
     screen->footerRereshing();
     ASSERT_TRUE(waitUntil([&] { return screen->list().rowCount() == 20; }));
-    EXPECT_EQ(server->last(kOperation).queryValue(QStringLiteral("page")), QStringLiteral("2"));
+    EXPECT_EQ(server->last(kStudyFiles).queryValue(QStringLiteral("page")), QStringLiteral("2"));
 
     NotificationCenter::defaultCenter().post(QStringLiteral("queryQuestion"), QStringLiteral("车"));
     ASSERT_TRUE(waitUntil([&] { return firstRow() == QStringLiteral("车-p1-0"); }));
     EXPECT_EQ(screen->list().rowCount(), 10);
     screen->footerRereshing();
     ASSERT_TRUE(waitUntil([&] { return screen->list().rowCount() == 20; }));
-    EXPECT_EQ(server->last(kOperation).queryValue(QStringLiteral("page")), QStringLiteral("2"));
-    EXPECT_EQ(server->last(kOperation).queryValue(QStringLiteral("fileName")), QStringLiteral("车"));
+    EXPECT_EQ(server->last(kStudyFiles).queryValue(QStringLiteral("page")), QStringLiteral("2"));
+    EXPECT_EQ(server->last(kStudyFiles).queryValue(QStringLiteral("fileName")), QStringLiteral("车"));
     screen->footerRereshing();
     ASSERT_TRUE(waitUntil([&] { return screen->list().rowCount() == 30; }));
-    const int asked = server->count(kOperation);
+    const int asked = server->count(kStudyFiles);
     screen->footerRereshing();
     EXPECT_TRUE(screen->list().isFooterRemoved());
-    EXPECT_EQ(server->count(kOperation), asked);
+    EXPECT_EQ(server->count(kStudyFiles), asked);
     auto* cell = qobject_cast<LearnTextCell*>(screen->tableView()->cellForRow(29));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(), QStringLiteral("车-p3-9"));
@@ -117,7 +117,7 @@ TEST_F(StudyFilesTest, AnOlderKeywordsLateReplyIsDropped)
 {
     makeScreen();
     ASSERT_TRUE(waitRequests(1));
-    server->setHandler(kOperation, [](const RecordedRequest& r) {
+    server->setHandler(kStudyFiles, [](const RecordedRequest& r) {
         const QString key = r.queryValue(QStringLiteral("fileName"));
         CannedReply reply = CannedReply::json(listReply({ studyFile(key, QStringLiteral("2")) }, 1));
         reply.hold = key == QStringLiteral("a");
@@ -139,8 +139,8 @@ TEST_F(StudyFilesTest, EachStyleTakesItsWay)
     ScopedFakeOpener fake;
     Recorder paths(QStringLiteral("kPushViewControllerURL"));
     Recorder articles(QStringLiteral("kPushViewControllerText"));
-    server->clearRoute(kOperation);
-    server->setJson(kOperation,
+    server->clearRoute(kStudyFiles);
+    server->setJson(kStudyFiles,
         listReply({ studyFile(QStringLiteral("Guide"), QStringLiteral("0"), QStringLiteral("upload/a.pdf")),
                       studyFile(QStringLiteral("Bare"), QStringLiteral("0"), QStringLiteral("upload/a")),
                       studyFile(QStringLiteral("Dots"), QStringLiteral("0"), QStringLiteral("v1.2/a.pdf")),
@@ -201,8 +201,8 @@ TEST_F(StudyFilesTest, ATappedRowStaysSelectedUntilTheRowsChange)
 TEST_F(StudyFilesTest, ARefusedDocumentWithdrawsItsPath)
 {
     Recorder paths(QStringLiteral("kPushViewControllerURL"));
-    server->clearRoute(kOperation);
-    server->setJson(kOperation,
+    server->clearRoute(kStudyFiles);
+    server->setJson(kStudyFiles,
         listReply({ studyFile(QStringLiteral("../../x"), QStringLiteral("0"), QStringLiteral("a.pdf")) }, 1));
     fetchAccepts = false;
     makeScreen();

@@ -2,6 +2,7 @@
 
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/QFHttpManager.h"
+#include "foundation/util/DES3Util.h"
 #include "platform/AlertView.h"
 #include "platform/TableView.h"
 #include "platform/UrlOpener.h"
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <optional>
 #include <ostream>
 
 // Readable failures for texts.
@@ -24,6 +26,20 @@ inline void PrintTo(const QString& text, std::ostream* out)
 // Order rows and list pages as the server sends them.
 namespace OrdersTest
 {
+
+// What the work-side app reads back from an opened URL.
+inline std::optional<QJsonObject> readBack(const QString& url)
+{
+    const QString scheme = QStringLiteral("lb.ob.app://");
+    if (!url.startsWith(scheme))
+        return std::nullopt;
+    QString text = url.mid(scheme.size());
+    text.replace(QLatin1Char('&'), QLatin1Char('/'));
+    const auto json = DES3Util::decrypt(text);
+    if (!json)
+        return std::nullopt;
+    return QJsonDocument::fromJson(json->toUtf8()).object();
+}
 
 inline QJsonObject order(const QString& id, const QString& state = QStringLiteral("00"))
 {

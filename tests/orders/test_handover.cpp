@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 
+using OrdersTest::readBack;
+
 namespace
 {
 
@@ -38,19 +40,6 @@ ZTUser userWithId(const QString& id)
     ZTUser user;
     user.userId = id;
     return user;
-}
-
-// What the work-side app reads back from an opened URL.
-std::optional<QJsonObject> readBack(const QString& url)
-{
-    if (!url.startsWith(kScheme))
-        return std::nullopt;
-    QString text = url.mid(kScheme.size());
-    text.replace(QLatin1Char('&'), QLatin1Char('/'));
-    const auto json = DES3Util::decrypt(text);
-    if (!json)
-        return std::nullopt;
-    return QJsonDocument::fromJson(json->toUtf8()).object();
 }
 
 class HandOverTest : public OrdersTest::ScreenTest

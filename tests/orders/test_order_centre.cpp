@@ -16,7 +16,7 @@ using namespace OrdersTest;
 namespace
 {
 
-const QString kList = QStringLiteral("queryOrder.json");
+const QString kOrderList = QStringLiteral("queryOrder.json");
 
 void turn(QWidget* wheel, int notches)
 {
@@ -26,17 +26,6 @@ void turn(QWidget* wheel, int notches)
     QApplication::sendEvent(wheel, &event);
 }
 
-std::optional<QJsonObject> readBack(QString url)
-{
-    const QString scheme = QStringLiteral("lb.ob.app://");
-    if (!url.startsWith(scheme))
-        return std::nullopt;
-    const auto json = DES3Util::decrypt(url.mid(scheme.size()).replace(QLatin1Char('&'), QLatin1Char('/')));
-    if (!json)
-        return std::nullopt;
-    return QJsonDocument::fromJson(json->toUtf8()).object();
-}
-
 class OrderCentreTest : public ScreenTest
 {
 protected:
@@ -44,7 +33,7 @@ protected:
     {
         ScreenTest::SetUp();
         signIn();
-        server->setJson(kList, page(orders(QStringLiteral("a"), 20), 3));
+        server->setJson(kOrderList, page(orders(QStringLiteral("a"), 20), 3));
         screen = new OrderCenterViewController;
         nav = std::make_unique<NavigationController>(screen);
         nav->resize(320, 568);
@@ -55,7 +44,7 @@ protected:
         nav->show();
         settle();
     }
-    QByteArray lastQuery() const { return server->last(kList).rawQuery; }
+    QByteArray lastQuery() const { return server->last(kOrderList).rawQuery; }
     // Opens the status picker and turns its wheel to `row`.
     void chooseStatus(int row)
     {
@@ -125,7 +114,7 @@ TEST(OrderCentreRange, WholeDaysOnly)
 TEST_F(OrderCentreTest, LoadsOnFirstShowingOnlyWithTheLayoutOfItsBars)
 {
     settle();
-    EXPECT_EQ(server->count(kList), 0) << "a section not yet shown asks nothing";
+    EXPECT_EQ(server->count(kOrderList), 0) << "a section not yet shown asks nothing";
     open();
     EXPECT_EQ(lastQuery(), QByteArray("userId=2000001&orderType=2&pageSize=20&page=1&orderStat=&startTime=&endTime="));
     EXPECT_EQ(screen->tableView()->numberOfRows(), 20);
@@ -140,7 +129,7 @@ TEST_F(OrderCentreTest, LoadsOnFirstShowingOnlyWithTheLayoutOfItsBars)
     nav->hide();
     nav->show();
     settle();
-    EXPECT_EQ(server->count(kList), 1) << "coming back keeps the list";
+    EXPECT_EQ(server->count(kOrderList), 1) << "coming back keeps the list";
 }
 
 // Every status, with and without dates, on page 1 and on the later pages.
@@ -159,7 +148,7 @@ TEST_F(OrderCentreTest, EveryStatusAndDateRangeAsksItsPagesWithTheSameFilter)
                 pickDate(false, QDate(2015, 6, 10 + row));
                 pickDate(true, QDate(2015, 7, 2 + row));
             }
-            server->setJson(kList, page(orders(QStringLiteral("p1"), 20), 2));
+            server->setJson(kOrderList, page(orders(QStringLiteral("p1"), 20), 2));
             query();
             const QString dates = withDates ? QStringLiteral("&startTime=2015-06-%1&endTime=2015-07-%2")
                                                   .arg(10 + row)
@@ -172,7 +161,7 @@ TEST_F(OrderCentreTest, EveryStatusAndDateRangeAsksItsPagesWithTheSameFilter)
 
             // The next page keeps the filter even when the picker moves meanwhile.
             chooseStatus(row == 0 ? 1 : 0);
-            server->setJson(kList, page(orders(QStringLiteral("p2"), 20), 2));
+            server->setJson(kOrderList, page(orders(QStringLiteral("p2"), 20), 2));
             pullUp(screen->tableView());
             settle();
             EXPECT_EQ(QString::fromUtf8(lastQuery()), expected.arg(2));
@@ -185,12 +174,12 @@ TEST_F(OrderCentreTest, EveryStatusAndDateRangeAsksItsPagesWithTheSameFilter)
 TEST_F(OrderCentreTest, TheRangeIsCheckedInWholeDaysAndOneDateGoesAlone)
 {
     open();
-    const int asked = server->count(kList);
+    const int asked = server->count(kOrderList);
     pickDate(false, QDate(2015, 6, 12));
     pickDate(true, QDate(2015, 6, 11));
     query();
     EXPECT_EQ(ToastCenter::instance().history(), QStringList { "起始时间必须小于终止时间" });
-    EXPECT_EQ(server->count(kList), asked);
+    EXPECT_EQ(server->count(kOrderList), asked);
     EXPECT_EQ(screen->tableView()->numberOfRows(), 20) << "the list stays";
     EXPECT_FALSE(screen->datePickerView()->isShown());
 
@@ -261,7 +250,7 @@ TEST_F(OrderCentreTest, RowsShowDateMoneyStateAndPlate)
     QJsonObject half = order(QStringLiteral("3"), QStringLiteral("09"));
     half.insert(QStringLiteral("reapMoney"), QStringLiteral("12.5"));
     half.insert(QStringLiteral("sendTime"), QStringLiteral("2015-06-20 "));
-    server->setJson(kList, page({ noMoney, missing, half }, 1));
+    server->setJson(kOrderList, page({ noMoney, missing, half }, 1));
     open();
 
     EXPECT_TRUE(cell(0)->moneyLabel()->isHidden());
@@ -277,7 +266,7 @@ TEST_F(OrderCentreTest, RowsShowDateMoneyStateAndPlate)
     EXPECT_EQ(cell(2)->statusLabel()->text(), QStringLiteral("审核通过"));
 
     // A refill in place brings the money back and drops the old state.
-    server->setJson(kList, page({ half, noMoney }, 1));
+    server->setJson(kOrderList, page({ half, noMoney }, 1));
     pullDown(screen->tableView());
     settle();
     EXPECT_FALSE(cell(0)->moneyLabel()->isHidden());
@@ -287,16 +276,16 @@ TEST_F(OrderCentreTest, RowsShowDateMoneyStateAndPlate)
 
 TEST_F(OrderCentreTest, AnEmptyListShowsTheNoticeAndATapHandsTheOrderOver)
 {
-    server->setJson(kList, page({}, 0));
+    server->setJson(kOrderList, page({}, 0));
     open();
     EXPECT_TRUE(screen->isShowingNoData());
     EXPECT_EQ(findWidget<QLabel>(screen, "noDataLabel")->text(),
         QStringLiteral("您还没有作业任务,去抢单页面刷新试试,也许会有任务哦！"));
 
-    server->setJson(kList, page({ order(QStringLiteral("1"), QStringLiteral("04")) }, 2));
+    server->setJson(kOrderList, page({ order(QStringLiteral("1"), QStringLiteral("04")) }, 2));
     query();
     EXPECT_FALSE(screen->isShowingNoData());
-    server->setJson(kList, page({ order(QStringLiteral("2"), QStringLiteral("05")) }, 2));
+    server->setJson(kOrderList, page({ order(QStringLiteral("2"), QStringLiteral("05")) }, 2));
     pullUp(screen->tableView());
     settle();
     // A later-page row hands over like a page-1 row.

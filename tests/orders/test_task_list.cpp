@@ -24,7 +24,7 @@ using namespace OrdersTest;
 namespace
 {
 
-const QString kList = QStringLiteral("queryOrder.json");
+const QString kTaskList = QStringLiteral("queryOrder.json");
 const QString kCancel = QStringLiteral("grabOrder.json");
 // 20 characters with "&", "=", spaces and Chinese.
 const QString kReason = QStringLiteral("车主 已自行 & 修好=不需要 去查勘了");
@@ -51,7 +51,7 @@ protected:
     // The home page's first showing of the tab.
     void load(const QList<QJsonObject>& rows, int pageCount = 1)
     {
-        server->setJson(kList, page(rows, pageCount));
+        server->setJson(kTaskList, page(rows, pageCount));
         NotificationCenter::defaultCenter().post(QStringLiteral("kTaskRequest"));
         settle();
         posted.clear();
@@ -87,28 +87,28 @@ protected:
 TEST_F(TaskListTest, LoadsOnlyWhenAskedAndCountsSentBackTasks)
 {
     settle();
-    EXPECT_EQ(server->count(kList), 0) << "nothing is loaded with the screen";
+    EXPECT_EQ(server->count(kTaskList), 0) << "nothing is loaded with the screen";
 
     load({ order("1", "06"), order("2", "04"), order("3", "06"), order("4", "08") }, 2);
-    EXPECT_EQ(server->last(kList).rawQuery, QByteArray("userId=2000001&orderType=1&pageSize=20&page=1"));
+    EXPECT_EQ(server->last(kTaskList).rawQuery, QByteArray("userId=2000001&orderType=1&pageSize=20&page=1"));
     EXPECT_EQ(screen->tableView()->numberOfRows(), 4);
     EXPECT_EQ(screen->tableView()->rectForRow(0).height(), 91);
 
     // Page 2 adds rows but no count.
-    server->setJson(kList, page({ order("5", "06") }, 2));
+    server->setJson(kTaskList, page({ order("5", "06") }, 2));
     pullUp(screen->tableView());
     settle();
-    EXPECT_EQ(server->last(kList).rawQuery, QByteArray("userId=2000001&orderType=1&pageSize=20&page=2"));
+    EXPECT_EQ(server->last(kTaskList).rawQuery, QByteArray("userId=2000001&orderType=1&pageSize=20&page=2"));
     EXPECT_EQ(screen->tableView()->numberOfRows(), 5);
     EXPECT_TRUE(posted.isEmpty());
 
-    server->setJson(kList, page({ order("1", "06"), order("3", "06"), order("4", "08") }, 1));
+    server->setJson(kTaskList, page({ order("1", "06"), order("3", "06"), order("4", "08") }, 1));
     pullDown(screen->tableView());
     settle();
     EXPECT_EQ(posted, QStringList { "taskChangeNum 3" });
     posted.clear();
 
-    server->setJson(kList, page({}, 0));
+    server->setJson(kTaskList, page({}, 0));
     NotificationCenter::defaultCenter().post(QStringLiteral("kTaskRequest"));
     settle();
     EXPECT_EQ(posted, (QStringList { "kTaskRequest ", "taskChangeNum 0" }));
@@ -120,18 +120,18 @@ TEST_F(TaskListTest, LoadsOnlyWhenAskedAndCountsSentBackTasks)
 TEST_F(TaskListTest, ARepeatWhileLoadingKeepsTheRowsAndTheCount)
 {
     load({ order("1", "06") });
-    server->hold(kList);
+    server->hold(kTaskList);
     NotificationCenter::defaultCenter().post(QStringLiteral("kTaskRequest"));
     ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
     NotificationCenter::defaultCenter().post(QStringLiteral("kTaskRequest")); // answered at once, without a result
     EXPECT_EQ(screen->tableView()->numberOfRows(), 1);
     EXPECT_EQ(posted, (QStringList { "kTaskRequest ", "kTaskRequest " }));
 
-    server->setJson(kList, page({ order("1", "08"), order("2", "06") }, 1));
+    server->setJson(kTaskList, page({ order("1", "08"), order("2", "06") }, 1));
     server->releaseHeld();
     settle();
     EXPECT_EQ(posted.last(), QStringLiteral("taskChangeNum 1")) << "the held reply (one row) still landed";
-    EXPECT_EQ(server->count(kList), 2);
+    EXPECT_EQ(server->count(kTaskList), 2);
 }
 
 TEST_F(TaskListTest, RowsShowStatePlateAndTime)
@@ -244,12 +244,12 @@ TEST_F(TaskListTest, DecliningTheCallPlacesNone)
 TEST_F(TaskListTest, ARefusedCancellationReloadsAndOffersNoCall)
 {
     load({ order("1", "04") });
-    const int loads = server->count(kList);
+    const int loads = server->count(kTaskList);
     server->setJson(kCancel, codeReply("fail", ""));
     cancel(0);
     EXPECT_EQ(ToastCenter::instance().history(), QStringList { "亲,网络不给力哦" });
     EXPECT_EQ(AlertView::lastOpenAlert(), nullptr);
-    EXPECT_EQ(server->count(kList), loads + 1);
+    EXPECT_EQ(server->count(kTaskList), loads + 1);
 }
 
 TEST_F(TaskListTest, TheCancellationActsOnTheOrderPressedEvenAfterAReload)

@@ -2,6 +2,7 @@
 
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/QFHttpManager.h"
+#include "foundation/widgets/myTextFiledView.h"
 #include "frame/MyViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressOverlay.h"
@@ -62,6 +63,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return server->count(op) >= n && !ProgressOverlay::instance().isShown(); }));
         advance(QFHttpManager::kRemoveAfterReplyMs);
     }
+    static void type(myTextFiledView* field, const QString& text) { field->textField()->setText(text); }
     static void tap(QWidget* view)
     {
         const QPointF at(3, 3);

@@ -20,14 +20,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-namespace
-{
-void type(myTextFiledView* field, const QString& text)
-{
-    field->textField()->setText(text);
-}
-} // namespace
-
 class JoinJigouTest : public ProfileTest
 {
 protected:

@@ -13,10 +13,6 @@ namespace
 {
 const QString kCode = QStringLiteral("123456");
 
-void type(myTextFiledView* field, const QString& text)
-{
-    field->textField()->setText(text);
-}
 } // namespace
 
 // The server as the change meets it: codes go to the current number (type
