@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <QStringDecoder>
 #include <climits>
+#include <dlfcn.h>
 #include <memory>
 #include <openssl/evp.h>
+#include <openssl/opensslv.h>
 
 namespace
 {
@@ -32,27 +34,67 @@ std::optional<CipherKey> settingsKey()
     return k;
 }
 
+// The crypto library is loaded on the first encryption, not at start: only
+// a few forms encrypt, and loading it costs every start time and memory.
+struct Crypto {
+    decltype(&EVP_CIPHER_CTX_new) ctxNew = nullptr;
+    decltype(&EVP_CIPHER_CTX_free) ctxFree = nullptr;
+    decltype(&EVP_des_ede3_cbc) desEde3Cbc = nullptr;
+    decltype(&EVP_CipherInit_ex) cipherInit = nullptr;
+    decltype(&EVP_CipherUpdate) cipherUpdate = nullptr;
+    decltype(&EVP_CipherFinal_ex) cipherFinal = nullptr;
+};
+
+template <typename Function> bool resolve(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const Crypto* crypto()
+{
+    // Function-local statics are made once, even with concurrent first calls.
+    static const std::optional<Crypto> loaded = []() -> std::optional<Crypto> {
+        void* library = dlopen("libcrypto.so." QT_STRINGIFY(OPENSSL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        Crypto c;
+        if (!library || !resolve(library, "EVP_CIPHER_CTX_new", c.ctxNew)
+            || !resolve(library, "EVP_CIPHER_CTX_free", c.ctxFree)
+            || !resolve(library, "EVP_des_ede3_cbc", c.desEde3Cbc)
+            || !resolve(library, "EVP_CipherInit_ex", c.cipherInit)
+            || !resolve(library, "EVP_CipherUpdate", c.cipherUpdate)
+            || !resolve(library, "EVP_CipherFinal_ex", c.cipherFinal)) {
+            qCWarning(lcApp) << "triple-DES: cannot load the crypto library; nothing is encrypted";
+            return std::nullopt;
+        }
+        return c;
+    }();
+    return loaded ? &*loaded : nullptr;
+}
+
 std::optional<QByteArray> run(const QByteArray& input, bool encrypting)
 {
     const auto k = settingsKey();
     if (!k || input.size() > INT_MAX - 2 * kBlock)
         return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    const Crypto* c = crypto();
+    if (!c)
+        return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(c->ctxNew(), c->ctxFree);
     if (!ctx)
         return std::nullopt;
     const auto* key = reinterpret_cast<const unsigned char*>(k->key.constData());
     const auto* iv = reinterpret_cast<const unsigned char*>(k->iv.constData());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_cbc(), nullptr, key, iv, encrypting ? 1 : 0) != 1)
+    if (c->cipherInit(ctx.get(), c->desEde3Cbc(), nullptr, key, iv, encrypting ? 1 : 0) != 1)
         return std::nullopt;
 
     QByteArray out(input.size() + kBlock, Qt::Uninitialized);
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
     int written = 0;
     int last = 0;
-    if (EVP_CipherUpdate(
+    if (c->cipherUpdate(
             ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(input.constData()), int(input.size()))
             != 1
-        || EVP_CipherFinal_ex(ctx.get(), dst + written, &last) != 1)
+        || c->cipherFinal(ctx.get(), dst + written, &last) != 1)
         return std::nullopt;
     out.truncate(written + last);
     return out;
