@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
 #include <time.h>
+#include <vector>
 
 // CPU time of the whole process, in nanoseconds: a helper thread counts too,
 // and other programs on the machine do not.
@@ -18,4 +20,14 @@ template <class F> qint64 timed(F&& run)
     const qint64 start = processNanoseconds();
     run();
     return processNanoseconds() - start;
+}
+
+// The middle value; the mean of the two middle ones for an even count.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }

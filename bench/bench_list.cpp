@@ -10,6 +10,7 @@
 //   (goal: under 4 ms).
 //   bench_list [rounds]   (default 15)
 #include "bench/BenchClock.h"
+#include "bench/OrderListReply.h"
 #include "foundation/model/GrabModel.h"
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/PictureAddress.h"
@@ -39,42 +40,11 @@ constexpr int kFramesPerRound = 200;
 constexpr int kScrollStep = 23; // points per frame: a brisk flick at 60 frames a second
 constexpr int kBuyers = 20; // distinct avatars among the rows
 
-QByteArray orderListReply(int rows)
-{
-    QByteArray body = R"({"code":"success","message":"查询成功","pageCount":50,"list":[)";
-    for (int i = 0; i < rows; ++i) {
-        if (i)
-            body += ',';
-        body += QStringLiteral(
-            R"({"dealStat":"0%1","linkMan":"王建国","linkTel":"139%2","sendTime":"2015-06-20 09:%3:32",)"
-            R"("subjectName":"京A%2 追尾事故查勘","id":%4,"orderNo":"GD2015062%2","workAddress":"北京市朝阳区建国路%1号",)"
-            R"("fmHandoutId":"%5","mileage":"12.5","baseMoney":"150.00","buyerUserId":"30000%6","travelMoney":25.5,)"
-            R"("carNo":"京A%2","caseNo":"RDAA20151101000012%2","serviceMoney":"175.00","reapMoney":"160.00",)"
-            R"("buyerMobile":"01065001234","isAlow":"1","sellerUserame":"13800138000","orderType":"0",)"
-            R"("orGName":"中国人民财产保险北京分公司"})")
-                    .arg(i % 10)
-                    .arg(10000000 + i)
-                    .arg(i % 60, 2, 10, QLatin1Char('0'))
-                    .arg(100000 + i)
-                    .arg(55000 + i)
-                    .arg(i % kBuyers, 2, 10, QLatin1Char('0'))
-                    .toUtf8();
-    }
-    body += "]}";
-    return body;
-}
-
 // Bytes the allocator has handed out (small blocks and mapped ones).
 qint64 heapBytes()
 {
     const struct mallinfo2 info = mallinfo2();
     return qint64(info.uordblks) + qint64(info.hblkhd);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 double percentile(std::vector<double> values, double p)
@@ -119,7 +89,7 @@ public:
         layout->addWidget(m_screen);
         m_window.show();
         qApp->installEventFilter(&m_paints);
-        deliver(orderListReply(0));
+        deliver(orderListReply(0, kBuyers));
         settle();
     }
 
@@ -189,11 +159,11 @@ struct Figures {
 
 Figures run(Bench& bench, int rows, int rounds, bool scroll)
 {
-    const QByteArray body = orderListReply(rows);
+    const QByteArray body = orderListReply(rows, kBuyers);
     std::vector<double> parses, fills, ratios, models, above, frames;
     int widgets = 0;
     for (int round = 0; round < rounds; ++round) {
-        bench.deliver(orderListReply(0)); // an empty list to start from
+        bench.deliver(orderListReply(0, kBuyers)); // an empty list to start from
         settle();
         malloc_trim(0);
         const QString url = bench.ask();

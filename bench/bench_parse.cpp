@@ -13,6 +13,7 @@
 // that every size reads about as many rows.
 //   bench_parse [rows...]   (default 20 1000 100000)
 #include "bench/BenchClock.h"
+#include "bench/OrderListReply.h"
 #include "foundation/model/GrabModel.h"
 #include "foundation/net/ReplyParsers.h"
 
@@ -34,37 +35,6 @@ constexpr int kRowsPerReading = 100000;
 constexpr int kRowsPerBatch = 1000;
 constexpr double kGoalRatio = 1.0;
 constexpr double kGoalFlatness = 1.2;
-
-QByteArray orderListReply(int rows)
-{
-    QByteArray body = R"({"code":"success","message":"查询成功","pageCount":50,"list":[)";
-    for (int i = 0; i < rows; ++i) {
-        if (i)
-            body += ',';
-        body += QStringLiteral(
-            R"({"dealStat":"0%1","linkMan":"王建国","linkTel":"139%2","sendTime":"2015-06-20 09:%3:32",)"
-            R"("subjectName":"京A%2 追尾事故查勘","id":%4,"orderNo":"GD2015062%2","workAddress":"北京市朝阳区建国路%1号",)"
-            R"("fmHandoutId":"%5","mileage":"12.5","baseMoney":"150.00","buyerUserId":"3000012","travelMoney":25.5,)"
-            R"("carNo":"京A%2","caseNo":"RDAA20151101000012%2","serviceMoney":"175.00","reapMoney":"160.00",)"
-            R"("buyerMobile":"01065001234","isAlow":"1","sellerUserame":"13800138000","orderType":"0",)"
-            R"("orGName":"中国人民财产保险北京分公司"})")
-                    .arg(i % 10)
-                    .arg(10000000 + i)
-                    .arg(i % 60, 2, 10, QLatin1Char('0'))
-                    .arg(100000 + i)
-                    .arg(55000 + i)
-                    .toUtf8();
-    }
-    body += "]}";
-    return body;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // What reading the clock costs, taken off each timing.
 qint64 clockCost()

@@ -61,12 +61,6 @@ qint64 timeBare(QNetworkAccessManager& network, const FakeServer& server, int ro
     return processNanoseconds() - start;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 } // namespace
 
 int main(int argc, char** argv)

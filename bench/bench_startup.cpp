@@ -142,12 +142,6 @@ std::optional<Run> runChild(const QString& program, const std::vector<QByteArray
     return Run { cpuMs, peakKb / 1024.0 };
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 } // namespace
 
 int main(int argc, char** argv)
