@@ -67,9 +67,11 @@ void IdreaViewController::save()
 void IdreaViewController::updateData(const QVariant& result)
 {
     const CodeModel reply = result.value<CodeModel>();
-    if (reply.isSuccess())
+    if (reply.isSuccess()) {
         ToastCenter::instance().showToast(reply.message.text());
-    else
+        // Sent: the box is ready for the next one. A refused text stays.
+        m_textView->clear();
+    } else
         ReplyToast::showMessage(reply);
 }
 

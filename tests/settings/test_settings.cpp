@@ -21,6 +21,7 @@
 #include "settings/VersionTool.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -363,7 +364,9 @@ TEST_F(SettingsTest, FeedbackIsOneEscapedValueOfAtMostTwoHundredVisibleCharacter
     for (const Case& c : cases) {
         ToastCenter::instance().clearHistory();
         auto* screen = open(new IdreaViewController);
-        EXPECT_TRUE(screen->textView()->hasFocus() || !screen->isActiveWindow());
+        QApplication::setActiveWindow(nav.get());
+        QApplication::processEvents();
+        EXPECT_TRUE(screen->textView()->hasFocus()) << "the box takes the keyboard at once";
         screen->textView()->setPlainText(c.text);
         screen->saveButton()->click();
         if (c.sent) {
@@ -378,7 +381,7 @@ TEST_F(SettingsTest, FeedbackIsOneEscapedValueOfAtMostTwoHundredVisibleCharacter
             EXPECT_EQ(server->count(kIdea), sent);
         }
         EXPECT_EQ(nav->topViewController(), screen) << "the screen stays open";
-        EXPECT_EQ(screen->textView()->toPlainText(), c.text);
+        EXPECT_EQ(screen->textView()->toPlainText(), c.sent ? QString() : c.text) << "only a sent text goes";
         nav.reset();
     }
 
