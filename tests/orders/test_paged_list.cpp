@@ -244,6 +244,11 @@ const FailedLoadCase kFailedLoads[] = {
         nullptr, Retry::ShownAgain },
 };
 
+void PrintTo(const FailedLoadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class FailedLoadTest : public ScreenTest, public ::testing::WithParamInterface<FailedLoadCase>
 {
 protected:
