@@ -65,12 +65,18 @@ protected:
         UrlOpener::setInstance(nullptr);
         AppTest::TearDown();
     }
-    template <class Screen> Screen* open(Screen* screen)
+    // `active`: the window has the keyboard before the screen comes up.
+    template <class Screen> Screen* open(Screen* screen, bool active = false)
     {
         nav = std::make_unique<NavigationController>(new MyViewController);
         nav->resize(320, 568);
         nav->show();
+        if (active) {
+            QApplication::setActiveWindow(nav.get());
+            QApplication::processEvents();
+        }
         nav->pushViewController(screen, false);
+        QApplication::processEvents();
         return screen;
     }
     QString lastToast() const
@@ -363,9 +369,7 @@ TEST_F(SettingsTest, FeedbackIsOneEscapedValueOfAtMostTwoHundredVisibleCharacter
     int sent = 0;
     for (const Case& c : cases) {
         ToastCenter::instance().clearHistory();
-        auto* screen = open(new IdreaViewController);
-        QApplication::setActiveWindow(nav.get());
-        QApplication::processEvents();
+        auto* screen = open(new IdreaViewController, true);
         EXPECT_TRUE(screen->textView()->hasFocus()) << "the box takes the keyboard at once";
         screen->textView()->setPlainText(c.text);
         screen->saveButton()->click();
