@@ -38,6 +38,13 @@ void IdreaViewController::viewDidLoad()
     m_textView->setFocus();
 }
 
+void IdreaViewController::viewWillAppear()
+{
+    // The box is hidden while the view loads, so it takes the keyboard once
+    // it is on screen.
+    m_textView->setFocus();
+}
+
 void IdreaViewController::resizeEvent(QResizeEvent* event)
 {
     MyViewController::resizeEvent(event);
