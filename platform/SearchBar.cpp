@@ -59,10 +59,10 @@ void SearchBar::resignFirstResponder()
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_clear && event->type() == QEvent::MouseButtonPress && !m_field->hasFocus()) {
-        // The press starts editing, and the cancel button that comes with it
-        // narrows the field: the clear button would move away from under the
-        // finger before the release. Clear at the press instead.
+    if (watched == m_clear && event->type() == QEvent::MouseButtonPress) {
+        // A press that starts editing brings the cancel button, which narrows
+        // the field: the clear button would move away from under the finger
+        // before the release. Clear at the press instead.
         m_field->clear();
         m_field->setFocus(Qt::MouseFocusReason);
         return true;

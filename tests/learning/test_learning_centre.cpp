@@ -312,7 +312,12 @@ TEST_F(LearningCentreTest, TheSearchBoxClearsWithItsButtonWhileUnfocused)
     auto* clear = bar->textField()->findChild<QToolButton*>();
     ASSERT_NE(clear, nullptr);
     ASSERT_TRUE(clear->isVisible());
-    QTest::mouseClick(clear, Qt::LeftButton);
+    // A finger that stays where it pressed, with the app's events running
+    // between the press and the release (which goes to the pressed button).
+    const QPoint global = clear->mapToGlobal(clear->rect().center());
+    QTest::mousePress(clear, Qt::LeftButton, {}, clear->mapFromGlobal(global));
+    QApplication::processEvents();
+    QTest::mouseRelease(clear, Qt::LeftButton, {}, clear->mapFromGlobal(global));
     QApplication::processEvents();
     EXPECT_EQ(bar->textField()->text(), QString());
     EXPECT_TRUE(bar->textField()->hasFocus());
