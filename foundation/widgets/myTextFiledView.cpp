@@ -77,7 +77,8 @@ bool myTextFiledView::eventFilter(QObject* watched, QEvent* event)
 
 void myTextFiledView::updateClearButton()
 {
-    if (!m_textField->hasFocus()) {
+    // A read-only field is never edited, so it never offers to clear.
+    if (!m_textField->hasFocus() || m_textField->isReadOnly()) {
         m_textField->setClearButtonEnabled(false);
         return;
     }
