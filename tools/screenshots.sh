@@ -157,5 +157,53 @@ quit
 launch
 shot 22-relaunched
 quit
+
+# ---- A new assessor: registration, a mobile change, the joining screen and
+# the employment data with its region ----
+# A data folder of its own, so the app starts without a remembered user.
+export XDG_DATA_HOME="$ZT_WORK/data-new"
+mkdir -p "$XDG_DATA_HOME"
+# A wheel turned by the mouse: up (4) or down (5), n notches.
+turn() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click --repeat "$4" --delay 150 "$3"; sleep 0.6; }
+launch
+click 160 302 1.5                     # 注册
+click 142 84; type_text 13700137000
+click 263 84 1.5                      # 获取验证码
+click 187 134; type_text 123456
+click 187 184; type_text abc123
+click 187 234; type_text abc123
+click 25 280 0.4                      # the agreement
+shot 30-register
+click 160 330 2                       # 注册
+key Return 1.5                        # 确定: back to the sign-in screen
+click 187 154; type_text abc123
+key Return 3                          # a new assessor starts on 个人中心
+shot 31-new-personal-centre
+click 200 161 1                       # the mobile number: the change
+click 250 194 1.2                     # 获取验证码 to the current number
+click 165 234; type_text 123456
+click 235 294 2                       # 下一步
+click 150 191; type_text 13900139000
+click 265 194 1.2                     # 获取验证码 to the new number
+click 150 229; type_text 123456
+shot 32-mobile-new-number
+click 235 294 2                       # 确定
+shot 33-mobile-changed
+click 282 381 1.5                     # 电子工牌
+shot 34-work-card
+back
+section 4
+shot 35-joining
+click 160 165 2                       # 从业资质
+shot 36-employment
+click 206 413 2                       # the region: provinces, cities, districts
+shot 37-provinces
+click 160 66 2
+click 160 66 2
+shot 38-districts
+click 160 66 2
+turn 160 400 5 12                     # down to 提交
+shot 39-employment-end
+quit
 '
 echo "screenshots in $out"
