@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
 #include "foundation/net/RequestUrl.h"
 #include "frame/account_access/ForgetPayPwdViewController.h"
 #include "frame/account_access/LoginViewController.h"
@@ -147,29 +148,43 @@ TEST_F(LoginTest, RememberMeOffKeepsTheUserInMemoryOnly)
     ASSERT_TRUE(waitUntil([&] { return switchedToMain(); }));
 }
 
-TEST_F(LoginTest, RefusalsShowTheMessageAsItIsAndStoreNothing)
+TEST_F(LoginTest, RefusalsAndUnknownAnswersAreShownAndStoreNothing)
 {
     ViewController* screen = open();
     const QString url = RequestUrl::service(QStringLiteral("login.json"),
         { { QStringLiteral("userName"), QStringLiteral("13800138000") },
             { QStringLiteral("password"), saltedDigest(QStringLiteral("abc123")) } });
-    const QList<std::pair<QByteArray, QStringList>> cases {
-        { R"({"code":"fail","message":"用户名或密码错误"})", { QStringLiteral("用户名或密码错误") } },
-        { R"({"code":"fail","message":""})", { QString() } },
-        { R"({"code":"other","message":"不显示"})", {} },
+    struct Case {
+        int status;
+        QByteArray body;
+        QStringList toasts;
     };
-    for (const auto& [body, toasts] : cases) {
+    const Case cases[] = {
+        // A refusal: its message as it is, even when empty.
+        { 200, R"({"code":"fail","message":"用户名或密码错误"})", { QStringLiteral("用户名或密码错误") } },
+        { 200, R"({"code":"fail","message":""})", { QString() } },
+        { 500, R"({"code":"fail","message":"服务器忙"})", { QStringLiteral("服务器忙") } },
+        // Any other answer: its message, else the network text.
+        { 200, R"({"code":"maintenance","message":"系统维护中"})", { QStringLiteral("系统维护中") } },
+        { 200, R"({"code":"maintenance"})", { QStringLiteral("亲,网络不给力哦") } },
+        { 200, R"({"message":"请稍后再试"})", { QStringLiteral("请稍后再试") } },
+        { 200, R"({"ztUser":{"id":"42"}})", { QStringLiteral("亲,网络不给力哦") } },
+        // An error status is never a success: the network failure.
+        { 500, kSignedIn, { QStringLiteral("亲,网络不给力哦！") } },
+        { 503, R"({"code":"maintenance","message":"系统维护中"})", { QStringLiteral("亲,网络不给力哦！") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
         advance(1000);
         ToastCenter::instance().clearHistory();
-        server->setJson(QStringLiteral("login.json"), body);
+        server->setJson(QStringLiteral("login.json"), c.body, c.status);
         server->clearLog();
         signIn(screen, QStringLiteral("abc123"));
-        // Handled once the screen stops observing the URL.
         ASSERT_TRUE(waitUntil([&] {
-            return server->count(QStringLiteral("login.json")) == 1
-                && !NotificationCenter::defaultCenter().isObserving(screen, url);
+            return server->count(QStringLiteral("login.json")) == 1 && !QFHttpManager::sharedManager().isPending(url)
+                && !ToastCenter::instance().history().isEmpty();
         }));
-        EXPECT_EQ(ToastCenter::instance().history(), toasts);
+        EXPECT_EQ(ToastCenter::instance().history(), c.toasts);
     }
     EXPECT_EQ(loginIns, 0);
     EXPECT_FALSE(QFile::exists(UsersTool::archivePath()));

@@ -13,6 +13,7 @@
 #include <QLocalSocket>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <list>
 
@@ -161,6 +162,20 @@ TEST(PushSocketTest, TakesOverTheNameLeftByACrashedRun)
     EXPECT_TRUE(socket.listen(name));
 }
 
+namespace
+{
+// Sends one push to `name` and waits for the answer: whether it was "ok".
+bool pushTo(const QString& name, int n)
+{
+    QLocalSocket client;
+    QByteArray answer;
+    QObject::connect(&client, &QLocalSocket::readyRead, [&] { answer += client.readAll(); });
+    client.connectToServer(name);
+    client.write(QByteArray(R"({"n":)") + QByteArray::number(n) + "}\n");
+    return waitUntil([&] { return answer.endsWith('\n'); }) && answer.trimmed() == "ok";
+}
+} // namespace
+
 TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
 {
     ScopedManualClock clock;
@@ -171,33 +186,30 @@ TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
     QList<QVariantMap> received;
     QObject::connect(&socket, &PushSocket::notificationReceived,
         [&received](const QVariantMap& payload) { received.append(payload); });
-    const auto push = [&](int n) {
-        QLocalSocket client;
-        QByteArray answer;
-        QObject::connect(&client, &QLocalSocket::readyRead, [&] { answer += client.readAll(); });
-        client.connectToServer(name);
-        client.write(QByteArray(R"({"n":)") + QByteArray::number(n) + "}\n");
-        return waitUntil([&] { return answer.endsWith('\n'); }) && answer.trimmed() == "ok";
-    };
+    const auto push = [&](int n) { return pushTo(name, n); };
 
     // 1,000 connections that never send anything, one after another: the
-    // app holds at most its cap of them and refuses the rest.
+    // app holds at most its cap of them, each new one closing the oldest.
     std::list<QLocalSocket> clients;
-    int refused = 0;
+    int closed = 0;
     for (int i = 0; i < 1000; ++i) {
-        const int before = socket.openConnections();
         QLocalSocket& client = clients.emplace_back();
+        QObject::connect(&client, &QLocalSocket::disconnected, [&closed] { ++closed; });
         client.connectToServer(name);
-        ASSERT_TRUE(waitUntil(
-            [&] { return socket.openConnections() > before || client.state() == QLocalSocket::UnconnectedState; }));
-        if (client.state() == QLocalSocket::UnconnectedState) {
-            ++refused;
-            clients.pop_back();
-        }
-        ASSERT_LE(socket.openConnections(), PushSocket::kMaxConnections);
+        const int cap = PushSocket::kMaxConnections;
+        ASSERT_TRUE(waitUntil([&] { return i < cap ? socket.openConnections() == i + 1 : closed == i + 1 - cap; }));
+        ASSERT_LE(socket.openConnections(), cap);
+        // The closed ones give their descriptors back.
+        clients.remove_if([](const QLocalSocket& c) { return c.state() == QLocalSocket::UnconnectedState; });
     }
-    EXPECT_EQ(refused, 1000 - PushSocket::kMaxConnections);
+    EXPECT_EQ(closed, 1000 - PushSocket::kMaxConnections);
     EXPECT_EQ(socket.openConnections(), PushSocket::kMaxConnections);
+    EXPECT_EQ(int(clients.size()), PushSocket::kMaxConnections) << "the newest are the ones kept";
+
+    // A real push gets in at once.
+    ASSERT_TRUE(push(1));
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(closed, 1000 - PushSocket::kMaxConnections + 1);
 
     // After a few seconds the idle ones are closed, and a push goes through.
     ASSERT_TRUE(waitUntil([&] {
@@ -207,8 +219,8 @@ TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
         return socket.openConnections() == 0;
     }));
     EXPECT_TRUE(socket.isListening());
-    ASSERT_TRUE(push(1));
-    ASSERT_EQ(received.size(), 1);
+    ASSERT_TRUE(push(2));
+    ASSERT_EQ(received.size(), 2);
 
     // The server closes itself (as it does when descriptors run out): the
     // app notices, says so in the log and listens again.
@@ -222,8 +234,37 @@ TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
     qInstallMessageHandler(previous);
     EXPECT_TRUE(socket.isListening());
     EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("stopped listening"))) << lines.join('\n').toStdString();
-    ASSERT_TRUE(push(2));
-    EXPECT_EQ(received.size(), 2);
+    ASSERT_TRUE(push(3));
+    EXPECT_EQ(received.size(), 3);
+}
+
+TEST(PushSocketTest, PushesGetPastConnectionsAnotherProcessKeepsRenewing)
+{
+    ScopedManualClock clock;
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("push"));
+    PushSocket socket;
+    ASSERT_TRUE(socket.listen(name));
+    int received = 0;
+    QObject::connect(&socket, &PushSocket::notificationReceived, [&received](const QVariantMap&) { ++received; });
+
+    // More idle connections than the cap, opened anew every 2.5 s (before
+    // the idle ones would be closed), with a real push in every round.
+    std::list<QLocalSocket> held;
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        held.clear();
+        for (int i = 0; i < PushSocket::kMaxConnections + 8; ++i)
+            held.emplace_back().connectToServer(name);
+        ASSERT_TRUE(waitUntil([&] {
+            return std::all_of(held.begin(), held.end(),
+                [](const QLocalSocket& c) { return c.state() != QLocalSocket::ConnectingState; });
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pushTo(name, round));
+        EXPECT_EQ(received, round + 1);
+        clock.clock.advance(2500);
+    }
 }
 
 TEST(SharingClientTest, ShareSheetRecordsTheChosenServiceOrACancellation)
