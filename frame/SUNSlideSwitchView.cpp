@@ -439,6 +439,7 @@ void SUNSlideSwitchView::reportTab(int number)
 {
     if (m_delegate)
         m_delegate->didselectTab(this, number);
+    Q_EMIT tabSelected(number);
 }
 
 void SUNSlideSwitchView::resizeEvent(QResizeEvent* event)
@@ -521,6 +522,7 @@ void SUNSlideSwitchView::selectNameButton(QPushButton* button)
         // Nothing moves, so a swipe that settled back on its own tab must not
         // keep the pages still at the next tap of a title.
         m_isRootScroll = false;
+        Q_EMIT tabSelected(tag - kFirstTag);
         return;
     }
     setButtonSelected(button, true);

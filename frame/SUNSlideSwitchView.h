@@ -102,6 +102,11 @@ public:
     void scrollViewDidEndDecelerating();
     void scrollHandlePan(const SlidePan& pan);
 
+Q_SIGNALS:
+    // A tab was selected (after the delegate was told), or its title was
+    // tapped again while it was selected (the delegate is not told).
+    void tabSelected(int number);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

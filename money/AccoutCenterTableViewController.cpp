@@ -1,6 +1,7 @@
 #include "money/AccoutCenterTableViewController.h"
 
 #include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
 #include "foundation/net/Request.h"
 #include "foundation/net/RequestUrl.h"
 #include "foundation/util/MoneyText.h"
@@ -15,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Scheduler.h"
+#include "platform/ToastCenter.h"
 #include "platform/WindowHost.h"
 
 #include <QLabel>
@@ -49,6 +51,7 @@ AccoutCenterTableViewController::AccoutCenterTableViewController(QWidget* parent
     : MyViewController(parent)
     , m_mouth(Scheduler::instance().now().date().toString(QStringLiteral("yyyy-MM-dd")).mid(5, 2))
     , m_table(new TableView(this))
+    , m_failure(m_table->viewport(), QString())
 {
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("band"));
@@ -77,6 +80,13 @@ AccoutCenterTableViewController::AccoutCenterTableViewController(QWidget* parent
     m_table->setRowHeight(0);
     m_table->setDataSource(this);
     connect(m_table, &TableView::rowTapped, this, &AccoutCenterTableViewController::didSelectRow);
+    connect(&QFHttpManager::sharedManager(), &QFHttpManager::requestFailed, this, [this](const QString& url) {
+        if (url != m_thisMonthUrl)
+            return;
+        m_thisMonthFailed = true;
+        if (!m_slots.at(0).model)
+            m_failure.showText(QFHttpManager::failureText());
+    });
     reloadTable();
 }
 
@@ -98,6 +108,10 @@ void AccoutCenterTableViewController::requestUrl(int month)
             { QStringLiteral("pageSize"), QStringLiteral("100000000") },
             { QStringLiteral("page"), QStringLiteral("1") } });
     const quint64 generation = m_chain.generation();
+    if (month == 0) {
+        m_thisMonthUrl = url;
+        m_thisMonthFailed = false;
+    }
     Request::get(this, url, kAccountType,
         [this, generation, month](const QVariant& result) { updateData(generation, month, result); });
 }
@@ -110,8 +124,10 @@ void AccoutCenterTableViewController::updateData(quint64 generation, int month, 
     MonthSlot& slot = m_slots.at(month);
     slot.model = record.value(QStringLiteral("model")).value<AccountModel>();
     slot.trades = record.value(QStringLiteral("array")).value<QList<TradeModel>>();
-    if (month == 0)
+    if (month == 0) {
+        m_failure.setShown(false);
         uiconfig(*slot.model);
+    }
     if (const auto next = m_chain.replied(generation, month))
         requestUrl(*next);
     reloadTable();
@@ -132,6 +148,13 @@ void AccoutCenterTableViewController::getCash()
 {
     NavigationController* navigation = navigationController();
     const std::optional<AccountModel>& summary = m_slots.at(0).model;
+    if (!summary && m_thisMonthFailed) {
+        // No summary because it could not be read, not because no card is
+        // bound: say so and read it again instead of offering the binding.
+        ToastCenter::instance().showToast(QFHttpManager::failureText());
+        requestUrl(m_chain.restart());
+        return;
+    }
     MyViewController* next = nullptr;
     if (summary && summary->bankChkStat == "1") {
         auto* cash = new AccountCashController;

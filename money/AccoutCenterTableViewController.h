@@ -2,6 +2,7 @@
 
 #include "foundation/model/AccountModel.h"
 #include "foundation/model/TradeModel.h"
+#include "frame/EmptyListNotice.h"
 #include "frame/MyViewController.h"
 #include "money/AccountMonthChain.h"
 #include "platform/TableView.h"
@@ -75,11 +76,16 @@ private:
     AccountMonthChain m_chain;
     QString m_mouth;
     std::array<MonthSlot, AccountMonthChain::kMonths> m_slots;
+    // This month's request of the current chain, and whether it got no reply.
+    QString m_thisMonthUrl;
+    bool m_thisMonthFailed = false;
     std::array<bool, AccountMonthChain::kMonths> m_open { true, true, true, true };
     QLabel* m_bondMoneyLabel;
     QLabel* m_userMoneyLabel;
     QLabel* m_sLab;
     QPushButton* m_getCash;
     TableView* m_table;
+    // Said over the months while no summary could be read.
+    EmptyListNotice m_failure;
     QList<RowRef> m_rows;
 };
