@@ -138,8 +138,10 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
     // Qt hands the limit only to a transfer already under way: a POST starts
     // after this call and every redirect starts a new transfer, which would
     // otherwise read without limit (and, read faster than this thread takes
-    // it, never say so). Given again once each transfer has sent its request.
-    connect(reply, &QNetworkReply::requestSent, this, [reply] { reply->setReadBufferSize(kReadBufferBytes); });
+    // it, never say so). Given again once each transfer has sent its request
+    // and once its response has begun.
+    const auto limit = [reply] { reply->setReadBufferSize(kReadBufferBytes); };
+    connect(reply, &QNetworkReply::requestSent, this, limit);
     // Past the cap the reply is dropped at once, so memory stays bounded
     // however long the server keeps sending.
     const auto overCap = [this](qint64 more) {
@@ -149,7 +151,8 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
         fail();
         return true;
     };
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, overCap] {
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, overCap, limit] {
+        limit();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
             qCDebug(lcNet) << "状态码:" << status.toInt();
