@@ -46,11 +46,11 @@ port=${ZT_SANDBOX_PORT:-$((18100 + RANDOM % 800))}
 
 Xvfb "$display" -screen 0 400x640x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-build/tools/sandbox/sandbox --port "$port" >"$work/sandbox.log" 2>&1 &
-pids+=($!)
+source scripts/sandbox.sh
+start_sandbox "$port" "$work/sandbox.log" quiet || exit 1
+pids+=("$sandbox_pid")
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-for _ in $(seq 50); do grep -q "listening" "$work/sandbox.log" && break; sleep 0.1; done
 
 export ZT_SERVICE_ROOT="http://127.0.0.1:$port/webservice/"
 export ZT_SERVLET_ROOT="http://127.0.0.1:$port/servlet/"
