@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -97,25 +98,34 @@ TEST(Gallery, HelpPrintsTheUsageAndUnknownOptionsAreRefused)
 // rendering: the gallery's screens must not send it a single request.
 TEST(Gallery, SendsNothingToTheConfiguredServer)
 {
-    FakeServer configured;
-    ASSERT_TRUE(configured.listenLocal());
+    // Connections are counted, not requests: the gallery may be gone before a
+    // request it began has been read.
+    QTcpServer configured;
+    ASSERT_TRUE(configured.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&configured, &QTcpServer::newConnection, [&configured, &connections] {
+        while (QTcpSocket* socket = configured.nextPendingConnection()) {
+            ++connections;
+            socket->deleteLater();
+        }
+    });
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
+    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(configured.serverPort());
     QProcessEnvironment env = offscreen();
-    env.insert(QStringLiteral("ZT_SERVICE_ROOT"), configured.serviceRoot());
-    env.insert(QStringLiteral("ZT_SERVLET_ROOT"), configured.servletRoot());
+    env.insert(QStringLiteral("ZT_SERVICE_ROOT"), root + QStringLiteral("webservice/"));
+    env.insert(QStringLiteral("ZT_SERVLET_ROOT"), root + QStringLiteral("servlet/"));
     QProcess gallery;
     gallery.setProcessEnvironment(env);
     gallery.start(galleryProgram(),
-        { out.path(), QStringLiteral("MainViewController"), QStringLiteral("AccoutCenterTableViewController"),
-            QStringLiteral("SetTableViewController") });
-    // The event loop runs meanwhile, so the server would take what reaches it.
+        { out.path(), QStringLiteral("AccoutCenterTableViewController"), QStringLiteral("joinViewController"),
+            QStringLiteral("ExamOneViewController"), QStringLiteral("UserCenterViewController") });
+    // The event loop runs meanwhile, so the server takes what reaches it.
     ASSERT_TRUE(waitUntil([&gallery] { return gallery.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(gallery.exitCode(), 0) << gallery.readAllStandardError().toStdString();
-    QStringList reached;
-    for (const RecordedRequest& r : configured.requests())
-        reached << r.path;
-    EXPECT_TRUE(reached.isEmpty()) << reached.join(QLatin1Char(' ')).toStdString();
+    // Connections still waiting in the backlog count too.
+    while (configured.waitForNewConnection(0)) { }
+    EXPECT_EQ(connections, 0);
 }
 
 namespace
