@@ -40,12 +40,26 @@ void EmptyListNotice::make()
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void EmptyListNotice::showText(const QString& text)
+{
+    make();
+    if (!m_picture)
+        return;
+    m_label->setText(text);
+    m_picture->setVisible(true);
+    m_label->setVisible(true);
+    m_picture->raise();
+    m_label->raise();
+}
+
 void EmptyListNotice::setShown(bool shown)
 {
     if (shown)
         make();
     if (!m_picture)
         return;
+    if (shown)
+        m_label->setText(m_text);
     m_picture->setVisible(shown);
     m_label->setVisible(shown);
     if (shown) {

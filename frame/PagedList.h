@@ -6,8 +6,11 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class EmptyListNotice;
+class SUNSlideSwitchView;
 class TableView;
 
 // The paged list of the app's server lists: pages counted from 1, the total
@@ -21,6 +24,11 @@ class TableView;
 // generation; replies of an older generation are dropped. A notification
 // without a result (a repeat queueing while the URL is in flight) changes
 // nothing and the list keeps observing, so the real reply still lands.
+//
+// When page 1 gets no reply and no rows are shown, the table shows the
+// empty-list notice with the failure text instead of staying blank; the list
+// then loads page 1 again when its table is shown again or its tab is
+// selected again (besides the pull-down header).
 class PagedListBase : public QObject
 {
     Q_OBJECT
@@ -30,6 +38,11 @@ public:
     // `pageUrl` builds the URL of every page; `laterPageUrl`, when given,
     // builds those after page 1.
     PagedListBase(int requestType, PageUrl pageUrl, QObject* parent = nullptr);
+    ~PagedListBase() override;
+
+    // The list's empty-list notice, shown when page 1 has no rows; set before
+    // `attach`. A list without one gets a notice of its own for failures only.
+    void setEmptyNotice(EmptyListNotice* notice) { m_notice = notice; }
 
     void setLaterPageUrl(PageUrl laterPageUrl) { m_laterPageUrl = std::move(laterPageUrl); }
 
@@ -49,6 +62,10 @@ public:
     int currentPage() const { return m_currentPage; }
     int pageCount() const { return m_pageCount; }
     bool isFooterRemoved() const { return m_footerRemoved; }
+    // The last page-1 request got no reply.
+    bool hasFailed() const { return m_failed; }
+    // The notice over the table: the list's own or the failure notice.
+    EmptyListNotice* notice() const { return m_notice; }
 
     // "pageCount" as an integer: its leading digits; 0 when absent or not a number.
     static int integerValue(const QVariant& value);
@@ -63,7 +80,11 @@ protected:
     virtual void replaceRows(const QVariant& array) = 0;
     virtual void appendRows(const QVariant& array) = 0;
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void requestFailed(const QString& url);
+    void watchTabs();
     void updateData(quint64 generation, const QVariant& result);
     void updateData22222(quint64 generation, int page, const QVariant& result);
     void addFooter();
@@ -72,6 +93,11 @@ private:
     PageUrl m_pageUrl;
     PageUrl m_laterPageUrl;
     QPointer<TableView> m_table;
+    EmptyListNotice* m_notice = nullptr;
+    std::unique_ptr<EmptyListNotice> m_failureNotice;
+    QPointer<SUNSlideSwitchView> m_tabs;
+    QString m_firstPageRequest;
+    bool m_failed = false;
     bool m_wantsFooter = false;
     bool m_footerRemoved = false;
     int m_currentPage = 1;

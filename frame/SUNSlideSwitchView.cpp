@@ -440,6 +440,7 @@ void SUNSlideSwitchView::reportTab(int number)
 {
     if (m_delegate)
         m_delegate->didselectTab(this, number);
+    Q_EMIT tabSelected(number);
 }
 
 void SUNSlideSwitchView::resizeEvent(QResizeEvent* event)

@@ -102,6 +102,10 @@ public:
     void scrollViewDidEndDecelerating();
     void scrollHandlePan(const SlidePan& pan);
 
+Q_SIGNALS:
+    // A tab became the selected one (after the delegate was told).
+    void tabSelected(int number);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "money/AccoutCenterTableViewController.h"
 
 #include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
 #include "foundation/net/Request.h"
 #include "foundation/net/RequestUrl.h"
 #include "foundation/util/MoneyText.h"
@@ -15,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/Scheduler.h"
+#include "platform/ToastCenter.h"
 #include "platform/WindowHost.h"
 
 #include <QLabel>
@@ -77,6 +79,10 @@ AccoutCenterTableViewController::AccoutCenterTableViewController(QWidget* parent
     m_table->setRowHeight(0);
     m_table->setDataSource(this);
     connect(m_table, &TableView::rowTapped, this, &AccoutCenterTableViewController::didSelectRow);
+    connect(&QFHttpManager::sharedManager(), &QFHttpManager::requestFailed, this, [this](const QString& url) {
+        if (url == m_thisMonthUrl)
+            m_thisMonthFailed = true;
+    });
     reloadTable();
 }
 
@@ -98,6 +104,10 @@ void AccoutCenterTableViewController::requestUrl(int month)
             { QStringLiteral("pageSize"), QStringLiteral("100000000") },
             { QStringLiteral("page"), QStringLiteral("1") } });
     const quint64 generation = m_chain.generation();
+    if (month == 0) {
+        m_thisMonthUrl = url;
+        m_thisMonthFailed = false;
+    }
     Request::get(this, url, kAccountType,
         [this, generation, month](const QVariant& result) { updateData(generation, month, result); });
 }
@@ -132,6 +142,13 @@ void AccoutCenterTableViewController::getCash()
 {
     NavigationController* navigation = navigationController();
     const std::optional<AccountModel>& summary = m_slots.at(0).model;
+    if (!summary && m_thisMonthFailed) {
+        // No summary because it could not be read, not because no card is
+        // bound: say so and read it again instead of offering the binding.
+        ToastCenter::instance().showToast(QFHttpManager::failureText());
+        requestUrl(m_chain.restart());
+        return;
+    }
     MyViewController* next = nullptr;
     if (summary && summary->bankChkStat == "1") {
         auto* cash = new AccountCashController;

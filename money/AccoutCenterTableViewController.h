@@ -75,6 +75,9 @@ private:
     AccountMonthChain m_chain;
     QString m_mouth;
     std::array<MonthSlot, AccountMonthChain::kMonths> m_slots;
+    // This month's request of the current chain, and whether it got no reply.
+    QString m_thisMonthUrl;
+    bool m_thisMonthFailed = false;
     std::array<bool, AccountMonthChain::kMonths> m_open { true, true, true, true };
     QLabel* m_bondMoneyLabel;
     QLabel* m_userMoneyLabel;

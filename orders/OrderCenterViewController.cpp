@@ -131,7 +131,7 @@ void OrderCenterViewController::viewDidLoad()
     m_list->setLaterPageUrl([this, applied](int page) {
         return pageUrl(userId(), page, applied->orderStat, applied->startTime, applied->endTime);
     });
-    connect(m_list, &PagedListBase::firstPageLoaded, this, [this] { m_noData.setShown(m_list->rowCount() == 0); });
+    m_list->setEmptyNotice(&m_noData);
     connect(m_list, &PagedListBase::rowsChanged, m_table, &TableView::reloadData);
     m_list->attach(m_table, true, true);
     connect(m_table, &TableView::rowTapped, this, &OrderCenterViewController::didSelectRow);

@@ -6,6 +6,7 @@
 #include "orders/OrderCenterTableViewCell.h"
 #include "platform/SearchBar.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 OrderSearchViewController::OrderSearchViewController(QWidget* parent)
@@ -52,6 +53,8 @@ void OrderSearchViewController::viewDidLoad()
     connect(
         m_searchBar, &SearchBar::searchButtonClicked, this, &OrderSearchViewController::searchBarSearchButtonClicked);
     connect(m_searchBar, &SearchBar::cancelButtonClicked, m_searchBar, &SearchBar::resignFirstResponder);
+    // The results say what was searched.
+    m_searchBar->textField()->setText(m_keyWords);
     reloadDataWithKeyWords(m_keyWords);
 }
 

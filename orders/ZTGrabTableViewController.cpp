@@ -37,7 +37,7 @@ ZTGrabTableViewController::ZTGrabTableViewController(QWidget* parent)
     const QString userId = m_user ? m_user->userId.text() : QString();
     m_list = new PagedList<GrabModel>(
         kListType, [userId](int page) { return pageUrl(userId, page); }, this);
-    connect(m_list, &PagedListBase::firstPageLoaded, this, [this] { showNoData(m_list->rowCount() == 0); });
+    m_list->setEmptyNotice(&m_noData);
     connect(m_list, &PagedListBase::rowsChanged, m_table, &TableView::reloadData);
     connect(m_table, &TableView::rowTapped, this, &ZTGrabTableViewController::pushController);
     NotificationCenter::defaultCenter().addObserver(this, kGrabRequest, [this](const QVariant&) { requestUrl2222(); });

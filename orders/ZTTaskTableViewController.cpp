@@ -47,8 +47,8 @@ ZTTaskTableViewController::ZTTaskTableViewController(QWidget* parent)
     const QString userId = m_user ? m_user->userId.text() : QString();
     m_list = new PagedList<GrabModel>(
         kListType, [userId](int page) { return pageUrl(userId, page); }, this);
+    m_list->setEmptyNotice(&m_noData);
     connect(m_list, &PagedListBase::firstPageLoaded, this, [this] {
-        m_noData.setShown(m_list->rowCount() == 0);
         NotificationCenter::defaultCenter().post(
             QStringLiteral("taskChangeNum"), QString::number(sentBackCount(m_list->rows())));
     });

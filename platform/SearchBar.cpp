@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 SearchBar::SearchBar(QWidget* parent)
     : QWidget(parent)
@@ -20,6 +21,9 @@ SearchBar::SearchBar(QWidget* parent)
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setFixedHeight(28);
     m_field->setClearButtonEnabled(true);
+    m_clear = m_field->findChild<QToolButton*>();
+    if (m_clear)
+        m_clear->installEventFilter(this);
     // Editing starts with a tap, not with the window taking the keyboard.
     m_field->setFocusPolicy(Qt::ClickFocus);
     m_field->installEventFilter(this);
@@ -55,6 +59,14 @@ void SearchBar::resignFirstResponder()
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_clear && event->type() == QEvent::MouseButtonPress) {
+        // A press that starts editing brings the cancel button, which narrows
+        // the field: the clear button would move away from under the finger
+        // before the release. Clear at the press instead.
+        m_field->clear();
+        m_field->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
     if (watched == m_field) {
         if (event->type() == QEvent::FocusIn)
             setEditing(true);

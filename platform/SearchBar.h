@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // A search field with the keyboard's search key and a "取消" button that is
 // shown only while the field is being edited.
@@ -34,6 +35,7 @@ private:
     void setEditing(bool editing);
 
     QLineEdit* m_field;
+    QToolButton* m_clear = nullptr;
     QPushButton* m_cancel;
     bool m_editing = false;
 };

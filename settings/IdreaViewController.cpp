@@ -38,6 +38,13 @@ void IdreaViewController::viewDidLoad()
     m_textView->setFocus();
 }
 
+void IdreaViewController::viewWillAppear()
+{
+    // The box is hidden while the view loads, so it takes the keyboard once
+    // it is on screen.
+    m_textView->setFocus();
+}
+
 void IdreaViewController::resizeEvent(QResizeEvent* event)
 {
     MyViewController::resizeEvent(event);
@@ -67,9 +74,11 @@ void IdreaViewController::save()
 void IdreaViewController::updateData(const QVariant& result)
 {
     const CodeModel reply = result.value<CodeModel>();
-    if (reply.isSuccess())
+    if (reply.isSuccess()) {
         ToastCenter::instance().showToast(reply.message.text());
-    else
+        // Sent: the box is ready for the next one. A refused text stays.
+        m_textView->clear();
+    } else
         ReplyToast::showMessage(reply);
 }
 

@@ -28,6 +28,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear() override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -227,4 +227,10 @@ void QFHttpManager::downloadError(QFHttpDownload* download)
     qCInfo(lcNet) << "请求失败";
     releaseOverlay(download);
     scheduleRemoval(download, kRemoveAfterFailureMs);
+    Q_EMIT requestFailed(download->httpUrl);
+}
+
+QString QFHttpManager::failureText()
+{
+    return QStringLiteral("亲,网络不给力哦！");
 }

@@ -49,6 +49,13 @@ public:
     int pendingCount() const;
     QNetworkAccessManager* network() const { return m_network; }
 
+    // What a user is told when a request got no reply.
+    static QString failureText();
+
+Q_SIGNALS:
+    // A request got no reply (no notification is posted for it).
+    void requestFailed(const QString& url);
+
 private:
     QFHttpManager();
     QFHttpDownload* createTask(const QString& url, int type);

@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 namespace
 {
@@ -240,3 +242,83 @@ TEST(DocumentPreviewPicture, APictureIsShownWholeAndNeverEnlarged)
 }
 
 } // namespace
+
+// The help section opened with the server out of reach: the study files say
+// why the list is empty, and come back when their tab or the section is
+// selected again, without a search.
+TEST_F(AppTest, AStudyListThatCouldNotLoadSaysSoAndComesBackWhenSelectedAgain)
+{
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply(kStudy, dropped);
+    auto* centre = new LeaningCenterViewController;
+    centre->setTitleStr(QStringLiteral("帮助"));
+    auto navigation = std::make_unique<MyNavigationViewController>(centre);
+    navigation->resize(360, 640);
+    navigation->show();
+    ASSERT_TRUE(settleRequests());
+    NewLearnViewController* files = centre->vc1();
+    ASSERT_NE(files, nullptr);
+    auto* notice = findWidget<QLabel>(files, QStringLiteral("noDataLabel"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("亲,网络不给力哦！"));
+    EXPECT_EQ(files->tableView()->numberOfRows(), 0);
+
+    server->setJson(kStudy, listReply({ studyFile(QStringLiteral("Guide"), QStringLiteral("2")) }, 1));
+    const int asked = server->count(kStudy);
+    SUNSlideSwitchView* tabs = centre->slideSwitchView();
+    tabs->titleButton(1)->click();
+    advance(SUNSlideSwitchView::kUnderlineMs);
+    ASSERT_TRUE(settleRequests());
+    EXPECT_EQ(server->count(kStudy), asked) << "the other tab loads nothing here";
+    tabs->titleButton(0)->click();
+    advance(SUNSlideSwitchView::kUnderlineMs);
+    ASSERT_TRUE(settleRequests());
+    EXPECT_EQ(server->count(kStudy), asked + 1);
+    EXPECT_EQ(files->tableView()->numberOfRows(), 1);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(files->keyWord(), QString());
+
+    // The section left and shown again: asked again only after a failure.
+    navigation->hide();
+    navigation->show();
+    ASSERT_TRUE(settleRequests());
+    EXPECT_EQ(server->count(kStudy), asked + 1);
+    server->setReply(kStudy, dropped);
+    centre->serchView()->textField()->setText(QStringLiteral("定损"));
+    centre->searchBarSearchButtonClicked();
+    ASSERT_TRUE(settleRequests());
+    EXPECT_EQ(files->tableView()->numberOfRows(), 1) << "the rows shown stay";
+    server->setJson(kStudy,
+        listReply({ studyFile(QStringLiteral("定损"), QStringLiteral("2")),
+                      studyFile(QStringLiteral("b"), QStringLiteral("2")) },
+            1));
+    navigation->hide();
+    navigation->show();
+    ASSERT_TRUE(settleRequests());
+    EXPECT_EQ(files->tableView()->numberOfRows(), 2);
+    EXPECT_EQ(server->last(kStudy).queryValue(QStringLiteral("fileName")), QStringLiteral("定损"));
+}
+
+// The clear button of the search box, tapped while another widget has the
+// keyboard: the box is emptied (and editing starts).
+TEST_F(LearningCentreTest, TheSearchBoxClearsWithItsButtonWhileUnfocused)
+{
+    QApplication::setActiveWindow(navigation.get());
+    SearchBar* bar = centre->serchView();
+    bar->textField()->setText(QStringLiteral("定损"));
+    ASSERT_FALSE(bar->textField()->hasFocus());
+    auto* clear = bar->textField()->findChild<QToolButton*>();
+    ASSERT_NE(clear, nullptr);
+    ASSERT_TRUE(clear->isVisible());
+    // A finger that stays where it pressed, with the app's events running
+    // between the press and the release (which goes to the pressed button).
+    const QPoint global = clear->mapToGlobal(clear->rect().center());
+    QTest::mousePress(clear, Qt::LeftButton, {}, clear->mapFromGlobal(global));
+    QApplication::processEvents();
+    QTest::mouseRelease(clear, Qt::LeftButton, {}, clear->mapFromGlobal(global));
+    QApplication::processEvents();
+    EXPECT_EQ(bar->textField()->text(), QString());
+    EXPECT_TRUE(bar->textField()->hasFocus());
+}

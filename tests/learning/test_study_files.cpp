@@ -1,3 +1,4 @@
+#include "foundation/net/QFHttpManager.h"
 #include "foundation/net/RequestUrl.h"
 #include "learning/LearnTextCell.h"
 #include "learning/NewLearnViewController.h"
@@ -128,7 +129,9 @@ TEST_F(StudyFilesTest, AnOlderKeywordsLateReplyIsDropped)
     NotificationCenter::defaultCenter().post(QStringLiteral("queryQuestion"), QStringLiteral("ab"));
     ASSERT_TRUE(waitUntil([&] { return firstRow() == QStringLiteral("ab"); }));
     server->releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 0; }));
+    // Until the held reply has reached the app there is nothing to check.
+    const QString older = NewLearnViewController::pageUrl(QStringLiteral("a"), 1);
+    ASSERT_TRUE(waitUntil([&] { return !QFHttpManager::sharedManager().isPending(older); }));
     advance(0);
     EXPECT_EQ(firstRow(), QStringLiteral("ab"));
     EXPECT_EQ(screen->list().rowCount(), 1);

@@ -7,6 +7,7 @@
 #include "money/TradeDetailsViewController.h"
 #include "money/YinHangCardViewController.h"
 #include "platform/NavigationController.h"
+#include "platform/ToastCenter.h"
 #include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
@@ -302,4 +303,39 @@ TEST(TradeDetailsTest, AnExpenseShowsItsAmountLargeAndSmallInBlue)
     EXPECT_EQ(details.typeLabel()->text(), QStringLiteral("收入"));
     EXPECT_EQ(details.tradeTypeLabel()->text(), QString());
     EXPECT_EQ(details.moneyLabel()->text(), QStringLiteral("30.")); // no sign, whatever the direction
+}
+
+// The summary could not be read: the cash button says so and reads it again,
+// instead of taking the missing summary for "no card bound".
+TEST_F(AccountCentreTest, TheCashButtonWithAnUnreadSummaryAsksAgainInsteadOfOfferingTheBinding)
+{
+    server->setHandler("queryMyAccount.json", [](const RecordedRequest&) {
+        CannedReply reply;
+        reply.drop = true;
+        return reply;
+    });
+    nav->show();
+    ASSERT_TRUE(settleRequests());
+    EXPECT_EQ(screen->chain().thisMouth(), 1);
+    ToastCenter::instance().clearHistory();
+    const int asked = requests();
+    screen->getCash();
+    EXPECT_EQ(nav->topViewController(), screen) << "no binding screen";
+    ASSERT_FALSE(ToastCenter::instance().history().isEmpty());
+    EXPECT_EQ(ToastCenter::instance().history().last(), QStringLiteral("亲,网络不给力哦！"));
+    ASSERT_TRUE(waitUntil([&] { return requests() > asked; })) << "the summary is asked again";
+    EXPECT_EQ(months().last(), QStringLiteral("0"));
+
+    // Read at last: the button routes by the summary again.
+    summaries[0] = QJsonObject { { "bankChkStat", "1" }, { "availableMoney", "1000" } };
+    server->setHandler("queryMyAccount.json", [this](const RecordedRequest& r) {
+        return CannedReply::json(QJsonDocument(
+            QJsonObject { { "myAccount", summaries.value(r.queryValue("month").toInt()) }, { "list", QJsonArray {} } })
+                                     .toJson(QJsonDocument::Compact));
+    });
+    ASSERT_TRUE(settleRequests());
+    screen->viewWillAppear();
+    ASSERT_TRUE(waitUntil([&] { return screen->chain().thisMouth() == 5 && settled(); }));
+    screen->getCash();
+    EXPECT_NE(qobject_cast<AccountCashController*>(nav->topViewController()), nullptr);
 }

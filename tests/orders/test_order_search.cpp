@@ -83,6 +83,7 @@ TEST_F(OrderSearchTest, TheKeywordIsOneQueryValue)
 TEST_F(OrderSearchTest, TheBarSearchesItsOwnTextAndLaterPagesKeepTheKeywordTheyFollow)
 {
     OrderSearchViewController* screen = open(QStringLiteral("粤B"));
+    EXPECT_EQ(screen->searchBar()->text(), QStringLiteral("粤B")) << "the box shows what was searched";
     EXPECT_EQ(screen->tableView()->header(), nullptr) << "no pull-down";
     EXPECT_EQ(screen->searchBar()->geometry(), QRect(0, 0, 320, 44));
     EXPECT_EQ(screen->tableView()->geometry().top(), 44);

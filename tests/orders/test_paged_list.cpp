@@ -1,9 +1,15 @@
 #include "foundation/model/GrabModel.h"
 #include "foundation/net/QFHttpManager.h"
 #include "frame/PagedList.h"
+#include "orders/OrderCenterViewController.h"
+#include "orders/OrderSearchViewController.h"
 #include "orders/ZTGrabTableViewController.h"
+#include "orders/ZTTaskTableViewController.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "tests/orders/OrdersTestSupport.h"
+
+#include <QLabel>
 
 #include <map>
 #include <set>
@@ -209,3 +215,100 @@ TEST(PagedListValue, PageCountReadsItsLeadingInteger)
     EXPECT_EQ(PagedListBase::integerValue(QStringLiteral("x")), 0);
     EXPECT_EQ(PagedListBase::integerValue(QStringLiteral("99999999999")), std::numeric_limits<int>::max());
 }
+
+namespace
+{
+
+// How a list that could not load is asked again.
+enum class Retry { ShownAgain, PullDown };
+
+struct FailedLoadCase {
+    const char* name;
+    QString operation;
+    std::function<MyViewController*()> make;
+    const char* reloadNotice; // posted after showing, for a list that waits to be asked
+    Retry retry;
+};
+
+const FailedLoadCase kFailedLoads[] = {
+    { "grabShownAgain", kOperation, [] { return new ZTGrabTableViewController; }, nullptr, Retry::ShownAgain },
+    { "grabPullDown", kOperation, [] { return new ZTGrabTableViewController; }, nullptr, Retry::PullDown },
+    { "taskShownAgain", kOperation, [] { return new ZTTaskTableViewController; }, "kTaskRequest", Retry::ShownAgain },
+    { "orderCentrePullDown", kOperation, [] { return new OrderCenterViewController; }, nullptr, Retry::PullDown },
+    { "orderSearchShownAgain", QStringLiteral("searchMyOrder.json"),
+        [] {
+            auto* search = new OrderSearchViewController;
+            search->setKeyWords(QStringLiteral("粤B"));
+            return search;
+        },
+        nullptr, Retry::ShownAgain },
+};
+
+void PrintTo(const FailedLoadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FailedLoadTest : public ScreenTest, public ::testing::WithParamInterface<FailedLoadCase>
+{
+protected:
+    void closeScreens() override { nav.reset(); }
+    std::unique_ptr<NavigationController> nav;
+};
+
+} // namespace
+
+// With the server out of reach, an empty list says why instead of staying
+// blank; once the server is back, showing the list again (or pulling it
+// down) loads it. A list that loaded is not asked again just for being shown.
+TEST_P(FailedLoadTest, AnEmptyListSaysItCouldNotLoadAndLoadsWhenAskedAgain)
+{
+    const FailedLoadCase& c = GetParam();
+    signIn();
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply(c.operation, dropped);
+    nav = std::make_unique<NavigationController>(c.make());
+    nav->resize(320, 568);
+    nav->show();
+    if (c.reloadNotice)
+        NotificationCenter::defaultCenter().post(QLatin1String(c.reloadNotice));
+    settle();
+    auto* table = nav->topViewController()->findChild<TableView*>();
+    ASSERT_NE(table, nullptr);
+    auto* notice = findWidget<QLabel>(nav.get(), QStringLiteral("noDataLabel"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("亲,网络不给力哦！"));
+    EXPECT_EQ(table->numberOfRows(), 0);
+
+    server->setJson(c.operation, page(orders(QStringLiteral("r"), 2), 1));
+    const int asked = server->count(c.operation);
+    if (c.retry == Retry::PullDown) {
+        pullDown(table);
+    } else {
+        nav->hide();
+        nav->show();
+    }
+    settle();
+    EXPECT_EQ(server->count(c.operation), asked + 1);
+    EXPECT_EQ(table->numberOfRows(), 2);
+    EXPECT_FALSE(notice->isVisible());
+
+    nav->hide();
+    nav->show();
+    settle();
+    EXPECT_EQ(server->count(c.operation), asked + 1) << "a loaded list is not asked again for being shown";
+
+    if (c.retry == Retry::PullDown) {
+        // A failed reload keeps the rows it had, with nothing over them.
+        server->setReply(c.operation, dropped);
+        pullDown(table);
+        settle();
+        EXPECT_EQ(table->numberOfRows(), 2);
+        EXPECT_FALSE(notice->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, FailedLoadTest, ::testing::ValuesIn(kFailedLoads),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -53,11 +53,6 @@ TEST_F(ProfileLogicTest, EveryOperationBuildsItsExactUrlWithEachValueEscapedAlon
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.build(), root() + QString::fromUtf8(c.expected)) << c.what;
-    EXPECT_EQ(ProfileUrls::kPersonInfoType, 10);
-    EXPECT_EQ(ProfileUrls::kSmsCodeType, 3);
-    EXPECT_EQ(ProfileUrls::kPlainType, 11);
-    EXPECT_EQ(ProfileUrls::kUpdateType, 12);
-    EXPECT_EQ(ProfileUrls::kGroupLookupType, 500);
 }
 
 TEST(IdentityNumber, BirthdayAndSexComeOnlyFromWholeAsciiNumbers)

@@ -21,6 +21,7 @@
 #include "settings/VersionTool.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -64,12 +65,18 @@ protected:
         UrlOpener::setInstance(nullptr);
         AppTest::TearDown();
     }
-    template <class Screen> Screen* open(Screen* screen)
+    // `active`: the window has the keyboard before the screen comes up.
+    template <class Screen> Screen* open(Screen* screen, bool active = false)
     {
         nav = std::make_unique<NavigationController>(new MyViewController);
         nav->resize(320, 568);
         nav->show();
+        if (active) {
+            QApplication::setActiveWindow(nav.get());
+            QApplication::processEvents();
+        }
         nav->pushViewController(screen, false);
+        QApplication::processEvents();
         return screen;
     }
     QString lastToast() const
@@ -362,8 +369,8 @@ TEST_F(SettingsTest, FeedbackIsOneEscapedValueOfAtMostTwoHundredVisibleCharacter
     int sent = 0;
     for (const Case& c : cases) {
         ToastCenter::instance().clearHistory();
-        auto* screen = open(new IdreaViewController);
-        EXPECT_TRUE(screen->textView()->hasFocus() || !screen->isActiveWindow());
+        auto* screen = open(new IdreaViewController, true);
+        EXPECT_TRUE(screen->textView()->hasFocus()) << "the box takes the keyboard at once";
         screen->textView()->setPlainText(c.text);
         screen->saveButton()->click();
         if (c.sent) {
@@ -378,7 +385,7 @@ TEST_F(SettingsTest, FeedbackIsOneEscapedValueOfAtMostTwoHundredVisibleCharacter
             EXPECT_EQ(server->count(kIdea), sent);
         }
         EXPECT_EQ(nav->topViewController(), screen) << "the screen stays open";
-        EXPECT_EQ(screen->textView()->toPlainText(), c.text);
+        EXPECT_EQ(screen->textView()->toPlainText(), c.sent ? QString() : c.text) << "only a sent text goes";
         nav.reset();
     }
 
