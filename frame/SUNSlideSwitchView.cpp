@@ -523,6 +523,7 @@ void SUNSlideSwitchView::selectNameButton(QPushButton* button)
         // Nothing moves, so a swipe that settled back on its own tab must not
         // keep the pages still at the next tap of a title.
         m_isRootScroll = false;
+        Q_EMIT tabSelected(tag - kFirstTag);
         return;
     }
     setButtonSelected(button, true);

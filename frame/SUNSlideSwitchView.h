@@ -103,7 +103,8 @@ public:
     void scrollHandlePan(const SlidePan& pan);
 
 Q_SIGNALS:
-    // A tab became the selected one (after the delegate was told).
+    // A tab was selected (after the delegate was told), or its title was
+    // tapped again while it was selected (the delegate is not told).
     void tabSelected(int number);
 
 protected:

@@ -51,6 +51,7 @@ AccoutCenterTableViewController::AccoutCenterTableViewController(QWidget* parent
     : MyViewController(parent)
     , m_mouth(Scheduler::instance().now().date().toString(QStringLiteral("yyyy-MM-dd")).mid(5, 2))
     , m_table(new TableView(this))
+    , m_failure(m_table->viewport(), QString())
 {
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("band"));
@@ -80,8 +81,11 @@ AccoutCenterTableViewController::AccoutCenterTableViewController(QWidget* parent
     m_table->setDataSource(this);
     connect(m_table, &TableView::rowTapped, this, &AccoutCenterTableViewController::didSelectRow);
     connect(&QFHttpManager::sharedManager(), &QFHttpManager::requestFailed, this, [this](const QString& url) {
-        if (url == m_thisMonthUrl)
-            m_thisMonthFailed = true;
+        if (url != m_thisMonthUrl)
+            return;
+        m_thisMonthFailed = true;
+        if (!m_slots.at(0).model)
+            m_failure.showText(QFHttpManager::failureText());
     });
     reloadTable();
 }
@@ -120,8 +124,10 @@ void AccoutCenterTableViewController::updateData(quint64 generation, int month, 
     MonthSlot& slot = m_slots.at(month);
     slot.model = record.value(QStringLiteral("model")).value<AccountModel>();
     slot.trades = record.value(QStringLiteral("array")).value<QList<TradeModel>>();
-    if (month == 0)
+    if (month == 0) {
+        m_failure.setShown(false);
         uiconfig(*slot.model);
+    }
     if (const auto next = m_chain.replied(generation, month))
         requestUrl(*next);
     reloadTable();

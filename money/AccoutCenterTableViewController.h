@@ -2,6 +2,7 @@
 
 #include "foundation/model/AccountModel.h"
 #include "foundation/model/TradeModel.h"
+#include "frame/EmptyListNotice.h"
 #include "frame/MyViewController.h"
 #include "money/AccountMonthChain.h"
 #include "platform/TableView.h"
@@ -84,5 +85,7 @@ private:
     QLabel* m_sLab;
     QPushButton* m_getCash;
     TableView* m_table;
+    // Said over the months while no summary could be read.
+    EmptyListNotice m_failure;
     QList<RowRef> m_rows;
 };

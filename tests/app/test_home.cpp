@@ -1,9 +1,11 @@
 #include "app/ZTCenterViewController.h"
 #include "frame/MyNavigationViewController.h"
+#include "orders/ZTTaskTableViewController.h"
 #include "platform/NotificationCenter.h"
 #include "tests/frame/test_slideswitch_swipe.h"
 #include "tests/support/TestSupport.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <memory>
@@ -104,4 +106,30 @@ TEST_F(HomeTest, APushedMessageOpensOnTheHomeStack)
 
     navigation.reset();
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(QStringLiteral("kPushMessage")), 0);
+}
+
+// Opened with the server out of reach, the task tab says why it is empty;
+// with the server back, selecting the tab again loads it.
+TEST_F(HomeTest, ATaskListThatCouldNotLoadLoadsWhenItsTabIsSelectedAgain)
+{
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply(QStringLiteral("queryOrder.json"), dropped);
+    open();
+    tap(1);
+    ASSERT_TRUE(settleRequests());
+    auto* tasks = home->findChild<ZTTaskTableViewController*>();
+    ASSERT_NE(tasks, nullptr);
+    auto* notice = findWidget<QLabel>(tasks, QStringLiteral("noDataLabel"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("亲,网络不给力哦！"));
+
+    server->setJson(QStringLiteral("queryOrder.json"),
+        R"({"code":"success","message":"","list":[{"id":"1","dealStat":"00"}],"pageCount":"1"})");
+    tap(0);
+    tap(1);
+    ASSERT_TRUE(settleRequests());
+    EXPECT_EQ(tasks->tableView()->numberOfRows(), 1);
+    EXPECT_FALSE(notice->isVisible());
 }

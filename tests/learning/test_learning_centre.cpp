@@ -265,9 +265,16 @@ TEST_F(AppTest, AStudyListThatCouldNotLoadSaysSoAndComesBackWhenSelectedAgain)
     EXPECT_EQ(notice->text(), QStringLiteral("亲,网络不给力哦！"));
     EXPECT_EQ(files->tableView()->numberOfRows(), 0);
 
+    // Its own title tapped again, the server still out of reach: asked again.
+    SUNSlideSwitchView* tabs = centre->slideSwitchView();
+    const int first = server->count(kStudy);
+    tabs->titleButton(0)->click();
+    ASSERT_TRUE(settleRequests());
+    EXPECT_GT(server->count(kStudy), first);
+    EXPECT_TRUE(notice->isVisible());
+
     server->setJson(kStudy, listReply({ studyFile(QStringLiteral("Guide"), QStringLiteral("2")) }, 1));
     const int asked = server->count(kStudy);
-    SUNSlideSwitchView* tabs = centre->slideSwitchView();
     tabs->titleButton(1)->click();
     advance(SUNSlideSwitchView::kUnderlineMs);
     ASSERT_TRUE(settleRequests());

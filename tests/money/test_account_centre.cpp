@@ -317,6 +317,10 @@ TEST_F(AccountCentreTest, TheCashButtonWithAnUnreadSummaryAsksAgainInsteadOfOffe
     nav->show();
     ASSERT_TRUE(settleRequests());
     EXPECT_EQ(screen->chain().thisMouth(), 1);
+    auto* notice = findWidget<QLabel>(screen, QStringLiteral("noDataLabel"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible()) << "the months say why they are empty";
+    EXPECT_EQ(notice->text(), QStringLiteral("亲,网络不给力哦！"));
     ToastCenter::instance().clearHistory();
     const int asked = requests();
     screen->getCash();
@@ -336,6 +340,7 @@ TEST_F(AccountCentreTest, TheCashButtonWithAnUnreadSummaryAsksAgainInsteadOfOffe
     ASSERT_TRUE(settleRequests());
     screen->viewWillAppear();
     ASSERT_TRUE(waitUntil([&] { return screen->chain().thisMouth() == 5 && settled(); }));
+    EXPECT_FALSE(notice->isVisible());
     screen->getCash();
     EXPECT_NE(qobject_cast<AccountCashController*>(nav->topViewController()), nullptr);
 }
