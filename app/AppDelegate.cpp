@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "app/FirstFrame.h"
+
 #include "foundation/model/CodeModel.h"
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/QFHttpManager.h"
@@ -8,6 +10,7 @@
 #include "frame/RootSwitch.h"
 #include "frame/UserLocationManager.h"
 #include "platform/AppSettings.h"
+#include "platform/CredentialStore.h"
 #include "platform/KeyboardManager.h"
 #include "platform/LocationClient.h"
 #include "platform/Log.h"
@@ -89,6 +92,8 @@ AppDelegate::~AppDelegate()
     if (g_delegate == this)
         g_delegate = nullptr;
     RootSwitch::clearHandler(this);
+    // A launch ended before its first frame leaves no read waiting.
+    CredentialStore::instance().releaseReads();
     // A root installed while there was no window has no parent to take it.
     if (m_root && !m_root->parentWidget())
         delete m_root.data();
@@ -135,7 +140,22 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     m_window->show();
     m_window->activateWindow();
 
-    UsersTool::loadSecrets();
+    // Before the first frame only what it shows: the stored user and the
+    // first screen. The rest starts once the frame is on screen, in order.
+    FirstFrame& firstFrame = FirstFrame::instance();
+    firstFrame.hold(m_window);
+    // The version check of the first screen compares against this record.
+    firstFrame.whenShown(this, [] {
+        versionCodeModel version;
+        version.versionCode = kAppVersion;
+        VersionTool::sharedVersionTool().addVersion(version);
+    });
+    // The stored user is read without its digests until then.
+    CredentialStore::instance().holdReads();
+    firstFrame.whenShown(this, [] {
+        CredentialStore::instance().releaseReads();
+        UsersTool::loadSecrets();
+    });
     setRoot(instantiateInitialScreen(storedUserId().isEmpty() ? kLogin : kMain));
 
     SharingClient& sharing = SharingClient::sharedClient();
@@ -151,12 +171,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
             guard->didRegisterForRemoteNotificationsWithDeviceToken(token);
     });
     m_push->setupWithOption(launchOptions);
+    if (!m_pushSocketName.isEmpty())
+        firstFrame.whenShown(this, [this] { listenForPushes(m_pushSocketName); });
 
-    // Files written after the first paint: nothing on screen waits for them.
-    Scheduler::instance().singleShot(0, this, [] {
-        versionCodeModel version;
-        version.versionCode = kAppVersion;
-        VersionTool::sharedVersionTool().addVersion(version);
+    firstFrame.whenShown(this, [] {
         const auto music = MusicTool::sharedMusicTool().getMusic();
         if (!music || music->musicName.isEmpty())
             MusicTool::sharedMusicTool().addMusic({ kDefaultSound, QStringLiteral("0") });

@@ -65,6 +65,8 @@ public:
     // Pushes delivered through the local socket `name` reach
     // didReceiveRemoteNotification.
     bool listenForPushes(const QString& name);
+    // The socket the launch listens on, once the first frame is on screen.
+    void setPushSocketName(const QString& name) { m_pushSocketName = name; }
 
     // Replaces the root screen by the initial screen of "Main" (YES) or
     // "Login" (NO) on the next turn of the event loop.
@@ -111,6 +113,7 @@ private:
     PushClient* m_push;
     PushChannelClient* m_channel;
     PushSocket* m_pushSocket = nullptr;
+    QString m_pushSocketName;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_root;
     Retries m_aliasRetries;

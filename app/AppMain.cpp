@@ -21,7 +21,7 @@ int AppMain::run(QApplication& app)
     AppDelegate::setRootFactory(QStringLiteral("Login"), &LoginViewController::makeLoginStoryboard);
     AppDelegate::setRootFactory(QStringLiteral("Main"), [] { return new MainViewController; });
     delegate.attachToApplication(&app);
-    delegate.listenForPushes(PushSocket::defaultName());
+    delegate.setPushSocketName(PushSocket::defaultName());
     delegate.didFinishLaunchingWithOptions({});
     // Ended by the session: the same shutdown as closing the window; a
     // second signal ends the app at once.

@@ -1,5 +1,6 @@
 #include "app/MainViewController.h"
 
+#include "app/FirstFrame.h"
 #include "app/PlaceholderViewController.h"
 #include "app/ZTCenterViewController.h"
 #include "foundation/model/UsersTool.h"
@@ -119,14 +120,16 @@ void MainViewController::viewDidLoad()
     center.setObserver(this, QStringLiteral("pushOrder"), [this](const QVariant& text) { pushOrder(text); });
     center.setObserver(this, BusySwitch::kTurnStatus, [this](const QVariant& value) { turnStatusNoti(value); });
 
-    buildMenuItems();
-    buildShareItems();
+    // Both menus are made when first opened; the avatar is fetched ahead.
     center.setObserver(this, QStringLiteral("share"), [this](const QVariant&) { pushMenuItemShare(); });
 
-    login();
-    // Position reporting starts once the first screen is up.
-    Scheduler::instance().singleShot(0, this, [] { UserLocationManager::sharedInstance().startLocation(); });
-    requestUrlgetVersion();
+    // At launch, what the first frame does not show waits until it is on
+    // screen; the silent sign-in waits for the digests as well.
+    FirstFrame& firstFrame = FirstFrame::instance();
+    firstFrame.whenShown(this, [this] { fetchAvatar(); });
+    firstFrame.whenShown(this, [this] { login(); });
+    firstFrame.whenShown(this, [] { UserLocationManager::sharedInstance().startLocation(); });
+    firstFrame.whenShown(this, [this] { requestUrlgetVersion(); });
 }
 
 // The first screen of each section, made when the section is first shown so
@@ -250,11 +253,16 @@ void MainViewController::buildShareItems()
     const auto user = UsersTool::signedInUser();
     auto action = [this](const PopupMenuItem& item) { share(item); };
     m_shareItems = {
-        { user ? userName(*user) : QString(), QIcon(), action },
+        { user ? userName(*user) : QString(), m_avatar.isNull() ? QIcon() : QIcon(m_avatar), action },
         { kShareTitle, bundleIcon(QStringLiteral("share_01.png")), action },
         { kSubscriptionTitle, bundleIcon(QStringLiteral("share_05.png")), action },
     };
-    // The avatar arrives later; the item carries no image meanwhile.
+}
+
+void MainViewController::fetchAvatar()
+{
+    // The assessor's item carries no image until the avatar arrives.
+    const auto user = UsersTool::signedInUser();
     const QString userId = user ? user->userId.text() : QString();
     ImageLoader::instance().fetch(
         PictureAddress::url(userId, PictureAddress::kIcon), this, [this](const QImage& image) {
@@ -271,17 +279,22 @@ void MainViewController::setAvatar(const QImage& image)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(avatar.rect(), image);
     painter.end();
+    m_avatar = avatar;
     if (!m_shareItems.isEmpty())
         m_shareItems[0].image = QIcon(avatar);
 }
 
 void MainViewController::showMenu()
 {
+    if (m_menuItems.isEmpty())
+        buildMenuItems();
     PopupMenu::showMenuInView(this, menuAnchor(), m_menuItems);
 }
 
 void MainViewController::pushMenuItemShare()
 {
+    if (m_shareItems.isEmpty())
+        buildShareItems();
     PopupMenu::showMenuInView(this, menuAnchor(), m_shareItems);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 
 class BusySwitch;
@@ -37,6 +38,7 @@ public:
     MyNavigationViewController* section(int index);
     bool isSectionBuilt(int index) const;
     static QString sectionTitle(int index);
+    // Empty until the menu is first opened.
     const QList<PopupMenuItem>& menuItems() const { return m_menuItems; }
     const QList<PopupMenuItem>& shareItems() const { return m_shareItems; }
     // The logo buttons of the first screens built so far, in section order.
@@ -80,6 +82,7 @@ private:
     MyViewController* makeFirstScreen(int index);
     void buildMenuItems();
     void buildShareItems();
+    void fetchAvatar();
     void setAvatar(const QImage& image);
     void updateData(const QVariant& result);
     void updateDataApplyJoin(const QVariant& result);
@@ -88,6 +91,7 @@ private:
     QPointer<MyNavigationViewController> m_selectedViewController;
     QList<PopupMenuItem> m_menuItems;
     QList<PopupMenuItem> m_shareItems;
+    QPixmap m_avatar; // drawn at kAvatarSize; null until it arrives
     QList<StateButton*> m_array; // by section; null until the section is made
     QString m_turnStatus;
     QPointer<StateButton> m_logoBtn;

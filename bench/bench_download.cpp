@@ -1,15 +1,20 @@
-// A 200 MB file from a local nginx (started here on a loopback port with a
-// throw-away configuration, stopped at the end), fetched by the download
-// manager and by `curl -o` in the same run, alternately, best of three each;
-// prints the time ratio and the peak resident memory the manager added for a
-// 20 MB and for the 200 MB file, beside curl's own peak resident size. The
-// 200 MB file is fetched once more with nginx and every thread of this
-// process on one CPU: the growth must stay bounded there too.
+// A 200 MB file from a local nginx (started here on a free loopback port
+// with a throw-away configuration, stopped at the end), fetched by the
+// download manager and by `curl -o` in paired rounds (the order alternating
+// within a round); prints the medians of the wall times and of the rounds'
+// ratios, and the peak resident memory the manager added for a 20 MB and
+// for the 200 MB file, beside curl's own peak resident size. The 200 MB file
+// is fetched three times more with nginx and every thread of this process on
+// one CPU: the growth must stay bounded there too. Every file fetched must
+// have the source's SHA-256.
+//   bench_download [rounds]   (default and least 15)
+#include "bench/BenchClock.h"
 #include "learning/downloads/FilesDownManage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Storage.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,7 +33,8 @@
 namespace
 {
 constexpr qint64 kMiB = 1024 * 1024;
-constexpr int kRounds = 3;
+constexpr int kLeastRounds = 15;
+constexpr int kOneCpuRounds = 3;
 // Peak resident growth allowed for the 200 MB file, whatever its size.
 constexpr qint64 kGrowthGoalKb = 32 * 1024;
 
@@ -64,6 +70,15 @@ bool writeSample(const QString& path, qint64 size)
         file.write(block.constData(), std::min<qint64>(block.size(), size - written));
     }
     return true;
+}
+
+QByteArray sha256(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
 }
 
 // Largest resident size of the children waited for so far (curl runs), kB.
@@ -161,6 +176,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rounds = std::max(kLeastRounds, QCoreApplication::arguments().value(1).toInt());
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -212,37 +228,56 @@ int main(int argc, char** argv)
     const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
     const QString curlOut = dir.filePath(QStringLiteral("curl.bin"));
 
+    const QString bigPath = Storage::documentsDirectory() + QStringLiteral("/DownLoad/doc/big.bin");
+    const QByteArray bigHash = sha256(www + QStringLiteral("/big.bin"));
+    // Every fetched file is compared, out of the timed part.
+    int mismatches = 0;
+    const auto check = [&mismatches](const QString& path, const QByteArray& expected) {
+        if (sha256(path) != expected)
+            ++mismatches;
+    };
+
     // Warm the page cache and the connection paths once.
     timeCurl(base + QStringLiteral("big.bin"), curlOut);
     const auto small = timeManager(base + QStringLiteral("small.bin"), QStringLiteral("small.bin"));
+    check(Storage::documentsDirectory() + QStringLiteral("/DownLoad/doc/small.bin"),
+        sha256(www + QStringLiteral("/small.bin")));
 
-    qint64 bestCurl = std::numeric_limits<qint64>::max();
-    qint64 bestOurs = std::numeric_limits<qint64>::max();
-    qint64 peakBig = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        const qint64 c = timeCurl(base + QStringLiteral("big.bin"), curlOut);
-        const auto [ours, peak] = timeManager(base + QStringLiteral("big.bin"), QStringLiteral("big.bin"));
+    std::vector<double> curlMs, oursMs, ratios, growthKb;
+    for (int round = 0; round < rounds; ++round) {
+        qint64 c = -1;
+        std::pair<qint64, qint64> ours;
+        if (round % 2) {
+            ours = timeManager(base + QStringLiteral("big.bin"), QStringLiteral("big.bin"));
+            c = timeCurl(base + QStringLiteral("big.bin"), curlOut);
+        } else {
+            c = timeCurl(base + QStringLiteral("big.bin"), curlOut);
+            ours = timeManager(base + QStringLiteral("big.bin"), QStringLiteral("big.bin"));
+        }
         if (c < 0) {
             err << "bench_download: curl failed\n";
-            break;
+            return 1;
         }
-        bestCurl = std::min(bestCurl, c);
-        bestOurs = std::min(bestOurs, ours);
-        peakBig = std::max(peakBig, peak);
+        check(bigPath, bigHash);
+        check(curlOut, bigHash);
+        curlMs.push_back(c / 1e6);
+        oursMs.push_back(ours.first / 1e6);
+        ratios.push_back(double(ours.first) / double(c));
+        growthKb.push_back(double(ours.second));
     }
     const qint64 curlPeak = childrenPeakKb();
+    const qint64 peakBig = qint64(*std::max_element(growthKb.begin(), growthKb.end()));
 
     // The same file with the server, the network thread and this one sharing
     // a CPU, where the network thread can run far ahead of the file writes.
     qint64 peakOneCpu = 0;
     pinToOneCpu(true, nginx.processId());
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = 0; round < kOneCpuRounds; ++round) {
         peakOneCpu
             = std::max(peakOneCpu, timeManager(base + QStringLiteral("big.bin"), QStringLiteral("big.bin")).second);
+        check(bigPath, bigHash);
+    }
     pinToOneCpu(false, nginx.processId());
-
-    const bool same = QFile(curlOut).size() == 200 * kMiB
-        && QFile(Storage::documentsDirectory() + QStringLiteral("/DownLoad/doc/big.bin")).size() == 200 * kMiB;
 
     FilesDownManage::releaseShared();
     nginx.terminate();
@@ -250,19 +285,17 @@ int main(int argc, char** argv)
         nginx.kill();
     Storage::setRoot({});
 
-    out << "download of 200 MB from nginx, best of " << kRounds << ":\n";
-    out << "  curl -o:          " << QString::number(double(bestCurl) / 1e6, 'f', 1) << " ms\n";
-    out << "  download manager: " << QString::number(double(bestOurs) / 1e6, 'f', 1) << " ms\n";
-    out << "  ratio (manager / curl): " << QString::number(double(bestOurs) / double(bestCurl), 'f', 3)
-        << " (goal <= 1.05)\n";
-    out << "  peak resident growth: " << small.second << " kB for 20 MB, " << peakBig << " kB for 200 MB, "
-        << peakOneCpu << " kB for 200 MB on one CPU (goal < " << kGrowthGoalKb << " kB for any size)\n";
+    out << "download of 200 MB from nginx, medians of " << rounds << " paired rounds:\n";
+    out << "  curl -o:          " << QString::number(median(curlMs), 'f', 1) << " ms\n";
+    out << "  download manager: " << QString::number(median(oursMs), 'f', 1) << " ms\n";
+    out << "  ratio (manager / curl): " << QString::number(median(ratios), 'f', 3) << " (goal <= 1.05)\n";
+    out << "  peak resident growth: " << small.second << " kB for 20 MB, " << qint64(median(growthKb))
+        << " kB median and " << peakBig << " kB largest for 200 MB, " << peakOneCpu
+        << " kB for 200 MB on one CPU (goal < " << kGrowthGoalKb << " kB for any size)\n";
     out << "  curl's peak resident size: " << curlPeak << " kB\n";
     if (std::max(peakBig, peakOneCpu) >= kGrowthGoalKb)
         out << "  resident growth goal not met\n";
-    if (!same) {
-        out << "  files incomplete\n";
-        return 1;
-    }
-    return 0;
+    out << "  SHA-256 of every file fetched against the source: "
+        << (mismatches == 0 ? QStringLiteral("equal") : QStringLiteral("%1 DIFFERENT").arg(mismatches)) << "\n";
+    return mismatches == 0 ? 0 : 1;
 }

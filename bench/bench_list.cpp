@@ -8,6 +8,9 @@
 //   what the parsed models themselves hold (goal: under 20 MB);
 // - scroll: one frame (scroll by a step, lay out, paint) at 10,000 rows
 //   (goal: under 4 ms).
+// Every request goes to this program's own fake server on a free loopback
+// port, which also serves the 10,000-row list once through the request
+// manager, as a user would get it.
 //   bench_list [rounds]   (default 15)
 #include "bench/BenchClock.h"
 #include "bench/OrderListReply.h"
@@ -21,9 +24,11 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Storage.h"
 #include "platform/TableView.h"
+#include "tests/support/FakeServer.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -39,6 +44,8 @@ constexpr int kDefaultRounds = 15;
 constexpr int kFramesPerRound = 200;
 constexpr int kScrollStep = 23; // points per frame: a brisk flick at 60 frames a second
 constexpr int kBuyers = 20; // distinct avatars among the rows
+constexpr int kWaitMs = 30000; // for the fake server's side of a request
+const QString kListOperation = QStringLiteral("queryOrder.json");
 
 // Bytes the allocator has handed out (small blocks and mapped ones).
 qint64 heapBytes()
@@ -61,10 +68,29 @@ void settle()
     }
 }
 
+// Runs the event loop until `done` holds; false after kWaitMs.
+template <class F> bool waitFor(F done)
+{
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+[[noreturn]] void fail(const QString& what)
+{
+    QTextStream(stderr) << "bench_list: " << what << "\n";
+    std::exit(1);
+}
+
 class Bench
 {
 public:
-    Bench()
+    explicit Bench(FakeServer& server)
+        : m_server(server)
     {
         ZTUser user;
         user.userId = QStringLiteral("2000001");
@@ -89,19 +115,49 @@ public:
         layout->addWidget(m_screen);
         m_window.show();
         qApp->installEventFilter(&m_paints);
-        deliver(orderListReply(0, kBuyers));
+        reload(orderListReply(0, kBuyers));
         settle();
     }
 
     TableView* table() const { return m_screen->tableView(); }
 
-    // The list asks for page 1 again; the request goes at once (no server).
+    static QString url() { return ZTGrabTableViewController::pageUrl(QStringLiteral("2000001"), 1); }
+
+    // The list loads page 1 from the server, which answers `body`; returns
+    // the rows shown afterwards.
+    int reload(const QByteArray& body)
+    {
+        auto& manager = QFHttpManager::sharedManager();
+        manager.removeTask(url()); // no kept reply: a request of its own
+        m_server.setJson(kListOperation, body);
+        m_screen->requestUrl2222();
+        if (!waitFor([&] { return !manager.isPending(url()); }))
+            fail(QStringLiteral("the server did not answer the list"));
+        settle();
+        manager.removeTask(url());
+        return table()->numberOfRows();
+    }
+
+    // The list asks for page 1 again; the server holds the request, so
+    // nothing is on the wire while the fill is timed.
     QString ask()
     {
-        const QString url = ZTGrabTableViewController::pageUrl(QStringLiteral("2000001"), 1);
+        QFHttpManager::sharedManager().removeTask(url());
+        const int held = m_server.heldCount();
+        m_server.hold(kListOperation);
         m_screen->requestUrl2222();
-        QFHttpManager::sharedManager().removeTask(url);
-        return url;
+        if (!waitFor([&] { return m_server.heldCount() > held; }))
+            fail(QStringLiteral("the list's request did not reach the server"));
+        return url();
+    }
+
+    // The held request is dropped (its reply is the one filled by hand).
+    void dropHeld()
+    {
+        QFHttpManager::sharedManager().removeTask(url());
+        settle();
+        m_server.releaseHeld();
+        settle();
     }
 
     // What the request manager does with a parsed reply, then the frame.
@@ -112,12 +168,6 @@ public:
         NotificationCenter::defaultCenter().post(url);
         manager.removeTask(url);
         m_window.repaint();
-    }
-
-    void deliver(const QByteArray& body)
-    {
-        const QString url = ask();
-        fill(url, ReplyParsers::parse(110, body).value_or(QVariant()));
     }
 
     // One frame of scrolling: the scroll, the events it posted, the paint.
@@ -141,6 +191,7 @@ private:
             return false;
         }
     } m_paints;
+    FakeServer& m_server;
     QWidget m_window;
     ZTGrabTableViewController* m_screen;
 };
@@ -163,8 +214,7 @@ Figures run(Bench& bench, int rows, int rounds, bool scroll)
     std::vector<double> parses, fills, ratios, models, above, frames;
     int widgets = 0;
     for (int round = 0; round < rounds; ++round) {
-        bench.deliver(orderListReply(0, kBuyers)); // an empty list to start from
-        settle();
+        bench.reload(orderListReply(0, kBuyers)); // an empty list to start from
         malloc_trim(0);
         const QString url = bench.ask();
         const qint64 heapBefore = heapBytes();
@@ -204,7 +254,7 @@ Figures run(Bench& bench, int rows, int rounds, bool scroll)
         models.push_back((heapModels - heapBefore) / 1048576.0);
         above.push_back((heapAfter - heapModels) / 1048576.0);
         widgets = bench.table()->cellWidgetCount();
-        settle();
+        bench.dropHeld();
     }
     Figures f;
     f.parseMs = median(parses);
@@ -229,8 +279,14 @@ int main(int argc, char** argv)
     const int rounds = std::max(kDefaultRounds, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0);
     QTemporaryDir storage;
     Storage::setRoot(storage.path());
+    FakeServer server;
+    if (!server.listenLocal()) {
+        QTextStream(stderr) << "bench_list: cannot listen on loopback\n";
+        return 1;
+    }
+    server.installAsServiceRoot();
 
-    Bench bench;
+    Bench bench(server);
     QTextStream out(stdout);
     out << "grab list, 320 x 568 window, medians of " << rounds << " paired rounds, process CPU time\n";
     bool met = true;
@@ -252,6 +308,13 @@ int main(int argc, char** argv)
         }
         out.flush();
     }
+    // The largest list through the whole path: request, reply, parse, fill.
+    bench.reload(orderListReply(0, kBuyers));
+    const int shown = bench.reload(orderListReply(10000, kBuyers));
+    out << "\n10,000 rows (" << QString::number(orderListReply(10000, kBuyers).size() / 1048576.0, 'f', 1)
+        << " MB) from the server through the request manager: " << shown << " rows shown"
+        << (shown == 10000 ? "" : " (MISSED: the reply was refused)") << "\n";
+    met = met && shown == 10000;
     out << "\n" << (met ? "all goals met" : "a goal was missed") << "\n";
     return 0;
 }

@@ -1,10 +1,12 @@
 // Start-up of the app against a bare Qt Widgets program: each is started as
-// a process of its own, offscreen, and ends right after its first paint: the
-// app's when the home page of a stored, signed-in user shows the grab list
-// filled from the fake server this program serves; the bare program's when
-// its window (one label) is drawn. Prints, as medians of paired rounds, the
-// process CPU time (user + system, from wait4) and the peak resident memory
-// (VmHWM) of each, and their ratios.
+// a process of its own and ends right after its first paint: the app's when
+// the home page of a stored, signed-in user shows the grab list filled from
+// the fake server this program serves; the bare program's when its window
+// (one label) is drawn. Prints, as medians of paired rounds, the wall time
+// (spawn to first paint), the process CPU time (user + system, from wait4),
+// the peak resident memory (VmHWM) and the threads running at the first
+// paint of each, and their ratios: offscreen, then once more on a real X
+// server when Xvfb is installed.
 //   bench_startup [rounds]   (default and least 15)
 #include "bench/BenchClock.h"
 #include "foundation/model/UsersTool.h"
@@ -20,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -27,6 +30,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -39,11 +43,21 @@ constexpr int kLeastRounds = 15;
 constexpr int kChildTimeoutMs = 60000;
 constexpr double kGoalStart = 1.3;
 constexpr double kGoalMemory = 1.5;
+constexpr int kXStartTimeoutMs = 10000;
 
 struct Run {
+    double wallMs = 0;
     double cpuMs = 0;
     double peakMb = 0;
+    int threads = 0;
 };
+
+qint64 monotonicNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // The first page of the grab list: twenty orders open for grabbing.
 QByteArray grabPage()
@@ -80,8 +94,9 @@ QByteArray grabPage()
 }
 
 // Starts `program` and waits for its end while the event loop keeps serving
-// its requests. Its CPU time comes from wait4; its peak memory from what it
-// prints, since wait4's figure would count the parent's memory at the fork.
+// its requests. Its CPU time comes from wait4; its peak memory and the time
+// of its end from what it prints, since wait4's memory figure would count
+// the parent's memory at the fork and the polling would add to the time.
 std::optional<Run> runChild(const QString& program, const std::vector<QByteArray>& environment)
 {
     const QByteArray path = program.toLocal8Bit();
@@ -97,7 +112,11 @@ std::optional<Run> runChild(const QString& program, const std::vector<QByteArray
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    // The app's log goes nowhere, unless the threads are to be named.
+    if (!qEnvironmentVariableIsSet("BENCH_THREADS"))
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
+    const qint64 started = monotonicNanoseconds();
     const int spawned = posix_spawn(&pid, path.constData(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
@@ -132,14 +151,148 @@ std::optional<Run> runChild(const QString& program, const std::vector<QByteArray
     if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     qint64 peakKb = 0;
-    for (const QByteArray& line : printed.split('\n'))
+    qint64 endNs = 0;
+    int threads = 0;
+    for (const QByteArray& line : printed.split('\n')) {
         if (line.startsWith("peak_kb="))
             peakKb = line.mid(8).toLongLong();
-    if (peakKb <= 0)
+        else if (line.startsWith("end_ns="))
+            endNs = line.mid(7).toLongLong();
+        else if (line.startsWith("threads="))
+            threads = line.mid(8).toInt();
+    }
+    if (peakKb <= 0 || endNs <= started)
         return std::nullopt;
     const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    return Run { cpuMs, peakKb / 1024.0 };
+    return Run { (endNs - started) / 1e6, cpuMs, peakKb / 1024.0, threads };
+}
+
+// A virtual X server of this run's own, on the display number it picks
+// itself (-displayfd), so that it never meets another one on the machine.
+class XServer
+{
+public:
+    ~XServer()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // The display (":N"), or empty when no Xvfb could be started.
+    QString start(const QString& xvfb)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return {};
+        fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+        const QByteArray program = xvfb.toLocal8Bit();
+        const QByteArray fd = QByteArray::number(ready[1]);
+        const char* args[] = { program.constData(), "-displayfd", fd.constData(), "-nolisten", "tcp", "-screen", "0",
+            "1024x768x24", nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int spawned
+            = posix_spawn(&m_pid, program.constData(), &actions, nullptr, const_cast<char**>(args), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            m_pid = 0;
+            close(ready[0]);
+            return {};
+        }
+        // Xvfb writes the display number once it accepts clients.
+        QByteArray number;
+        pollfd wait { ready[0], POLLIN, 0 };
+        const qint64 deadline = monotonicNanoseconds() + qint64(kXStartTimeoutMs) * 1000000;
+        while (!number.endsWith('\n') && monotonicNanoseconds() < deadline) {
+            if (::poll(&wait, 1, 100) <= 0)
+                continue;
+            char c = 0;
+            if (read(ready[0], &c, 1) != 1)
+                break;
+            number.append(c);
+        }
+        close(ready[0]);
+        if (!number.endsWith('\n'))
+            return {};
+        return QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
+struct Figures {
+    int rounds = 0;
+    Run app; // medians
+    Run bare;
+    double wallRatio = 0;
+    double cpuRatio = 0;
+    double memoryRatio = 0;
+};
+
+// Paired rounds of the two programs; nullopt when a run did not reach its
+// first paint.
+std::optional<Figures> measure(
+    const QString& appProgram, const QString& bareProgram, const std::vector<QByteArray>& environment, int rounds)
+{
+    // Once each untimed, so that both find the libraries and fonts cached.
+    if (!runChild(bareProgram, environment) || !runChild(appProgram, environment))
+        return std::nullopt;
+    std::vector<Run> apps, bares;
+    std::vector<double> wallRatios, cpuRatios, memoryRatios;
+    for (int round = 0; round < rounds; ++round) {
+        // Alternate the order, so that neither pays alone for a busy moment.
+        std::optional<Run> app, bare;
+        if (round % 2) {
+            app = runChild(appProgram, environment);
+            bare = runChild(bareProgram, environment);
+        } else {
+            bare = runChild(bareProgram, environment);
+            app = runChild(appProgram, environment);
+        }
+        if (!app || !bare)
+            return std::nullopt;
+        apps.push_back(*app);
+        bares.push_back(*bare);
+        wallRatios.push_back(app->wallMs / bare->wallMs);
+        cpuRatios.push_back(app->cpuMs / bare->cpuMs);
+        memoryRatios.push_back(app->peakMb / bare->peakMb);
+    }
+    const auto medianOf = [](const std::vector<Run>& runs) {
+        std::vector<double> wall, cpu, peak, threads;
+        for (const Run& r : runs) {
+            wall.push_back(r.wallMs);
+            cpu.push_back(r.cpuMs);
+            peak.push_back(r.peakMb);
+            threads.push_back(r.threads);
+        }
+        return Run { median(wall), median(cpu), median(peak), int(median(threads)) };
+    };
+    return Figures { rounds, medianOf(apps), medianOf(bares), median(wallRatios), median(cpuRatios),
+        median(memoryRatios) };
+}
+
+void print(QTextStream& out, const QString& where, const Figures& f)
+{
+    const auto ms = [](double v) { return QString::number(v, 'f', 1); };
+    const auto verdict = [](double ratio, double goal) {
+        return QStringLiteral(" (goal: at most %1)%2").arg(goal).arg(ratio <= goal ? "" : " MISSED");
+    };
+    out << where << ", medians of " << f.rounds << " paired rounds:\n";
+    out << "  wall time to first paint: app " << ms(f.app.wallMs) << " ms, bare " << ms(f.bare.wallMs) << " ms, ratio "
+        << QString::number(f.wallRatio, 'f', 3) << verdict(f.wallRatio, kGoalStart) << "\n";
+    out << "  process CPU time:         app " << ms(f.app.cpuMs) << " ms, bare " << ms(f.bare.cpuMs) << " ms, ratio "
+        << QString::number(f.cpuRatio, 'f', 3) << verdict(f.cpuRatio, kGoalStart) << "\n";
+    out << "  peak resident memory:     app " << ms(f.app.peakMb) << " MB, bare " << ms(f.bare.peakMb) << " MB, ratio "
+        << QString::number(f.memoryRatio, 'f', 3) << verdict(f.memoryRatio, kGoalMemory) << "\n";
+    out << "  threads at first paint:   app " << f.app.threads << ", bare " << f.bare.threads << "\n";
+    out.flush();
 }
 
 } // namespace
@@ -191,48 +344,40 @@ int main(int argc, char** argv)
     const QString appProgram = dir + QStringLiteral("/bench_startup_app");
     const QString bareProgram = dir + QStringLiteral("/bench_startup_bare");
 
-    // Once each untimed, so that both find the libraries and fonts cached.
+    out << "start to first paint, each side a process of its own; app: the home page with the grab list filled\n";
     server.clearLog();
-    if (!runChild(bareProgram, environment) || !runChild(appProgram, environment)) {
-        err << "bench_startup: a first run did not reach its first paint\n";
+    const std::optional<Figures> offscreen = measure(appProgram, bareProgram, environment, rounds);
+    if (!offscreen) {
+        err << "bench_startup: a run did not reach its first paint (offscreen)\n";
         return 1;
     }
-    const qsizetype requestsPerStart = server.requests().size();
+    // One untimed app start before the rounds.
+    out << "(" << QString::number(double(server.requests().size()) / (rounds + 1), 'f', 1)
+        << " requests to the fake server per app start)\n";
+    print(out, QStringLiteral("offscreen"), *offscreen);
 
-    // Alternate the order, so that neither pays alone for a busy moment.
-    std::vector<double> appMs, bareMs, appMb, bareMb, startRatios, memoryRatios;
-    for (int round = 0; round < rounds; ++round) {
-        std::optional<Run> app, bare;
-        if (round % 2) {
-            app = runChild(appProgram, environment);
-            bare = runChild(bareProgram, environment);
-        } else {
-            bare = runChild(bareProgram, environment);
-            app = runChild(appProgram, environment);
-        }
-        if (!app || !bare) {
-            err << "bench_startup: the " << (app ? "bare" : "app") << " run did not reach its first paint\n";
-            return 1;
-        }
-        appMs.push_back(app->cpuMs);
-        bareMs.push_back(bare->cpuMs);
-        appMb.push_back(app->peakMb);
-        bareMb.push_back(bare->peakMb);
-        startRatios.push_back(app->cpuMs / bare->cpuMs);
-        memoryRatios.push_back(app->peakMb / bare->peakMb);
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        out << "X server: no Xvfb installed, not measured\n";
+        return 0;
     }
-
-    const double start = median(startRatios);
-    const double memory = median(memoryRatios);
-    out << "start to first paint, offscreen, each a process of its own; medians of " << rounds << " paired rounds\n";
-    out << "app: home page with the grab list filled (" << requestsPerStart << " requests to the fake server)\n";
-    out << "process CPU time: app " << QString::number(median(appMs), 'f', 1) << " ms, bare Qt Widgets window "
-        << QString::number(median(bareMs), 'f', 1) << " ms\n";
-    out << "peak resident memory: app " << QString::number(median(appMb), 'f', 1) << " MB, bare Qt Widgets window "
-        << QString::number(median(bareMb), 'f', 1) << " MB\n";
-    out << "ratio start-up app/bare: " << QString::number(start, 'f', 3) << " (goal: at most " << kGoalStart << ")"
-        << (start <= kGoalStart ? "" : " MISSED") << "\n";
-    out << "ratio memory app/bare:   " << QString::number(memory, 'f', 3) << " (goal: at most " << kGoalMemory << ")"
-        << (memory <= kGoalMemory ? "" : " MISSED") << "\n";
+    XServer x;
+    const QString display = x.start(xvfb);
+    if (display.isEmpty()) {
+        err << "bench_startup: Xvfb did not start\n";
+        return 1;
+    }
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.clear();
+    for (const QString& entry : env.toStringList())
+        environment.push_back(entry.toLocal8Bit());
+    const std::optional<Figures> onX = measure(appProgram, bareProgram, environment, rounds);
+    if (!onX) {
+        err << "bench_startup: a run did not reach its first paint (X server)\n";
+        return 1;
+    }
+    print(out, QStringLiteral("X server (Xvfb ") + display + QLatin1Char(')'), *onX);
     return 0;
 }

@@ -96,6 +96,7 @@ void CredentialStore::setBackend(std::unique_ptr<CredentialBackend> backend)
     m_reads.clear();
     m_cache.clear();
     m_persistent = true;
+    m_readsHeld = false;
     ++m_epoch;
     m_backend = backend ? std::move(backend) : std::make_unique<KeychainBackend>();
 }
@@ -154,25 +155,58 @@ void CredentialStore::preload(const QStringList& keys)
     for (const QString& key : keys) {
         if (m_cache.contains(key) || m_reads.contains(key))
             continue;
-        const quint64 job = startJob();
-        m_reads.insert(key, job);
-        const quint64 epoch = m_epoch;
-        m_backend->read(
-            serviceName(), key, [this, key, job, epoch](CredentialBackend::Result result, const QString& valueOrError) {
-                if (epoch != m_epoch || !finishJob(job))
-                    return;
-                // A write while the read was under way holds the newer value.
-                if (m_reads.value(key) == job) {
-                    m_reads.remove(key);
-                    if (result == CredentialBackend::Result::Failed)
-                        fallBackToMemory(valueOrError);
-                    m_cache.insert(key,
-                        result == CredentialBackend::Result::Found ? std::optional<QString>(valueOrError)
-                                                                   : std::nullopt);
-                }
-                notifyIfReady();
-            });
+        if (m_readsHeld)
+            m_reads.insert(key, 0);
+        else
+            startRead(key);
     }
+}
+
+void CredentialStore::holdReads()
+{
+    m_readsHeld = true;
+}
+
+void CredentialStore::releaseReads()
+{
+    if (!std::exchange(m_readsHeld, false))
+        return;
+    QStringList waiting;
+    for (auto it = m_reads.cbegin(); it != m_reads.cend(); ++it)
+        if (it.value() == 0)
+            waiting << it.key();
+    for (const QString& key : std::as_const(waiting)) {
+        if (m_persistent) {
+            startRead(key);
+        } else {
+            // Fallen back to memory meanwhile: nothing more to read.
+            m_reads.remove(key);
+            m_cache.insert(key, std::nullopt);
+        }
+    }
+    if (!m_persistent)
+        notifyIfReady();
+}
+
+void CredentialStore::startRead(const QString& key)
+{
+    const quint64 job = startJob();
+    m_reads.insert(key, job);
+    const quint64 epoch = m_epoch;
+    m_backend->read(
+        serviceName(), key, [this, key, job, epoch](CredentialBackend::Result result, const QString& valueOrError) {
+            if (epoch != m_epoch || !finishJob(job))
+                return;
+            // A write while the read was under way holds the newer value.
+            if (m_reads.value(key) == job) {
+                m_reads.remove(key);
+                if (result == CredentialBackend::Result::Failed)
+                    fallBackToMemory(valueOrError);
+                m_cache.insert(key,
+                    result == CredentialBackend::Result::Found ? std::optional<QString>(valueOrError) : std::nullopt);
+            }
+            notifyIfReady();
+        });
 }
 
 void CredentialStore::whenReady(QObject* context, std::function<void()> done)

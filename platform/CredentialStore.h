@@ -36,6 +36,11 @@ public:
 
     // Starts reading the keys not held yet.
     void preload(const QStringList& keys);
+    // While held, reads wait to start until released and count as under
+    // way: the first read loads the secret service's libraries, which a
+    // launch's first frame does not need.
+    void holdReads();
+    void releaseReads();
     // Calls `done` once no read is under way (at once when none is), unless
     // `context` is gone by then.
     void whenReady(QObject* context, std::function<void()> done);
@@ -72,12 +77,14 @@ private:
     quint64 startJob();
     bool finishJob(quint64 job);
     void notifyIfReady();
+    void startRead(const QString& key);
 
     std::unique_ptr<CredentialBackend> m_backend;
     QHash<QString, std::optional<QString>> m_cache;
-    QHash<QString, quint64> m_reads; // key -> the job reading it
+    QHash<QString, quint64> m_reads; // key -> the job reading it; 0 while held
     QHash<quint64, quint64> m_jobs; // job -> its time-out timer
     quint64 m_nextJob = 1;
     quint64 m_epoch = 0; // answers of an earlier backend are ignored
     bool m_persistent = true;
+    bool m_readsHeld = false;
 };

@@ -217,8 +217,7 @@ TEST_F(RootTest, LoadBuildsTheSectionsAndStartsItsWork)
 
     EXPECT_TRUE(QFHttpManager::sharedManager().hasTask(loginUrl(user)));
     EXPECT_TRUE(QFHttpManager::sharedManager().hasTask(versionUrl()));
-    EXPECT_EQ(source->startCount(), startsBefore) << "not before the first paint";
-    advance(0);
+    // No launch holds a first frame here (a sign-in): the work starts at once.
     EXPECT_EQ(source->startCount(), startsBefore + 1);
 
     ASSERT_TRUE(answered(loginUrl(user)));
@@ -497,23 +496,28 @@ TEST_F(RootTest, TheShareMenuCarriesTheAssessorAndOpensTheSheetAndOverlay)
         return r;
     }());
     open(storedUser("0"));
+    // The avatar is fetched ahead of the menu, which is made when opened.
+    const auto ownAvatar = [this] {
+        // The grab list on the home page fetches its buyers' avatars as well.
+        const auto pictures = server->requestsFor(QStringLiteral("DownPicServet"));
+        const auto own = std::find_if(pictures.begin(), pictures.end(),
+            [](const RecordedRequest& r) { return r.queryValue(QStringLiteral("userId")) == QStringLiteral("42"); });
+        return own == pictures.end() ? std::optional<RecordedRequest>() : std::optional<RecordedRequest>(*own);
+    };
+    ASSERT_TRUE(waitUntil([&] { return ownAvatar().has_value(); }));
+    EXPECT_EQ(ownAvatar()->queryValue(QStringLiteral("picCode")), QStringLiteral("icon"));
+    EXPECT_TRUE(root->shareItems().isEmpty());
+
+    NotificationCenter::defaultCenter().post(QStringLiteral("share"));
+    QMenu* menu = PopupMenu::openMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 3);
     ASSERT_EQ(root->shareItems().size(), 3);
     EXPECT_EQ(root->shareItems().at(0).title, QStringLiteral("张三"));
     EXPECT_EQ(root->shareItems().at(1).title, QStringLiteral("分享"));
     EXPECT_EQ(root->shareItems().at(2).title, QStringLiteral("微信订阅号"));
     ASSERT_TRUE(waitUntil([this] { return !root->shareItems().at(0).image.isNull(); }));
     EXPECT_EQ(root->shareItems().at(0).image.availableSizes().value(0), QSize(50, 50));
-    // The grab list on the home page fetches its buyers' avatars as well.
-    const auto pictures = server->requestsFor(QStringLiteral("DownPicServet"));
-    const auto own = std::find_if(pictures.begin(), pictures.end(),
-        [](const RecordedRequest& r) { return r.queryValue(QStringLiteral("userId")) == QStringLiteral("42"); });
-    ASSERT_NE(own, pictures.end());
-    EXPECT_EQ(own->queryValue(QStringLiteral("picCode")), QStringLiteral("icon"));
-
-    NotificationCenter::defaultCenter().post(QStringLiteral("share"));
-    QMenu* menu = PopupMenu::openMenu();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 3);
     menu->actions().at(0)->trigger(); // the assessor's own item does nothing
     EXPECT_EQ(root->window()->findChild<QWidget*>(QStringLiteral("shareSheet")), nullptr);
     EXPECT_EQ(root->findChild<erweimaView*>(), nullptr);
@@ -560,7 +564,34 @@ TEST_F(RootTest, TheShareMenuHasNoNameWhenEitherPartIsEmpty)
     ZTUser user = storedUser("0");
     user.firstname = "";
     open(user);
+    root->pushMenuItemShare();
+    PopupMenu::openMenu()->close();
     EXPECT_TRUE(root->shareItems().at(0).title.isEmpty());
+}
+
+TEST_F(RootTest, BothMenusAreMadeWhenFirstOpened)
+{
+    open(storedUser("0"));
+    EXPECT_TRUE(root->menuItems().isEmpty());
+    EXPECT_TRUE(root->shareItems().isEmpty());
+
+    NotificationCenter::defaultCenter().post(QStringLiteral("kNSNotificationShowMenu"));
+    ASSERT_NE(PopupMenu::openMenu(), nullptr);
+    PopupMenu::openMenu()->close();
+    EXPECT_EQ(root->menuItems().size(), 7);
+    EXPECT_TRUE(root->shareItems().isEmpty());
+    const QList<PopupMenuItem> sectionMenu = root->menuItems();
+
+    NotificationCenter::defaultCenter().post(QStringLiteral("share"));
+    ASSERT_NE(PopupMenu::openMenu(), nullptr);
+    PopupMenu::openMenu()->close();
+    EXPECT_EQ(root->shareItems().size(), 3);
+
+    // Opened again, the same menu: nothing is made twice.
+    NotificationCenter::defaultCenter().post(QStringLiteral("kNSNotificationShowMenu"));
+    PopupMenu::openMenu()->close();
+    ASSERT_EQ(root->menuItems().size(), 7);
+    EXPECT_EQ(root->menuItems().at(0).image.cacheKey(), sectionMenu.at(0).image.cacheKey());
 }
 
 TEST_F(RootTest, TheContainerStopsObservingWhenItGoes)
@@ -596,34 +627,13 @@ TEST_F(RootTest, TheBarsSearchOpensTheOrderSearchOnTheShownSection)
         QStringLiteral("粤B & 1"));
 }
 
-namespace
-{
-// A secret service that answers reads only when told.
-class HeldBackend : public CredentialBackend
-{
-public:
-    explicit HeldBackend(std::vector<std::pair<QString, Done>>* reads)
-        : m_reads(reads)
-    {
-    }
-    void read(const QString&, const QString& key, Done done) override { m_reads->emplace_back(key, std::move(done)); }
-    void write(const QString&, const QString&, const std::optional<QString>&, Done done) override
-    {
-        done(Result::Found, QString());
-    }
-
-private:
-    std::vector<std::pair<QString, Done>>* m_reads;
-};
-} // namespace
-
 TEST_F(RootTest, TheSilentSignInWaitsForTheDigestFromTheSecretService)
 {
     const ZTUser user = storedUser();
     UsersTool::sharedUsersTool().addUser(user);
     // A fresh process: the digests are still in the secret service only.
-    std::vector<std::pair<QString, CredentialBackend::Done>> reads;
-    CredentialStore::instance().setBackend(std::make_unique<HeldBackend>(&reads));
+    HeldCredentialBackend::Reads reads;
+    CredentialStore::instance().setBackend(std::make_unique<HeldCredentialBackend>(&reads));
     UsersTool::loadSecrets();
     open(user, false);
     EXPECT_FALSE(QFHttpManager::sharedManager().hasTask(loginUrl(user))) << "nothing is sent without the digest";

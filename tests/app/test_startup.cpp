@@ -1,5 +1,11 @@
 #include "app/AppDelegate.h"
+#include "app/FirstFrame.h"
+#include "app/MainViewController.h"
 #include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
+#include "foundation/net/RequestUrl.h"
+#include "frame/UserLocationManager.h"
+#include "orders/ZTGrabTableViewController.h"
 #include "platform/AppSettings.h"
 #include "platform/KeyboardManager.h"
 #include "platform/LocationClient.h"
@@ -12,6 +18,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocalSocket>
@@ -40,6 +47,17 @@ ZTUser fullUser()
     return user;
 }
 
+// Counts the paints of top-level windows.
+struct WindowPaints : QObject {
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            ++count;
+        return false;
+    }
+};
+
 class StartupTest : public AppTest
 {
 protected:
@@ -51,10 +69,12 @@ protected:
         push = new FakePushClient(journal);
         channel = new FakePushChannelClient(journal);
         delegate = std::make_unique<AppDelegate>(push, channel);
+        qApp->installEventFilter(&windowPaints);
     }
 
     void TearDown() override
     {
+        qApp->removeEventFilter(&windowPaints);
         delegate.reset();
         SystemSound::setInstance(nullptr);
         AppDelegate::setRootFactory(QStringLiteral("Main"), nullptr);
@@ -65,7 +85,9 @@ protected:
     void launch()
     {
         ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
-        advance(0); // the push clients' answers
+        advance(0); // the push clients' answers, and the first frame
+        ASSERT_GT(windowPaints.count, 0);
+        advance(0); // what waits for the first frame
     }
 
     // The calls made since the last look, and forget them.
@@ -76,6 +98,7 @@ protected:
     FakePushChannelClient* channel = nullptr;
     FakeSystemSound sound;
     std::unique_ptr<AppDelegate> delegate;
+    WindowPaints windowPaints;
 };
 } // namespace
 
@@ -341,4 +364,138 @@ TEST_F(StartupTest, LifeCycleHooks)
     ASSERT_EQ(server->count(QStringLiteral("updatePersonLocation.json")), 1);
     EXPECT_EQ(QString::fromLatin1(server->last(QStringLiteral("updatePersonLocation.json")).rawQuery),
         QStringLiteral("userId=4711&longitude=0&latitude=0&stat=0"));
+}
+
+namespace
+{
+// Holds its reads, and notes what had started when the first one came.
+class FirstReadBackend : public HeldCredentialBackend
+{
+public:
+    FirstReadBackend(Reads* reads, std::function<void()> onFirstRead)
+        : HeldCredentialBackend(reads)
+        , m_onFirstRead(std::move(onFirstRead))
+    {
+    }
+    void read(const QString& service, const QString& key, Done done) override
+    {
+        if (auto note = std::exchange(m_onFirstRead, nullptr))
+            note();
+        HeldCredentialBackend::read(service, key, std::move(done));
+    }
+
+private:
+    std::function<void()> m_onFirstRead;
+};
+
+// A launch of a stored, signed-in user onto the real root container, with
+// the digests still in the secret service only (a fresh process), as seen
+// from outside: what has started so far.
+class DeferredStartTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        LocationClient::setSourceFactory([](QObject* parent) { return new FakePositionSource(parent); });
+        source = qobject_cast<FakePositionSource*>(UserLocationManager::sharedInstance().locService->source());
+        ASSERT_NE(source, nullptr);
+        positionStarts = source->startCount();
+        server->setJson(QStringLiteral("login.json"), R"({"code":"fail","message":"x"})");
+
+        user = fullUser();
+        user.loginPwd = "0123456789abcdef0123456789abcdef";
+        UsersTool::sharedUsersTool().addUser(user);
+        CredentialStore::instance().waitForPendingWrites();
+        QFile::remove(MusicTool::archivePath());
+        QFile::remove(VersionTool::archivePath());
+        CredentialStore::instance().setBackend(
+            std::make_unique<FirstReadBackend>(&reads, [this] { startedAtFirstRead = started(); }));
+        AppDelegate::setRootFactory(QStringLiteral("Main"), [] { return new MainViewController; });
+        ASSERT_TRUE(pushDir.isValid());
+        delegate->setPushSocketName(pushDir.filePath(QStringLiteral("push")));
+    }
+
+    void TearDown() override
+    {
+        for (auto& [key, done] : std::exchange(reads, {}))
+            done(CredentialBackend::Result::NotFound, QString());
+        settleRequests();
+        StartupTest::TearDown();
+        CredentialStore::instance().setBackend(nullptr);
+    }
+
+    QString loginUrl() const
+    {
+        return RequestUrl::service(QStringLiteral("login.json"),
+            { { QStringLiteral("userName"), user.loginName.text() },
+                { QStringLiteral("password"), user.loginPwd.text() } });
+    }
+
+    std::string started() const
+    {
+        const auto& manager = QFHttpManager::sharedManager();
+        QStringList seen;
+        if (!reads.empty())
+            seen << "digests";
+        if (manager.hasTask(loginUrl()) || server->count(QStringLiteral("login.json")) > 0)
+            seen << "sign-in";
+        if (source->startCount() > positionStarts)
+            seen << "position";
+        if (manager.hasTask(RequestUrl::service(
+                QStringLiteral("getVersionInfo.json"), { { QStringLiteral("type"), QStringLiteral("ios") } })))
+            seen << "version check";
+        if (QFileInfo::exists(pushDir.filePath(QStringLiteral("push"))))
+            seen << "push listener";
+        if (MusicTool::sharedMusicTool().getMusic())
+            seen << "sound";
+        if (VersionTool::sharedVersionTool().getUser())
+            seen << "version record";
+        return joined(seen);
+    }
+
+    ZTUser user;
+    HeldCredentialBackend::Reads reads;
+    FakePositionSource* source = nullptr;
+    int positionStarts = 0;
+    QTemporaryDir pushDir;
+    std::string startedAtFirstRead = "(no read)";
+};
+} // namespace
+
+TEST_F(DeferredStartTest, TheFirstFrameComesBeforeWhatItDoesNotShow)
+{
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    // Only the first screen: the home page, asking for its grab list.
+    ASSERT_NE(delegate->window()->findChild<ZTGrabTableViewController*>(), nullptr);
+    EXPECT_TRUE(QFHttpManager::sharedManager().hasTask(ZTGrabTableViewController::pageUrl(QStringLiteral("4711"), 1)));
+    EXPECT_EQ(started(), "");
+
+    QCoreApplication::processEvents();
+    ASSERT_GT(windowPaints.count, 0) << "the first frame";
+    EXPECT_EQ(started(), "") << "the frame goes on screen first";
+
+    advance(0);
+    EXPECT_EQ(started(), "digests | position | version check | push listener | sound | version record");
+    ASSERT_EQ(reads.size(), 2u);
+    // The version record, which the version check compares against, then
+    // the digests' read-ahead before the rest.
+    EXPECT_EQ(startedAtFirstRead, "version record");
+
+    // The silent sign-in waits for the digests.
+    for (auto& [key, done] : std::exchange(reads, {}))
+        done(CredentialBackend::Result::Found,
+            key == UsersTool::kLoginPwdItem ? user.loginPwd.text() : QStringLiteral("pay"));
+    EXPECT_TRUE(QFHttpManager::sharedManager().hasTask(loginUrl()));
+}
+
+TEST_F(DeferredStartTest, AWindowThatNeverPaintsStartsTheRestAfterAWhile)
+{
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    // The clock alone: no event is processed, so the window never paints.
+    clock->clock.advance(FirstFrame::kLongestWaitMs - 1);
+    EXPECT_EQ(started(), "");
+    clock->clock.advance(1);
+    EXPECT_EQ(windowPaints.count, 0);
+    EXPECT_EQ(started(), "digests | position | version check | push listener | sound | version record");
 }

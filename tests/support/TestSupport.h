@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CredentialStore.h"
 #include "platform/Scheduler.h"
 #include "tests/support/FakeServer.h"
 
@@ -9,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // Processes events until `done` holds or `timeoutMs` of real time passed.
 // Used only to wait for loopback network traffic, never as a sleep.
@@ -67,3 +70,23 @@ template <class W = QWidget> W* findWidget(QWidget* root, const QString& name)
     EXPECT_NE(w, nullptr) << "no widget named " << name.toStdString();
     return w;
 }
+
+// A secret service that answers reads only when the test calls their
+// `done`; writes succeed at once.
+class HeldCredentialBackend : public CredentialBackend
+{
+public:
+    using Reads = std::vector<std::pair<QString, Done>>;
+    explicit HeldCredentialBackend(Reads* reads)
+        : m_reads(reads)
+    {
+    }
+    void read(const QString&, const QString& key, Done done) override { m_reads->emplace_back(key, std::move(done)); }
+    void write(const QString&, const QString&, const std::optional<QString>&, Done done) override
+    {
+        done(Result::Found, QString());
+    }
+
+private:
+    Reads* m_reads;
+};
