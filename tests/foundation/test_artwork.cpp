@@ -43,6 +43,26 @@ QSet<QString> imageNamesInSources()
 }
 } // namespace
 
+// A screen that opens ":/images/x.png" itself (a file, a style sheet's url)
+// misses the drawings the bundle holds under that name, and shows nothing or
+// a stand-in; only the name lookup knows the folder.
+TEST(ArtworkTest, OnlyTheNameLookupReadsTheBundleFolder)
+{
+    static const QRegularExpression folder(QStringLiteral("[\"(]:/images|\"images/"));
+    QStringList readers;
+    for (const auto& [path, text] : appSources()) {
+        if (path == QStringLiteral("platform/BundleImage.cpp"))
+            continue;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            if (!line.startsWith(QLatin1String("//")) && line.contains(folder))
+                readers << QStringLiteral("%1:%2").arg(path).arg(i + 1);
+        }
+    }
+    EXPECT_TRUE(readers.isEmpty()) << readers.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(ArtworkTest, EveryNamedImageLoadsAndShowsSomething)
 {
     QSet<QString> names = imageNamesInSources();
