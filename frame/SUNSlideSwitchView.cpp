@@ -5,6 +5,7 @@
 #include "frame/TextNumber.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ViewController.h"
+#include "platform/WindowHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -190,6 +192,10 @@ public:
     }
 
 protected:
+    // Pages turn by a swipe or a title only; a sideways wheel or touchpad turn
+    // would leave them half-way.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (m_cancelling)
@@ -342,7 +348,8 @@ void SUNSlideSwitchView::initValues()
 
 int SUNSlideSwitchView::stripWidth() const
 {
-    return width() > 0 ? width() : 320;
+    // Before its first layout the strip has Qt's default size, not the screen's.
+    return testAttribute(Qt::WA_Resized) && width() > 0 ? width() : WindowHost::kWidth;
 }
 
 void SUNSlideSwitchView::buildUI()
@@ -388,8 +395,11 @@ void SUNSlideSwitchView::createNameButtons()
             setButtonSelected(button, true);
             m_shadowImageView->setGeometry(0, 40, w, 4);
         }
-        if (i == m_index)
+        if (i == m_index) {
+            // The first paint already shows the underline under the tab shown.
+            m_shadowImageView->setGeometry(i * w, 40, w, 4);
             selectNameButton(button);
+        }
 
         auto* line = new QWidget(button);
         line->setObjectName(QStringLiteral("line"));
@@ -478,6 +488,10 @@ void SUNSlideSwitchView::layoutSubviews()
     const int pageWidth = width();
     const int pageHeight = m_rootScrollView->height();
     m_pages->resize(pageWidth * int(m_viewArray.size()), pageHeight);
+    // Kept in step here: the scroll area learns of the size only once shown,
+    // and the page shown must not wait for that.
+    QScrollBar* pagesBar = m_rootScrollView->horizontalScrollBar();
+    pagesBar->setRange(0, std::max(0, m_pages->width() - m_rootScrollView->viewport()->width()));
     for (int i = 0; i < m_viewArray.size(); ++i)
         m_viewArray.at(i)->setGeometry(i * pageWidth, 0, pageWidth, pageHeight);
     scrollContentTo(selectedTab() * pageWidth, false);
@@ -527,12 +541,12 @@ void SUNSlideSwitchView::selectNameButton(QPushButton* button)
     }
     setButtonSelected(button, true);
     const QRect from = m_shadowImageView->geometry();
-    const QRect to(button->x(), 40, button->width(), 4);
     m_underlineAnimation->start(
         this, kUnderlineMs,
-        [this, from, to](qreal t) {
+        [this, from, button](qreal t) {
+            // Towards the button where it is now: a layout may move it meanwhile.
             auto lerp = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
-            m_shadowImageView->setGeometry(lerp(from.x(), to.x()), 40, lerp(from.width(), to.width()), 4);
+            m_shadowImageView->setGeometry(lerp(from.x(), button->x()), 40, lerp(from.width(), button->width()), 4);
         },
         [this, tag] {
             if (!m_isRootScroll)

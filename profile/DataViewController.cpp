@@ -241,9 +241,9 @@ void DataViewController::addLabel()
         }
     }
     m_footerView->setGeometry(0, currentLabel->geometry().bottom() + 1 + 15, kWidth, 274);
-    if (QWidget* content = m_myView->widget())
-        content->resize(
-            kWidth, std::max<int>(kHeight + 40 * int(m_cpArray.size()), m_footerView->geometry().bottom() + 1));
+    // The content is made at a fixed size, which a plain resize leaves as it was.
+    m_content->setFixedSize(
+        kWidth, std::max<int>(kHeight + 40 * int(m_cpArray.size()), m_footerView->geometry().bottom() + 1));
 }
 
 void DataViewController::openWork(int tag)

@@ -7,6 +7,7 @@
 #include "foundation/util/ButtonBackground.h"
 #include "foundation/widgets/WidgetStyle.h"
 #include "frame/account_access/ReplyToast.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TapRecognizer.h"
 #include "platform/ToastCenter.h"
@@ -37,6 +38,19 @@ QLabel* panelLabel(QWidget* panel, const QString& name, const QRect& frame, cons
     label->setAlignment(alignment);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexRgb)));
     return label;
+}
+
+// The bottom of the navigation bar above `screen`, in `host`'s coordinates.
+int barBottom(const QWidget* screen, QWidget* host)
+{
+    for (const QWidget* w = screen; w; w = w->parentWidget()) {
+        if (const auto* nav = qobject_cast<const NavigationController*>(w)) {
+            const QWidget* bar = nav->navigationBar();
+            return bar && bar->isVisible() ? bar->mapTo(host, QPoint(0, bar->height())).y()
+                                           : nav->mapTo(host, QPoint()).y();
+        }
+    }
+    return NavigationController::kBarHeight;
 }
 
 QWidget* line(QWidget* panel, const QRect& frame, const QColor& colour)
@@ -150,9 +164,11 @@ QPushButton* ExamOneViewController::submitButton()
     return m_submit;
 }
 
+// Also a question without an id: its cell posts under the empty name, and the
+// row in the payload says which question was answered.
 void ExamOneViewController::observeQuestion(const QString& id)
 {
-    if (id.isEmpty() || m_observed.contains(id))
+    if (m_observed.contains(id))
         return;
     m_observed.insert(id);
     NotificationCenter::defaultCenter().addObserver(this, id, [this](const QVariant& payload) { seletedBtn(payload); });
@@ -218,9 +234,12 @@ void ExamOneViewController::showResult(const ztExamRecordModel& record)
     const int width = overlay->width();
     const int height = overlay->height();
 
+    // The dimming starts right under the navigation bar and covers the rest
+    // of the window, the tab titles included.
+    const int top = barBottom(this, host);
     auto* dim = new QWidget(overlay);
     dim->setObjectName(QStringLiteral("dimView"));
-    dim->setGeometry(0, 64, width, height - 44);
+    dim->setGeometry(0, top, width, height - top);
     dim->setAttribute(Qt::WA_StyledBackground);
     dim->setStyleSheet(QStringLiteral("#dimView { background: rgba(0, 0, 0, 178); }"));
     TapRecognizer::install(dim, [this] { removeResult(); });

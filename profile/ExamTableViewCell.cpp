@@ -5,15 +5,34 @@
 #include "platform/NotificationCenter.h"
 #include "profile/ExamScoring.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace
 {
+constexpr int kAnswerWidth = 257;
+
 int textHeight(const QString& text, int width)
 {
     return SizeLabelHelp::sizeFromString(Field(text), QSize(width, 0), WidgetStyle::systemFont(15)).height();
+}
+
+// Where an option's text starts, right of the radio button's circle; a split
+// option's continuation starts there too, not under the circle.
+int textIndent()
+{
+    const QStyle* style = QApplication::style();
+    return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth)
+        + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+}
+
+// The width an option's text has on its line inside the answer area.
+int textWidth()
+{
+    return kAnswerWidth - textIndent();
 }
 
 QString greyStyle()
@@ -55,19 +74,23 @@ QString ExamTableViewCell::optionText(const pdProblemOptionsListModel& option)
 
 bool ExamTableViewCell::splits(const QString& text)
 {
-    return text.size() >= kSplitAt && textHeight(text, 240) > 18;
+    // Only a text that really takes more than one line in the app's font, and
+    // never into an empty rest.
+    const int width = textWidth();
+    return text.size() > kSplitAt && textHeight(text, width) > textHeight(text.left(1), width);
 }
 
 int ExamTableViewCell::heightFor(const ppmListModel& question)
 {
-    int height = textHeight(question.title.text(), 257) + 80;
+    int height = textHeight(question.title.text(), kAnswerWidth) + 80;
     const qsizetype count = std::min<qsizetype>(question.answerArray.size(), kMaxOptions);
     for (qsizetype k = 0; k < count; ++k) {
         const QString text = optionText(question.answerArray.at(k));
         if (splits(text))
-            height += int(textHeight(text.left(kSplitAt), 240) + textHeight(text.mid(kSplitAt), 260) - 1.5);
+            height += int(
+                textHeight(text.left(kSplitAt), textWidth()) + textHeight(text.mid(kSplitAt), textWidth()) - 1.5);
         else
-            height += textHeight(text, 240);
+            height += textHeight(text, textWidth());
     }
     return height;
 }
@@ -78,9 +101,9 @@ void ExamTableViewCell::fillData(const ppmListModel& question, int index, int ch
     m_groupId = question.ppmListId.text();
     m_numLabel->setText(ExamScoring::numberText(index));
     m_title->setText(question.title.text());
-    m_moreTitleHeight = textHeight(question.title.text(), 257);
-    m_title->setGeometry(43, 13, 257, m_moreTitleHeight);
-    m_answerView->setGeometry(43, m_moreTitleHeight + 20, 257, 134);
+    m_moreTitleHeight = textHeight(question.title.text(), kAnswerWidth);
+    m_title->setGeometry(43, 13, kAnswerWidth, m_moreTitleHeight);
+    m_answerView->setGeometry(43, m_moreTitleHeight + 20, kAnswerWidth, 134);
     uiconfig(question, checkedId);
 }
 
@@ -94,20 +117,20 @@ void ExamTableViewCell::uiconfig(const ppmListModel& question, int checkedId)
         button->setObjectName(QStringLiteral("option%1").arg(k));
         button->setFont(WidgetStyle::systemFont(15));
         button->setStyleSheet(greyStyle());
-        button->setGeometry(0, 5 + 30 * int(k) + m_moreHeight, 260, 25);
+        button->setGeometry(0, 5 + 30 * int(k) + m_moreHeight, kAnswerWidth, 25);
         m_group->addButton(button, int(k));
         m_buttons.append(button);
         if (splits(text)) {
             button->setText(text.left(kSplitAt));
             const QString rest = text.mid(kSplitAt);
-            const int restHeight = textHeight(rest, 260);
+            const int restHeight = textHeight(rest, textWidth());
             auto* more = new QLabel(rest, m_answerView);
             more->setObjectName(QStringLiteral("more%1").arg(k));
             more->setTextFormat(Qt::PlainText);
             more->setWordWrap(true);
             more->setFont(WidgetStyle::systemFont(15));
             more->setStyleSheet(greyStyle());
-            more->setGeometry(0, 28 + 30 * int(k) + m_moreHeight, 260, restHeight);
+            more->setGeometry(textIndent(), 28 + 30 * int(k) + m_moreHeight, textWidth(), restHeight);
             m_moreHeight += restHeight - 5;
         } else {
             button->setText(text);
@@ -116,7 +139,7 @@ void ExamTableViewCell::uiconfig(const ppmListModel& question, int checkedId)
     }
     // Also with more than four options: the area fits the four shown.
     if (count > 0)
-        m_answerView->setGeometry(43, m_moreTitleHeight + 20, 257, 33 * int(count) + m_moreHeight);
+        m_answerView->setGeometry(43, m_moreTitleHeight + 20, kAnswerWidth, 33 * int(count) + m_moreHeight);
 }
 
 void ExamTableViewCell::chosen(QRadioButton* button)

@@ -66,7 +66,8 @@ void myTextFiledView::setViewIsHidden(bool hidden)
 
 bool myTextFiledView::eventFilter(QObject* watched, QEvent* event)
 {
+    // A read-only field is never edited, so it never offers to clear.
     if (watched == m_textField && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        m_textField->setClearButtonEnabled(event->type() == QEvent::FocusIn);
+        m_textField->setClearButtonEnabled(event->type() == QEvent::FocusIn && !m_textField->isReadOnly());
     return QWidget::eventFilter(watched, event);
 }

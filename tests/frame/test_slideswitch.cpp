@@ -229,6 +229,11 @@ TEST_F(SlideSwitchTest, AStripWithIndexOneReportsItTwice)
     EXPECT_FALSE(strip->titleButton(0)->isChecked());
     EXPECT_EQ(delegate->log, QStringList { QStringLiteral("tab 1") });
     EXPECT_EQ(contentOffset(), 320);
+    // Under the tab shown from the first paint, not sliding in from tab 0.
+    const QRect underTab1(strip->titleButton(1)->x(), 40, strip->titleButton(1)->width(), 4);
+    EXPECT_EQ(strip->underline()->geometry(), underTab1);
+    advance(SUNSlideSwitchView::kUnderlineMs / 2);
+    EXPECT_EQ(strip->underline()->geometry(), underTab1);
     advance(SUNSlideSwitchView::kUnderlineMs);
     EXPECT_EQ(delegate->log, (QStringList { QStringLiteral("tab 1"), QStringLiteral("tab 1") }));
     EXPECT_EQ(strip->underline()->x(), strip->titleButton(1)->x());

@@ -1,7 +1,9 @@
 #include "foundation/widgets/WheelPickerView.h"
 #include "foundation/widgets/XLPickerView.h"
 #include "foundation/widgets/myTextFiledView.h"
+#include "frame/SUNSlideSwitchView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PopupMenu.h"
 #include "profile/DataViewController.h"
 #include "profile/EmploymentData.h"
 #include "profile/ExamOneViewController.h"
@@ -12,9 +14,17 @@
 #include "profile/WorkingExperienceViewController.h"
 #include "tests/profile/ProfileTestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
 
 namespace
 {
@@ -34,6 +44,35 @@ cpeListModel entry(const char* start, const char* end, const char* company)
     e.company = company;
     return e;
 }
+// A complete record with `entries` work-history entries and no referee.
+QByteArray recordWith(int entries)
+{
+    QJsonArray history;
+    for (int i = 0; i < entries; ++i)
+        history.append(QJsonObject { { "company", QStringLiteral("第%1家保险公估有限公司查勘定损部").arg(i + 1) },
+            { "startTime", QStringLiteral("%1-01-01").arg(2000 + i) },
+            { "endTime", QStringLiteral("%1-12-31").arg(2000 + i) } });
+    const QJsonObject record { { "valetNo", "GZ1" }, { "education", "6" }, { "school", "北京交通大学" },
+        { "major", "汽车服务工程" }, { "provCode", "110000" }, { "provDesc", "北京市" }, { "cityCode", "110100" },
+        { "cityDesc", "北京市" }, { "areaCode", "110105" }, { "areaDesc", "朝阳区" }, { "cpeList", history } };
+    return QJsonDocument(QJsonObject { { "code", "success" }, { "emim", record } }).toJson(QJsonDocument::Compact);
+}
+
+// A press and release at a point of the window, on whatever widget is there.
+QWidget* tapWindowAt(QWidget* window, const QPoint& at)
+{
+    QWidget* hit = window->childAt(at);
+    if (!hit)
+        return nullptr;
+    const QPointF local = hit->mapFrom(window, at);
+    const QPointF global = window->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(hit, &press);
+    QCoreApplication::sendEvent(hit, &release);
+    return hit;
+}
+
 EmploymentData::Input filled()
 {
     EmploymentData::Input in;
@@ -145,11 +184,29 @@ TEST_F(EmploymentTest, TheContainerOpensOnItsIndexAndTheFormShowsTheRecord)
     ExamViewController* container = openContainer(1);
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->slideSwitchView()->selectedTab(), 1);
+    {
+        SUNSlideSwitchView* strip = container->slideSwitchView();
+        // From the first paint on, the underline and the page are those of the tab shown.
+        const QRect underTab(strip->titleButton(1)->x(), 40, strip->titleButton(1)->width(), 4);
+        EXPECT_EQ(strip->underline()->geometry(), underTab);
+        EXPECT_EQ(strip->rootScrollView()->horizontalScrollBar()->value(), strip->width());
+        advance(1000);
+        EXPECT_EQ(strip->underline()->geometry(), underTab);
+        EXPECT_EQ(strip->rootScrollView()->horizontalScrollBar()->value(), strip->width());
+    }
     DataViewController* form = container->vc2();
     EXPECT_EQ(text(form->ggzhLabel()), "GZ20150088");
     EXPECT_EQ(text(form->educationText()), "本科");
     EXPECT_EQ(form->serviceArea()->text(), "北京市北京市朝阳区");
     EXPECT_TRUE(form->recommendNameText()->textField()->isReadOnly());
+    // A referee from the server is shown only: no clear button on it, also
+    // when a tap puts the focus there.
+    for (myTextFiledView* referee : { form->recommendNameText(), form->recommendMobileText() }) {
+        referee->textField()->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        for (const QToolButton* button : referee->textField()->findChildren<QToolButton*>())
+            EXPECT_FALSE(button->isVisible()) << referee->objectName().toStdString();
+    }
     EXPECT_EQ(form->labelArray().size(), form->cpArray().size());
     EXPECT_EQ(form->workingExperienceLabel()->text(), WorkHistory::lineText(form->cpArray().at(0)));
 
@@ -238,10 +295,64 @@ TEST_F(EmploymentTest, EducationPickerAndRefereeLockAfterSubmission)
         QVariantMap { { "provCode", "440000" }, { "provName", "广东省" }, { "cityCode", "440100" },
             { "cityName", "广州市" }, { "areaCode", "440106" }, { "areaName", "天河区" } });
     setText(form->recommendNameText(), "李强");
+    // Refused: the referee stays editable and the form can be sent again.
+    server->setJson("updateEmploymentInfo.json", R"({"code":"fail","message":"推荐人不存在"})");
     form->subBtn()->click();
     waitForReply("updateEmploymentInfo.json");
+    EXPECT_EQ(lastToast(), "推荐人不存在");
+    for (myTextFiledView* referee : { form->recommendNameText(), form->recommendMobileText() }) {
+        EXPECT_FALSE(referee->textField()->isReadOnly()) << referee->objectName().toStdString();
+        EXPECT_FALSE(referee->viewIsHidden()) << referee->objectName().toStdString();
+    }
+    server->setJson("updateEmploymentInfo.json", R"({"code":"success","message":"从业资料已保存"})");
+    form->subBtn()->click();
+    waitForReply("updateEmploymentInfo.json", 2);
     EXPECT_EQ(server->last("updateEmploymentInfo.json").queryValue("areaCode"), "440106");
     EXPECT_EQ(server->last("updateEmploymentInfo.json").queryValue("years"), "2");
     ASSERT_TRUE(waitUntil([&] { return form->recommendMobileText()->textField()->isReadOnly(); }));
     EXPECT_TRUE(form->recommendNameText()->viewIsHidden());
+}
+
+TEST_F(EmploymentTest, TheFormScrollsToItsLastControlsWithAnyHistory)
+{
+    for (const int entries : { 3, 10 }) {
+        SCOPED_TRACE(entries);
+        server->clearLog();
+        server->setJson("queryEmploymentInfo.json", recordWith(entries));
+        ExamViewController* container = openContainer(1);
+        ASSERT_NE(container, nullptr);
+        DataViewController* form = container->vc2();
+        ASSERT_EQ(form->cpArray().size(), entries);
+
+        // Turn the wheel over the form until it goes no further.
+        QWidget* viewport = form->myView()->viewport();
+        QScrollBar* bar = form->myView()->verticalScrollBar();
+        for (int turn = 0, last = -1; turn < 100 && bar->value() != last; ++turn) {
+            last = bar->value();
+            const QPointF at(160, 100);
+            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(viewport, &wheel);
+        }
+        EXPECT_GT(bar->value(), 0);
+
+        QWidget* window = nav.get();
+        for (QPushButton* button : { form->valetBtn(), form->drivingBtn(), form->subBtn() }) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            const QRect inWindow(button->mapTo(window, QPoint()), button->size());
+            EXPECT_TRUE(window->rect().contains(inWindow)) << inWindow.y() << "+" << inWindow.height();
+            EXPECT_TRUE(viewport->rect().contains(QRect(button->mapTo(viewport, QPoint()), button->size())));
+            QWidget* hit = tapWindowAt(window, inWindow.center());
+            EXPECT_TRUE(hit == button || button->isAncestorOf(hit));
+            if (button == form->subBtn()) {
+                waitForReply("updateEmploymentInfo.json");
+                EXPECT_EQ(server->last("updateEmploymentInfo.json").queryValue("ztPersonExp"),
+                    WorkHistory::personExp(form->cpArray(), "42"));
+            } else {
+                QMenu* menu = PopupMenu::openMenu();
+                ASSERT_NE(menu, nullptr) << "the photo menu opens";
+                menu->close();
+            }
+        }
+    }
 }

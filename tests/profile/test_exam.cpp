@@ -1,8 +1,11 @@
 #include "foundation/net/ReplyParsers.h"
+#include "frame/SUNSlideSwitchView.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "profile/ExamOneViewController.h"
 #include "profile/ExamScoring.h"
 #include "profile/ExamTableViewCell.h"
+#include "profile/ExamViewController.h"
 #include "tests/profile/ProfileTestSupport.h"
 
 #include <QJsonArray>
@@ -11,6 +14,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWheelEvent>
 
 namespace
 {
@@ -51,6 +58,20 @@ QJsonObject paperReply(int count, const char* junior = "2.5")
     return { { "code", "success" }, { "message", "" },
         { "pdPaper", QJsonObject { { "primaryScore", "2" }, { "juniorScore", junior }, { "senoirScore", "3" } } },
         { "ppmList", list } };
+}
+
+// Qt hands a wheel turn of the user up the parents until one handles and
+// takes it; an event sent from code stays with its receiver, so the walk is
+// done here.
+void turnWheelAt(QWidget* window, const QPoint& at, const QPoint& delta)
+{
+    for (QWidget* w = window->childAt(at); w; w = w->parentWidget()) {
+        QWheelEvent turn(w->mapFrom(window, QPointF(at)), window->mapToGlobal(QPointF(at)), delta, delta, Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        const bool handled = QCoreApplication::sendEvent(w, &turn);
+        if ((handled && turn.isAccepted()) || w->isWindow())
+            break;
+    }
 }
 
 QByteArray compact(const QJsonObject& o)
@@ -116,15 +137,31 @@ TEST(ExamScoringTest, SubjectsLettersAndHalvesToEven)
 class ExamTest : public ProfileTest
 {
 protected:
-    ExamOneViewController* openExam(int count)
+    ExamOneViewController* openExam(int count) { return openExam(paperReply(count)); }
+    ExamOneViewController* openExam(const QJsonObject& paper)
     {
-        signIn();
-        server->setJson("queryPaperInfo.json", compact(paperReply(count)));
-        server->setJson("updateExamSore.json", R"({"code":"success","message":"成绩已提交"})");
-        server->setJson("examRecord.json", fixture("examRecord.json"));
+        serve(paper);
         exam = open(new ExamOneViewController);
         waitForReply("queryPaperInfo.json");
         return exam;
+    }
+    // The exam as the "考试" tab of its container.
+    ExamViewController* openContainer(int count)
+    {
+        serve(paperReply(count));
+        auto* container = open(new ExamViewController);
+        exam = container->vc1();
+        waitForReply("queryPaperInfo.json");
+        advance(1000);
+        return container;
+    }
+    void serve(const QJsonObject& paper)
+    {
+        signIn();
+        server->setJson("queryPaperInfo.json", compact(paper));
+        server->setJson("updateExamSore.json", R"({"code":"success","message":"成绩已提交"})");
+        server->setJson("examRecord.json", fixture("examRecord.json"));
+        server->setJson("queryEmploymentInfo.json", fixture("queryEmploymentInfo.json"));
     }
     ExamTableViewCell* cell(int row) { return qobject_cast<ExamTableViewCell*>(exam->tableView()->cellForRow(row)); }
     void choose(int row, int option) { cell(row)->buttons().at(option)->click(); }
@@ -216,4 +253,128 @@ TEST_F(ExamTest, AnotherScreensQuestionOfTheSameIdChangesNothing)
         QVariantMap { { "answer", "A" }, { "index", "0" }, { "groupId", "500" },
             { "screen", QVariant::fromValue<QObject*>(&other) } });
     EXPECT_TRUE(exam->dataArray().at(0).myAnswer.isEmpty());
+}
+
+TEST_F(ExamTest, OptionsSplitOnlyWhenLongerThanALineAndNeverUnderTheRadio)
+{
+    // Option contents after "A   "; the whole text is 4 characters longer.
+    const struct {
+        const char* what;
+        const char* content;
+        bool split;
+    } cases[] = {
+        { "15 characters", "一二三四五六七八九十一", false },
+        { "16 characters", "一二三四五六七八九十一二", false },
+        { "18 characters on one line", "一二三四五六七八九十一二三四", false },
+        { "24 characters over two lines", "一二三四五六七八九十一二三四五六七八九十", true },
+        { "a long text", "车辆损失应按照修复原则确定，并参照当地维修市场的工时与配件价格合理确定", true },
+    };
+    QJsonArray list;
+    for (const auto& c : cases) {
+        QJsonArray options;
+        for (int k = 0; k < 4; ++k)
+            options.append(QJsonObject {
+                { "optionNo", QString(QChar(u'A' + k)) }, { "optionContent", QString::fromUtf8(c.content) } });
+        list.append(QJsonObject { { "pdProblem",
+                                      QJsonObject { { "id", QString::number(700 + list.size()) }, { "answer", "A" },
+                                          { "paperClass", "0" }, { "title", "题" } } },
+            { "pdProblemOptionsList", options } });
+    }
+    QJsonObject paper = paperReply(0);
+    paper["ppmList"] = list;
+    openExam(paper);
+    for (int row = 0; row < int(std::size(cases)); ++row) {
+        const auto& c = cases[row];
+        SCOPED_TRACE(c.what);
+        ExamTableViewCell* shown = cell(row);
+        ASSERT_NE(shown, nullptr);
+        const QString whole = QStringLiteral("A   ") + QString::fromUtf8(c.content);
+        QRadioButton* first = shown->buttons().at(0);
+        QStyleOptionButton option;
+        option.initFrom(first);
+        option.text = first->text();
+        const QRect textArea = first->style()
+                                   ->subElementRect(QStyle::SE_RadioButtonContents, &option, first)
+                                   .intersected(shown->answerView()->rect().translated(-first->pos()));
+        // The button's own line holds its text in the font it is drawn in.
+        EXPECT_LE(first->fontMetrics().horizontalAdvance(first->text()), textArea.width());
+        QLabel* more = shown->answerView()->findChild<QLabel*>("more0");
+        EXPECT_EQ(more != nullptr, c.split);
+        EXPECT_EQ(ExamTableViewCell::splits(whole), c.split);
+        if (!c.split) {
+            EXPECT_EQ(first->text(), whole);
+            EXPECT_EQ(shown->moreHeight(), 0);
+            continue;
+        }
+        ASSERT_NE(more, nullptr);
+        EXPECT_EQ(first->text() + more->text(), whole);
+        EXPECT_FALSE(more->text().isEmpty());
+        // The rest lines up with the text above it, not under the circle, and
+        // keeps inside the answer area.
+        EXPECT_EQ(more->x(), first->x() + textArea.x());
+        EXPECT_LE(more->geometry().right(), shown->answerView()->width() - 1);
+        EXPECT_GE(more->height(), more->heightForWidth(more->width()));
+        // The row holds all four options.
+        const QWidget* last = shown->answerView()->findChild<QLabel*>("more3");
+        ASSERT_NE(last, nullptr);
+        EXPECT_LE(shown->answerView()->y() + last->geometry().bottom(), shown->height());
+    }
+}
+
+TEST_F(ExamTest, AQuestionWithoutAnIdIsAnsweredByItsRow)
+{
+    QJsonObject paper = paperReply(3);
+    QJsonArray list = paper["ppmList"].toArray();
+    for (int i : { 0, 2 }) {
+        QJsonObject item = list[i].toObject();
+        QJsonObject problem = item["pdProblem"].toObject();
+        problem.remove("id");
+        item["pdProblem"] = problem;
+        list[i] = item;
+    }
+    paper["ppmList"] = list;
+    openExam(paper);
+    choose(0, 0); // A, right
+    choose(1, 1); // B, right
+    choose(2, 1); // B against "A", wrong
+    EXPECT_EQ(exam->dataArray().at(0).myAnswer, "A");
+    EXPECT_EQ(exam->dataArray().at(2).myAnswer, "B");
+    exam->submitButton()->click();
+    waitForReply("updateExamSore.json");
+    EXPECT_EQ(server->last("updateExamSore.json").queryValue("subjectScore1"), "2");
+    EXPECT_EQ(server->last("updateExamSore.json").queryValue("subjectScore2"), "2");
+    EXPECT_EQ(server->last("updateExamSore.json").queryValue("subjectScore3"), "0");
+}
+
+TEST_F(ExamTest, TheListStaysPutSidewaysAndTheResultDimsAllBelowTheBar)
+{
+    ExamViewController* container = openContainer(10);
+    SUNSlideSwitchView* strip = container->slideSwitchView();
+    QScrollBar* pages = strip->rootScrollView()->horizontalScrollBar();
+    QWidget* window = nav.get();
+    QLabel* number = cell(0)->numLabel();
+    const QPoint numberAt = number->mapTo(window, QPoint());
+    // A sideways wheel or touchpad turn over the list moves nothing.
+    for (const QPoint delta : { QPoint(-120, 0), QPoint(-12, 0), QPoint(120, 0) }) {
+        turnWheelAt(window, QPoint(160, 250), delta);
+        advance(1000);
+        EXPECT_EQ(pages->value(), 0) << delta.x();
+        EXPECT_EQ(exam->tableView()->horizontalScrollBar()->value(), 0) << delta.x();
+        EXPECT_EQ(number->mapTo(window, QPoint()), numberAt) << delta.x();
+    }
+
+    for (int row = 0; row < 10; ++row)
+        choose(row, 0);
+    exam->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return exam->resultPanel() != nullptr; }));
+    QWidget* dim = findWidget(exam->resultOverlay(), "dimView");
+    ASSERT_NE(dim, nullptr);
+    // From the bar's bottom edge down, the tab titles dimmed too.
+    QWidget* bar = nav->navigationBar();
+    const QRect dimmed(dim->mapTo(window, QPoint()), dim->size());
+    EXPECT_EQ(dimmed.top(), bar->mapTo(window, QPoint(0, bar->height())).y());
+    EXPECT_EQ(dimmed.bottom(), window->height() - 1);
+    EXPECT_EQ(dimmed.width(), window->width());
+    const QRect titles(strip->topScrollView()->mapTo(window, QPoint()), strip->topScrollView()->size());
+    EXPECT_TRUE(dimmed.contains(titles));
 }

@@ -138,7 +138,8 @@ QJsonArray regionChildren(const QString& code)
     return rows;
 }
 
-// 33 questions over the three subjects; a few long options and one with six.
+// 33 questions over the three subjects, four options A to D each (the app
+// offers no more); a few long options.
 QJsonObject paper()
 {
     const char* subjects[] = { "基础", "公估", "定损" };
@@ -146,11 +147,10 @@ QJsonObject paper()
     for (int i = 0; i < 33; ++i) {
         const int subject = i < 12 ? 0 : i < 23 ? 1 : 2;
         const QString id = QString::number(9001 + i);
-        const char letters[] = "ABCDEF";
+        const char letters[] = "ABCD";
         const int answer = (i * 7) % 4;
         QJsonArray options;
-        const int count = i == 5 ? 6 : 4;
-        for (int k = 0; k < count; ++k) {
+        for (int k = 0; k < 4; ++k) {
             QString content = QStringLiteral("%1类说法之%2").arg(QString::fromUtf8(subjects[subject])).arg(k + 1);
             if (i % 6 == 2 && k == 1)
                 content = QStringLiteral("车辆损失应按照修复原则确定，并参照当地维修市场的工时与配件价格");
