@@ -2,6 +2,8 @@
 
 #include "platform/Storage.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace
@@ -11,6 +13,22 @@ QString defaultsPath()
     const QString folder = Storage::root() + QStringLiteral("/Preferences");
     Storage::ensurePrivateDir(folder);
     return folder + QStringLiteral("/defaults.ini");
+}
+
+// The store before a write: private like every file of ours. The settings
+// writer replaces the file but keeps the permissions of the one it replaces.
+QString writablePath()
+{
+    const QString path = defaultsPath();
+    constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile file(path);
+    if (QFileInfo(path).isSymLink())
+        return path; // not ours to change
+    if (!file.exists())
+        file.open(QIODevice::WriteOnly, kPrivateFile);
+    else
+        file.setPermissions(kPrivateFile);
+    return path;
 }
 } // namespace
 
@@ -28,19 +46,19 @@ std::optional<QString> string(const QString& key)
 
 void setString(const QString& key, const QString& value)
 {
-    QSettings settings(defaultsPath(), QSettings::IniFormat);
+    QSettings settings(writablePath(), QSettings::IniFormat);
     settings.setValue(key, value);
 }
 
 void remove(const QString& key)
 {
-    QSettings settings(defaultsPath(), QSettings::IniFormat);
+    QSettings settings(writablePath(), QSettings::IniFormat);
     settings.remove(key);
 }
 
 void synchronize()
 {
-    QSettings settings(defaultsPath(), QSettings::IniFormat);
+    QSettings settings(writablePath(), QSettings::IniFormat);
     settings.sync();
 }
 

@@ -23,7 +23,8 @@ QString CommonHelper::getDocumentPath()
 
 QString CommonHelper::makeFolder(const QString& path)
 {
-    if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
+    // Private like every folder of ours, also when it was made wider before.
+    if (!Storage::ensurePrivateDir(path))
         qCWarning(lcStorage) << "could not make folder" << path;
     return path;
 }

@@ -1,11 +1,13 @@
 #include "learning/downloads/DownloadCell.h"
 
+#include "foundation/util/StretchableImage.h"
 #include "learning/downloads/CommonHelper.h"
 #include "learning/downloads/DownloadViewController.h"
 #include "learning/downloads/FilesDownManage.h"
 
-#include <QFile>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +17,59 @@ const QString DownloadCell::kPauseImage = QStringLiteral("下载管理-暂停按
 
 namespace
 {
+const QString kTrackImage = QStringLiteral("下载管理进度条背景.png");
+const QString kBarImage = QStringLiteral("下载管理进度背景点九.png");
+
+// The bar drawn from its two bundle pictures: the track whole, the filled
+// part stretched between its rounded ends, which keep their size.
+class PictureProgressBar : public QProgressBar
+{
+public:
+    explicit PictureProgressBar(QWidget* parent)
+        : QProgressBar(parent)
+        , m_track(imageWithName(kTrackImage))
+        , m_bar(imageWithName(kBarImage))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (m_track.isNull() || m_bar.isNull()) {
+            QProgressBar::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintStretched(painter, m_track, width());
+        const int span = maximum() - minimum();
+        const qreal done = span > 0 ? std::clamp(qreal(value() - minimum()) / span, 0.0, 1.0) : 0;
+        if (done > 0)
+            paintStretched(painter, m_bar, std::max<qreal>(width() * done, height()));
+    }
+
+private:
+    // Ends as wide as half the bar's height, the middle stretched between.
+    void paintStretched(QPainter& painter, const QPixmap& picture, qreal length) const
+    {
+        const qreal dpr = picture.devicePixelRatio();
+        const QSizeF size = picture.deviceIndependentSize();
+        const qreal scale = height() / size.height();
+        const qreal end = std::min(size.height() / 2, size.width() / 2);
+        const qreal shownEnd = std::min(end * scale, length / 2);
+        const auto piece = [&](qreal from, qreal width, qreal to, qreal toWidth) {
+            painter.drawPixmap(
+                QRectF(to, 0, toWidth, height()), picture, QRectF(from * dpr, 0, width * dpr, size.height() * dpr));
+        };
+        piece(0, end, 0, shownEnd);
+        piece(end, size.width() - 2 * end, shownEnd, length - 2 * shownEnd);
+        piece(size.width() - end, end, length - shownEnd, shownEnd);
+    }
+
+    QPixmap m_track;
+    QPixmap m_bar;
+};
+
 QLabel* plainLabel(QWidget* parent, const char* name, const QRect& frame, int pixelSize, const char* colour)
 {
     auto* label = new QLabel(parent);
@@ -74,23 +129,11 @@ DownloadCell::DownloadCell(FilesDownManage* manager, QWidget* parent)
     fileName = plainLabel(this, "fileName", QRect(58, 6, 186, 20), 14, "#333333");
     fileTypeLab = plainLabel(this, "fileTypeLab", QRect(58, 26, 80, 16), 11, "#8f8f8f");
     fileSize = plainLabel(this, "fileSize", QRect(140, 26, 104, 16), 11, "#8f8f8f");
-    progress1 = new QProgressBar(this);
+    progress1 = new PictureProgressBar(this);
     progress1->setObjectName(QStringLiteral("progress1"));
     progress1->setGeometry(58, 46, 186, 6);
     progress1->setRange(0, 1000);
     progress1->setTextVisible(false);
-    const QString track = QStringLiteral(":/images/下载管理进度条背景.png");
-    const QString bar = QStringLiteral(":/images/下载管理进度背景点九.png");
-    if (QFile::exists(track) && QFile::exists(bar)) {
-        progress1->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-image: url(%1); }"
-                                                "QProgressBar::chunk { border-image: url(%2); }")
-                                     .arg(track, bar));
-    } else {
-        // Drawn until the bundle carries the bar's pictures.
-        progress1->setStyleSheet(
-            QStringLiteral("QProgressBar { background: #e5e5e5; border: none; border-radius: 3px; }"
-                           "QProgressBar::chunk { background: #4f8fc2; border-radius: 3px; }"));
-    }
     fileCurrentSize = plainLabel(this, "fileCurrentSize", QRect(58, 53, 100, 15), 11, "#8f8f8f");
     sizeinfoLab = plainLabel(this, "sizeinfoLab", QRect(160, 53, 84, 15), 11, "#8f8f8f");
     sizeinfoLab->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -101,6 +144,9 @@ DownloadCell::DownloadCell(FilesDownManage* manager, QWidget* parent)
     operateButton = new QPushButton(this);
     operateButton->setObjectName(QStringLiteral("operateButton"));
     operateButton->setGeometry(258, 17, 50, 36);
+    operateButton->setFlat(true);
+    operateButton->setFocusPolicy(Qt::NoFocus);
+    operateButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(operateButton, &QPushButton::clicked, this, &DownloadCell::operateTask);
     deleteButton = deleteButtonFor(this, "deleteRquest", QRect(258, 17, 50, 36));
     connect(deleteButton, &QPushButton::clicked, this, &DownloadCell::deleteRquest);
@@ -109,24 +155,27 @@ DownloadCell::DownloadCell(FilesDownManage* manager, QWidget* parent)
 void DownloadCell::setButtonImage(const QString& name)
 {
     operateButton->setProperty("imageName", name);
-    const QString path = QStringLiteral(":/images/") + name;
-    if (QFile::exists(path)) {
-        operateButton->setText(QString());
-        operateButton->setStyleSheet(QStringLiteral("QPushButton { border: none; border-image: url(%1); }").arg(path));
-    } else {
-        // Drawn until the bundle carries the button pictures.
-        operateButton->setText(name == kStartImage ? QStringLiteral("开始") : QStringLiteral("暂停"));
-        operateButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #4f8fc2; border-radius: 4px; "
-                                                    "color: #4f8fc2; background: white; font-size: 13px; }"));
-    }
+    const QPixmap picture = imageWithName(name);
+    operateButton->setIcon(QIcon(picture));
+    operateButton->setIconSize(picture.deviceIndependentSize().toSize());
 }
 
-void DownloadCell::fill(DownloadRequest* request)
+DownloadRequest* DownloadCell::request() const
 {
-    m_request = request;
-    m_fileInfo = request ? request->file : nullptr;
-    if (!m_fileInfo)
+    return m_fileInfo ? m_manager->requestFor(m_fileInfo) : nullptr;
+}
+
+void DownloadCell::fill(const FileModelPtr& file)
+{
+    m_fileInfo = file;
+    if (!m_fileInfo) {
+        for (QLabel* label : { fileName, fileCurrentSize, fileSize, fileTypeLab, timelable, sizeinfoLab })
+            label->clear();
+        typeImage->clear();
+        fileImage->hide();
+        progress1->setValue(0);
         return;
+    }
     const FileModel& f = *m_fileInfo;
     fileName->setText(f.fileName);
     const Field& current = f.post ? f.fileUploadSize : f.fileReceivedSize;
@@ -172,15 +221,16 @@ void DownloadCell::setEditing(bool editing)
 
 void DownloadCell::operateTask()
 {
-    if (!m_fileInfo || !m_request)
+    DownloadRequest* const current = request();
+    if (!m_fileInfo || !current)
         return;
     if (m_fileInfo->state() == FileModel::State::Downloading) {
         setButtonImage(kStartImage);
-        m_manager->stopRequest(m_request);
+        m_manager->stopRequest(current);
     } else {
         setButtonImage(kPauseImage);
         if (!m_fileInfo->post)
-            m_manager->resumeRequest(m_request);
+            m_manager->resumeRequest(current);
     }
     if (delegate)
         delegate->ReloadDownLoadingTable();
@@ -188,8 +238,8 @@ void DownloadCell::operateTask()
 
 void DownloadCell::deleteRquest()
 {
-    if (m_request)
-        m_manager->deleteRequest(m_request);
+    if (DownloadRequest* current = request())
+        m_manager->deleteRequest(current);
     if (delegate)
         delegate->ReloadDownLoadingTable();
 }

@@ -24,7 +24,9 @@ public:
 
     DownloadCell(FilesDownManage* manager, QWidget* parent = nullptr);
 
-    void fill(DownloadRequest* request);
+    // The row holds the download itself; its transfer, which the manager
+    // replaces at every pass, is looked up when a button needs it.
+    void fill(const FileModelPtr& file);
     void setEditing(bool editing);
 
     // The start/pause button, then the screen's ReloadDownLoadingTable.
@@ -32,7 +34,7 @@ public:
     void deleteRquest();
 
     FileModelPtr fileInfo() const { return m_fileInfo; }
-    DownloadRequest* request() const { return m_request; }
+    DownloadRequest* request() const;
     QPointer<DownloadViewController> delegate;
 
     QLabel* fileName;
@@ -53,7 +55,6 @@ private:
 
     FilesDownManage* m_manager;
     FileModelPtr m_fileInfo;
-    QPointer<DownloadRequest> m_request;
 };
 
 // One finished download: name, size, type and time; a delete button while

@@ -1,14 +1,16 @@
 #include "learning/downloads/DownloadRequest.h"
 
+#include "foundation/net/QFHttpDownload.h"
 #include "platform/Log.h"
+#include "platform/Storage.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 
 namespace
 {
@@ -16,6 +18,7 @@ namespace
 // not grow with the file's size.
 constexpr qint64 kReadBufferBytes = 1024 * 1024;
 constexpr qsizetype kSliceBytes = 256 * 1024;
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 struct ContentRange {
     qint64 first = -1;
@@ -52,6 +55,21 @@ DownloadRequest::~DownloadRequest()
     dropReply();
 }
 
+QByteArray DownloadRequest::validatorOf(const QByteArray& etag, const QByteArray& lastModified)
+{
+    const QByteArray tag = etag.trimmed();
+    if (tag.size() >= 2 && tag.startsWith('"') && tag.endsWith('"') && isHeaderText(tag))
+        return tag;
+    const QByteArray date = lastModified.trimmed();
+    return isHeaderText(date) ? date : QByteArray();
+}
+
+bool DownloadRequest::isHeaderText(const QByteArray& value)
+{
+    // Sent back as a header: no control character may end the line early.
+    return std::all_of(value.begin(), value.end(), [](char c) { return uchar(c) >= 0x20 && uchar(c) != 0x7f; });
+}
+
 qint64 DownloadRequest::partialSize() const
 {
     const QFileInfo info(temporaryFileDownloadPath);
@@ -80,19 +98,28 @@ void DownloadRequest::send(qint64 offset)
     m_status = 0;
     m_headersHandled = false;
     m_writing = false;
+    m_responseValidator.clear();
 
     QNetworkRequest request(QUrl::fromEncoded(m_url.toUtf8(), QUrl::TolerantMode));
+    m_origin = request.url();
     // Ranges count the bytes of the file itself, never of a compressed body.
     request.setRawHeader("Accept-Encoding", "identity");
-    if (offset > 0)
+    if (offset > 0) {
         request.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
+        if (!validator.isEmpty() && isHeaderText(validator))
+            request.setRawHeader("If-Range", validator);
+    }
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Redirects follow the request manager's rule: the same origin only.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(QFHttpDownload::kMaxRedirects);
     QNetworkReply* reply = m_network->get(request);
     reply->setReadBufferSize(kReadBufferBytes);
     m_reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, &DownloadRequest::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &DownloadRequest::onFinished);
+    connect(reply, &QNetworkReply::redirected, this, &DownloadRequest::onRedirected);
     touch();
     armTimeout(timeOutSeconds * 1000);
 }
@@ -111,6 +138,8 @@ bool DownloadRequest::handleHeaders()
     const qint64 length = lengthHeader.trimmed().toLongLong(&lengthOk);
     m_expectedBody = lengthOk && length >= 0 ? length : -1;
     const auto range = parseContentRange(m_reply->rawHeader("Content-Range"));
+    const QByteArray etag = m_reply->rawHeader("ETag");
+    const QByteArray lastModified = m_reply->rawHeader("Last-Modified");
 
     if (m_status == 206) {
         if (!range || range->first != m_offset || partialSize() != m_offset) {
@@ -118,22 +147,27 @@ bool DownloadRequest::handleHeaders()
                 Failure::RangeMismatch, QStringLiteral("range does not continue the partial file at %1").arg(m_offset));
             return false;
         }
+        // A server that ignored If-Range names another version of the file.
+        const QByteArray answered = validator.startsWith('"') ? etag.trimmed() : lastModified.trimmed();
+        if (!validator.isEmpty() && !answered.isEmpty() && answered != validator) {
+            if (m_restartedFromZero) {
+                fail(Failure::RangeMismatch, QStringLiteral("the file changed while it was fetched"));
+                return false;
+            }
+            restartFromZero();
+            return false;
+        }
+        m_responseValidator = validator.isEmpty() ? validatorOf(etag, lastModified) : validator;
         m_total = range->total;
-        m_file.setFileName(temporaryFileDownloadPath);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            fail(Failure::File, m_file.errorString());
+        if (!openPartial(QIODevice::WriteOnly | QIODevice::Append))
             return false;
-        }
-        m_writing = true;
     } else if (m_status == 200) {
+        // The whole file, also when a range was asked for: the file changed.
         m_offset = 0;
+        m_responseValidator = validatorOf(etag, lastModified);
         m_total = range && range->total >= 0 ? range->total : m_expectedBody;
-        m_file.setFileName(temporaryFileDownloadPath);
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            fail(Failure::File, m_file.errorString());
+        if (!openPartial(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
-        }
-        m_writing = true;
     } else if (m_status == 416) {
         m_total = range && range->total >= 0 ? range->total : knownTotalSize;
         return true; // decided once the reply ends
@@ -150,9 +184,21 @@ bool DownloadRequest::handleHeaders()
     return m_phase == Phase::Running;
 }
 
+bool DownloadRequest::openPartial(QIODevice::OpenMode mode)
+{
+    m_file.setFileName(temporaryFileDownloadPath);
+    // Private from its first byte, also when an earlier run left it wider.
+    if (!m_file.open(mode, kPrivateFile) || !m_file.setPermissions(kPrivateFile)) {
+        fail(Failure::File, m_file.errorString());
+        return false;
+    }
+    m_writing = true;
+    return true;
+}
+
 void DownloadRequest::onReadyRead()
 {
-    if (m_phase != Phase::Running || !m_reply)
+    if (m_phase != Phase::Running || !m_reply || (sender() && sender() != m_reply))
         return;
     touch();
     if (!handleHeaders())
@@ -189,10 +235,12 @@ void DownloadRequest::onReadyRead()
 
 void DownloadRequest::onFinished()
 {
-    if (m_phase != Phase::Running || !m_reply)
+    QNetworkReply* reply = m_reply.data();
+    if (m_phase != Phase::Running || !reply || (sender() && sender() != reply))
         return;
     onReadyRead();
-    if (m_phase != Phase::Running || !m_reply)
+    // The reply may have been let go, or replaced by a restart.
+    if (m_phase != Phase::Running || m_reply != reply)
         return;
     if (!m_headersHandled) {
         const QString why = m_reply->errorString();
@@ -229,9 +277,30 @@ void DownloadRequest::onRangeNotSatisfiable()
         return;
     }
     // The partial file no longer fits the file on the server.
+    restartFromZero();
+}
+
+void DownloadRequest::restartFromZero()
+{
+    dropReply();
+    m_file.close();
+    m_writing = false;
     m_restartedFromZero = true;
     QFile::remove(temporaryFileDownloadPath);
     send(0);
+}
+
+void DownloadRequest::onRedirected(const QUrl& to)
+{
+    if (m_phase != Phase::Running || !m_reply || sender() != m_reply)
+        return;
+    if (!QFHttpDownload::isAllowedRedirect(m_origin, to)) {
+        qCInfo(lcNet).noquote() << "download redirect refused:" << Log::withoutQuery(m_url);
+        fail(Failure::Redirect, QStringLiteral("redirect to another server refused"));
+        return;
+    }
+    m_origin = to;
+    Q_EMIT m_reply->redirectAllowed();
 }
 
 void DownloadRequest::complete()
@@ -245,16 +314,17 @@ void DownloadRequest::complete()
     if (!QFileInfo::exists(temporaryFileDownloadPath)) {
         // An empty file arrives without a single byte written.
         QFile empty(temporaryFileDownloadPath);
-        if (!empty.open(QIODevice::WriteOnly)) {
+        if (!empty.open(QIODevice::WriteOnly, kPrivateFile)) {
             fail(Failure::File, empty.errorString());
             return;
         }
     }
-    QDir().mkpath(QFileInfo(downloadDestinationPath).absolutePath());
+    Storage::ensurePrivateDir(QFileInfo(downloadDestinationPath).absolutePath());
     if (QFileInfo(downloadDestinationPath).isFile() || QFileInfo(downloadDestinationPath).isSymLink())
         QFile::remove(downloadDestinationPath);
     if (!QFile::rename(temporaryFileDownloadPath, downloadDestinationPath)) {
-        if (!QFile::copy(temporaryFileDownloadPath, downloadDestinationPath)) {
+        if (!QFile::copy(temporaryFileDownloadPath, downloadDestinationPath)
+            || !QFile::setPermissions(downloadDestinationPath, kPrivateFile)) {
             fail(Failure::File, QStringLiteral("could not move the finished file"));
             return;
         }
@@ -301,9 +371,11 @@ void DownloadRequest::dropReply()
     if (QNetworkReply* reply = m_reply.data()) {
         m_reply = nullptr;
         reply->disconnect(this);
-        // A reply that already reported an error is only let go: aborting it
-        // again reports a second error.
-        if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        // A reply that reported an error, or whose error status Qt is still
+        // to report, is only let go (its deletion ends the transfer):
+        // aborting it adds a second error, which Qt warns about.
+        const bool errorStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400;
+        if (!reply->isFinished() && reply->error() == QNetworkReply::NoError && !errorStatus)
             reply->abort();
         reply->deleteLater();
     }

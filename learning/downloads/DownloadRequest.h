@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 class DownloadRequest;
 class QNetworkAccessManager;
@@ -30,15 +31,21 @@ public:
 // arrives, continuing from the partial file's size with a byte range, and
 // the partial file is moved to its destination only once it is complete.
 //
-// Replies: 206 appends when its range starts at the partial file's end;
-// 200 starts the partial file again; 416 finishes when the partial file
-// already has the known total, else starts again from zero once. Any other
-// status, a short body or a lost connection fails and moves nothing.
+// A resume carries the first reply's validator (its strong ETag, else its
+// Last-Modified) in If-Range, so a file changed on the server comes back
+// whole instead of being joined to the old file's head.
+//
+// Replies: 206 appends when its range starts at the partial file's end and
+// its validator, when it has one, is the one asked for; 200 starts the
+// partial file again; 416 finishes when the partial file already has the
+// known total, else starts again from zero once. Any other status, a short
+// body, a lost connection or a redirect to another origin fails and moves
+// nothing.
 class DownloadRequest : public QObject
 {
     Q_OBJECT
 public:
-    enum class Failure { None, Cancelled, Connection, TimedOut, HttpStatus, RangeMismatch, ShortBody, File };
+    enum class Failure { None, Cancelled, Connection, TimedOut, HttpStatus, RangeMismatch, ShortBody, File, Redirect };
 
     DownloadRequest(QNetworkAccessManager* network, const QString& url, QObject* parent = nullptr);
     ~DownloadRequest() override;
@@ -51,6 +58,9 @@ public:
     int timeOutSeconds = 30;
     // The total the download learned from an earlier reply; -1 when unknown.
     qint64 knownTotalSize = -1;
+    // The validator the partial file was received under; empty when unknown
+    // (a resume then asks for the range without a condition).
+    QByteArray validator;
     // The request's user information: its download.
     FileModelPtr file;
     DownloadRequestDelegate* delegate = nullptr;
@@ -76,6 +86,17 @@ public:
     // Bytes written to the partial file by this transfer.
     qint64 bytesWritten() const { return m_written; }
     int retriesUsed() const { return m_retriesUsed; }
+    // The validator of the reply that is filling the partial file: the
+    // asked-for one after a 206, the new reply's own after a 200.
+    QByteArray responseValidator() const { return m_responseValidator; }
+    // Whether the reply replaced the partial file from the first byte.
+    bool startedFromZero() const { return m_status == 200; }
+
+    // A strong ETag, else Last-Modified; empty when the reply offers neither
+    // (a weak ETag may not be used for a range).
+    static QByteArray validatorOf(const QByteArray& etag, const QByteArray& lastModified);
+    // Printable text only, fit to be sent back in a header.
+    static bool isHeaderText(const QByteArray& value);
 
 private:
     enum class Phase { Idle, Running, Ended };
@@ -92,6 +113,9 @@ private:
     void touch();
     void armTimeout(int ms);
     void onTimeout();
+    void onRedirected(const QUrl& to);
+    void restartFromZero();
+    bool openPartial(QIODevice::OpenMode mode);
 
     QNetworkAccessManager* m_network;
     QString m_url;
@@ -110,6 +134,8 @@ private:
     bool m_firstReport = true;
     bool m_restartedFromZero = false;
     int m_retriesUsed = 0;
+    QByteArray m_responseValidator;
+    QUrl m_origin; // where the transfer stands after the redirects followed
     Failure m_failure = Failure::None;
     QString m_errorString;
     Scheduler::TimerId m_timer = 0;

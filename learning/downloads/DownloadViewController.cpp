@@ -1,5 +1,8 @@
 #include "learning/downloads/DownloadViewController.h"
 
+#include "foundation/util/ButtonBackground.h"
+#include "foundation/util/StretchableImage.h"
+#include "foundation/widgets/StepAnimation.h"
 #include "foundation/widgets/WidgetStyle.h"
 #include "learning/downloads/CommonHelper.h"
 #include "learning/downloads/DownloadCell.h"
@@ -7,11 +10,71 @@
 #include "platform/AlertView.h"
 #include "platform/StateButton.h"
 
-#include <QFile>
+#include <QEasingCurve>
 #include <QHideEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+// The container turning over about its vertical axis: the table on show
+// until it is edge-on, then the other one. It covers the container while it
+// turns and goes at the end.
+class FlipView : public QWidget
+{
+public:
+    FlipView(const QPixmap& from, const QPixmap& to, bool fromRight, QWidget* parent)
+        : QWidget(parent)
+        , m_from(from)
+        , m_to(to)
+        , m_fromRight(fromRight)
+    {
+        setObjectName(QStringLiteral("flipView"));
+        // Ease in, ease out: the phone's own timing curve.
+        m_curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    }
+
+    void start(int durationMs)
+    {
+        m_animation.start(
+            this, durationMs,
+            [this](qreal progress) {
+                m_progress = m_curve.valueForProgress(progress);
+                update();
+            },
+            [this] {
+                hide();
+                deleteLater();
+            });
+    }
+    qreal progress() const { return m_progress; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0xf2, 0xf2, 0xf2));
+        const qreal angle = m_progress * 180;
+        const bool secondHalf = angle > 90;
+        // From the right, the right edge comes forward; from the left, the left one.
+        const qreal turn = (secondHalf ? angle - 180 : angle) * (m_fromRight ? 1 : -1);
+        QTransform transform;
+        transform.translate(width() / 2.0, height() / 2.0);
+        transform.rotate(turn, Qt::YAxis);
+        transform.translate(-width() / 2.0, -height() / 2.0);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(transform);
+        painter.drawPixmap(rect(), secondHalf ? m_to : m_from);
+    }
+
+private:
+    QPixmap m_from;
+    QPixmap m_to;
+    bool m_fromRight;
+    qreal m_progress = 0;
+    QEasingCurve m_curve { QEasingCurve::BezierSpline };
+    StepAnimation m_animation;
+};
 
 namespace
 {
@@ -146,12 +209,11 @@ void DownloadViewController::makeCustomRightBarButItem(const QString& title, voi
     auto* button = new QPushButton(title);
     button->setObjectName(QStringLiteral("rightBarButton"));
     button->setFixedSize(45, 27);
-    const QString bg = QStringLiteral(":/images/顶部按钮背景.png");
-    button->setStyleSheet(QFile::exists(bg)
-            ? QStringLiteral("QPushButton { border-image: url(%1); color: white; font-size: 14px; padding: 0; }")
-                  .arg(bg)
-            : QStringLiteral("QPushButton { border: 1px solid white; border-radius: 3px; color: white; "
-                             "font-size: 13px; padding: 0; }"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { border: none; background: transparent; color: white; font-size: 14px; padding: 0; }"));
+    // The picture scaled whole to the button.
+    ButtonBackground::set(button, StretchableImage { imageWithName(QStringLiteral("顶部按钮背景.png")), 0, 0 });
     connect(button, &QPushButton::clicked, this, action);
     // The old button goes at once, not when its deletion comes round.
     for (QWidget* old : navigationItem()->rightItems())
@@ -172,10 +234,23 @@ void DownloadViewController::hideEvent(QHideEvent* event)
         m_manager->saveFinishedFile();
 }
 
+const QList<DownloadRequest*>& DownloadViewController::downingList() const
+{
+    return m_manager->downinglist();
+}
+
+const QList<FileModelPtr>& DownloadViewController::finishedList() const
+{
+    return m_manager->finishedlist();
+}
+
+QWidget* DownloadViewController::flipView() const
+{
+    return m_flip && m_flip->isVisible() ? m_flip.data() : nullptr;
+}
+
 void DownloadViewController::reloadTables()
 {
-    m_downingList = m_manager->downinglist();
-    m_finishedList = m_manager->finishedlist();
     if (!isViewLoaded())
         return;
     m_downloadingTable->reloadData();
@@ -185,23 +260,25 @@ void DownloadViewController::reloadTables()
 
 void DownloadViewController::updateNoLoadsInfo()
 {
-    m_noLoadsInfo->setVisible(!m_showingFinished && m_downingList.isEmpty());
+    m_noLoadsInfo->setVisible(!m_showingFinished && downingList().isEmpty());
     m_noLoadsInfo->raise();
 }
 
 int DownloadViewController::numberOfRows(TableView* table)
 {
-    return int(table == m_finishedTable ? m_finishedList.size() : m_downingList.size());
+    return int(table == m_finishedTable ? finishedList().size() : downingList().size());
 }
 
 QWidget* DownloadViewController::cellForRow(TableView* table, int row)
 {
+    // A row the table still counts may have left the list since its last
+    // reload: it shows empty until the reload that follows.
     if (table == m_finishedTable) {
         auto* cell = table->dequeueReusableCell<FinishedCell>(row);
         if (!cell)
             cell = new FinishedCell(m_manager);
         cell->delegate = this;
-        cell->fill(m_finishedList.at(row));
+        cell->fill(finishedList().value(row));
         cell->setEditing(m_editing);
         return cell;
     }
@@ -209,7 +286,8 @@ QWidget* DownloadViewController::cellForRow(TableView* table, int row)
     if (!cell)
         cell = new DownloadCell(m_manager);
     cell->delegate = this;
-    cell->fill(m_downingList.at(row));
+    const DownloadRequest* request = downingList().value(row);
+    cell->fill(request ? request->file : nullptr);
     cell->setEditing(m_editing);
     return cell;
 }
@@ -238,11 +316,21 @@ void DownloadViewController::goFinishedView()
 
 void DownloadViewController::startFlipAnimation(bool toFinished)
 {
-    // The container swaps its two tables (a flip on the phone).
+    // The tables swap at once; the picture of the container turns over them.
+    const QPixmap from = m_container->grab();
+    if (m_flip)
+        delete m_flip;
     if (toFinished)
         goFinishedView();
     else
         goDownloadingView();
+    m_container->layout()->activate();
+    const QPixmap to = m_container->grab();
+    m_flip = new FlipView(from, to, toFinished, this);
+    m_flip->setGeometry(m_container->geometry());
+    m_flip->show();
+    m_flip->raise();
+    m_flip->start(kFlipMs);
 }
 
 void DownloadViewController::showFinished()
@@ -272,14 +360,13 @@ void DownloadViewController::enterEdit()
         }
     }
     m_backBtn->setVisible(!m_editing);
-    m_clearBtn->setVisible(m_editing || m_showingFinished);
+    m_clearBtn->setVisible(m_editing);
 }
 
 void DownloadViewController::clearlist()
 {
-    // Asks only when the list on show has something to clear.
-    const bool empty = m_showingFinished ? m_finishedList.isEmpty() : m_downingList.isEmpty();
-    if (empty)
+    // The alert speaks of the finished list, whichever table is on show.
+    if (finishedList().isEmpty())
         return;
     AlertView::show(
         this, QStringLiteral("提示"), QStringLiteral("删除已完成列表的所有内容，将不会删除对应的文件，确认删除吗?"),
@@ -293,9 +380,10 @@ void DownloadViewController::clearlist()
 
 void DownloadViewController::clearAction()
 {
-    if (!m_showingFinished && !m_downingList.isEmpty())
-        m_manager->clearAllRquests();
-    else if (m_showingFinished && !m_finishedList.isEmpty())
+    // Only what the alert promised: the finished list goes, every file
+    // stays. Unfinished downloads (and their partial files) are left alone
+    // even when their table is on show.
+    if (!finishedList().isEmpty())
         m_manager->clearAllFinished();
     reloadTables();
 }
@@ -332,12 +420,16 @@ void DownloadViewController::updateCellOnMainThread(const FileModelPtr& file)
 {
     if (!isViewLoaded())
         return;
+    // A download queued or gone since the last reload: the rows follow.
+    if (m_downloadingTable->numberOfRows() != downingList().size()) {
+        reloadTables();
+        return;
+    }
     // Only rows in view have cells; the others are filled when they come into view.
     for (int row : m_downloadingTable->visibleRows()) {
         auto* cell = qobject_cast<DownloadCell*>(m_downloadingTable->visibleCellForRow(row));
         if (cell && cell->fileInfo() == file) {
-            // The row's transfer may have been replaced by a pass.
-            cell->fill(m_manager->requestFor(file) ? m_manager->requestFor(file) : cell->request());
+            cell->fill(file);
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class FilesDownManage;
+class FlipView;
 class QLabel;
 class QPushButton;
 class StateButton;
@@ -22,6 +23,7 @@ public:
     static constexpr int kDownloadingTableTag = 101;
     static constexpr int kFinishedTableTag = 102;
     static constexpr int kContainerTag = 103;
+    static constexpr int kFlipMs = 1000;
 
     // The shared manager when none is given.
     explicit DownloadViewController(FilesDownManage* manager = nullptr, QWidget* parent = nullptr);
@@ -31,9 +33,11 @@ public:
     TableView* finishedTable() const { return m_finishedTable; }
     bool isShowingFinished() const { return m_showingFinished; }
     bool isEditing() const { return m_editing; }
-    // The manager's lists as last taken.
-    const QList<DownloadRequest*>& downingList() const { return m_downingList; }
-    const QList<FileModelPtr>& finishedList() const { return m_finishedList; }
+    // The manager's own lists, never a copy: a pass may replace any request.
+    const QList<DownloadRequest*>& downingList() const;
+    const QList<FileModelPtr>& finishedList() const;
+    // The flip between the two tables while it runs, else null.
+    QWidget* flipView() const;
 
     void goDownloadingView();
     void goFinishedView();
@@ -81,9 +85,7 @@ private:
     QLabel* m_bandwithLab = nullptr;
     QLabel* m_noLoadsInfo = nullptr;
     QLabel* m_diskInfoLab = nullptr;
+    QPointer<FlipView> m_flip;
     bool m_showingFinished = false;
     bool m_editing = false;
-    // The lists as last taken from the manager.
-    QList<DownloadRequest*> m_downingList;
-    QList<FileModelPtr> m_finishedList;
 };

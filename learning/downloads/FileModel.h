@@ -38,6 +38,9 @@ public:
     QString usrname; // not used
     QString MD5; // not used
     QImage fileimage;
+    // The first reply's strong ETag or Last-Modified, sent back in If-Range
+    // on a resume; empty when the server gave none.
+    QString validator;
 
     State state() const;
     void setState(State state);

@@ -30,6 +30,8 @@ QMutex g_sharedLock;
 FilesDownManage* g_shared = nullptr;
 
 const QString kRecordSuffix = QStringLiteral(".plist");
+// Beside the record's own keys: readers that do not know it pass it by.
+const QString kValidatorKey = QStringLiteral("validator");
 const QString kDownloadingStatus = QStringLiteral("下载中");
 
 QByteArray pngOf(const QImage& image)
@@ -129,8 +131,8 @@ FilesDownManage::FilesDownManage(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
 {
-    // Redirects are followed only to the same scheme or a safer one.
-    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each transfer checks its redirects against the request manager's rule.
+    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
 }
 
 FilesDownManage::FilesDownManage(const QString& basepath, const QStringList& targetPathArr, QObject* parent)
@@ -253,11 +255,16 @@ bool FilesDownManage::downFileUrl(
         return true;
     }
     if (const FileModelPtr listed = fileNamed(filename)) {
+        const bool moved = listed->fileURL != url;
+        if (moved)
+            moveDownload(listed, url);
         // Asking again for a paused or failed download resumes it; one that
         // is downloading or waiting goes on as it is.
         const FileModel::State state = listed->state();
         if (state == FileModel::State::Paused || state == FileModel::State::Failed)
             resumeDownload(listed);
+        else if (moved)
+            startLoad();
         return true;
     }
     // A record without a listed download is one that could not be read
@@ -323,6 +330,7 @@ void FilesDownManage::beginRequest(const FileModelPtr& file, bool isBeginDown)
     request->numberOfTimesToRetryOnTimeout = kRetriesOnTimeout;
     request->timeOutSeconds = kTimeOutSeconds;
     request->knownTotalSize = file->fileSize.isAbsent() ? -1 : sizeOf(file->fileSize);
+    request->validator = file->validator.toLatin1();
     request->file = file;
     request->delegate = this;
 
@@ -362,13 +370,23 @@ void FilesDownManage::didReceiveResponseHeaders(DownloadRequest* request, const 
     const FileModelPtr file = request->file;
     if (!file)
         return;
-    // The whole size: a resumed reply's Content-Range names it, where its
-    // Content-Length counts only the rest. The size never shrinks.
-    const qint64 total = std::max<qint64>(request->totalSize(), 0);
-    if (file->fileSize.isAbsent() || total > sizeOf(file->fileSize)) {
-        file->fileSize = QString::number(total);
-        saveDownloadFile(file);
+    bool changed = false;
+    const QString validator = QString::fromLatin1(request->responseValidator());
+    if (validator != file->validator) {
+        file->validator = validator;
+        changed = true;
     }
+    // The whole size: a resumed reply's Content-Range names it, where its
+    // Content-Length counts only the rest. The size never shrinks while the
+    // partial file grows; a whole reply starts it again, at its own size.
+    const qint64 total = std::max<qint64>(request->totalSize(), 0);
+    const bool replaces = request->startedFromZero() && total != sizeOf(file->fileSize);
+    if (file->fileSize.isAbsent() || total > sizeOf(file->fileSize) || replaces) {
+        file->fileSize = QString::number(total);
+        changed = true;
+    }
+    if (changed)
+        saveDownloadFile(file);
 }
 
 void FilesDownManage::didReceiveBytes(DownloadRequest* request, qint64 bytes)
@@ -483,6 +501,21 @@ void FilesDownManage::resumeDownload(const FileModelPtr& file)
     resumeRequest(request);
 }
 
+void FilesDownManage::moveDownload(const FileModelPtr& file, const QString& url)
+{
+    // The address asked for now wins over the one a record kept: an old
+    // address may be gone for good.
+    if (DownloadRequest* request = requestFor(file); request && request->isExecuting())
+        request->cancel();
+    file->fileURL = url;
+    // Without a validator nothing tells whether the new address serves the
+    // file the partial one was cut from: it is fetched again from the start.
+    if (file->validator.isEmpty() && CommonHelper::isExistFile(file->tempPath) && !Storage::removeFile(file->tempPath))
+        qCWarning(lcStorage) << "could not delete a partial download";
+    file->fileReceivedSize = QString::number(partialLength(file->tempPath));
+    saveDownloadFile(file);
+}
+
 void FilesDownManage::deletePartial(const FileModelPtr& file)
 {
     if (!file || file->tempPath.isEmpty())
@@ -586,6 +619,8 @@ void FilesDownManage::saveDownloadFile(const FileModelPtr& file)
     appendUntilMissing(dict, open, QStringLiteral("filerecievesize"), file->fileReceivedSize);
     if (open && !file->fileimage.isNull())
         dict.append({ QStringLiteral("fileimage"), pngOf(file->fileimage) });
+    if (!file->validator.isEmpty())
+        dict.append({ kValidatorKey, file->validator });
     if (!Storage::writeFileAtomically(file->tempPath + kRecordSuffix, PropertyList::dictToXml(dict)))
         qCWarning(lcStorage) << "write plist fail";
 }
@@ -630,6 +665,7 @@ FileModelPtr FilesDownManage::getTempfile(const QString& path)
     file->tempPath = CommonHelper::getTempFolderPathWithBasepath(m_basepath) + QLatin1Char('/') + file->fileName;
     file->time = textOf(dict, QStringLiteral("time")).text();
     file->fileimage = imageOf(dict, QStringLiteral("fileimage"));
+    file->validator = textOf(dict, kValidatorKey).text();
     file->setState(FileModel::State::Paused);
     file->fileReceivedSize = QString::number(partialLength(file->tempPath));
     return file;

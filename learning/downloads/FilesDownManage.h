@@ -51,7 +51,8 @@ public:
     ~FilesDownManage() override;
 
     // Queues one download. A file already finished is announced at once; a
-    // file already listed as paused or failed is resumed. Returns false, and
+    // file already listed as paused or failed is resumed, from `url` when
+    // its record kept another address. Returns false, and
     // does nothing, for a name that could leave the download folder.
     bool downFileUrl(
         const QString& url, const QString& filename, const QString& filetarget, const QImage& fileimage = QImage());
@@ -126,6 +127,7 @@ private:
     void tellProgress(DownloadRequest* request);
     void releaseOverlay(DownloadRequest* request);
     void resumeDownload(const FileModelPtr& file);
+    void moveDownload(const FileModelPtr& file, const QString& url);
     void removeRequest(DownloadRequest* request);
     void deletePartial(const FileModelPtr& file);
 

@@ -58,12 +58,22 @@ inline QString recordPath(const QString& name)
 }
 
 // A record as the manager writes one, for files left by an earlier run.
-inline void writeRecord(const QString& name, const QString& url, const QString& time, const QString& size = {})
+inline void writeRecord(const QString& name, const QString& url, const QString& time, const QString& size = {},
+    const QString& validator = {})
 {
     PropertyList::OrderedDict dict { { QStringLiteral("filename"), name }, { QStringLiteral("fileurl"), url },
         { QStringLiteral("time"), time }, { QStringLiteral("basepath"), QStringLiteral("DownLoad") },
         { QStringLiteral("tarpath"), QStringLiteral("doc") } };
     if (!size.isEmpty())
         dict.append({ QStringLiteral("filesize"), size });
+    if (!validator.isEmpty())
+        dict.append({ QStringLiteral("validator"), validator });
     writeBytes(recordPath(name), PropertyList::dictToXml(dict));
+}
+
+// The text values of a record as written on disk.
+inline QVariantMap recordOnDisk(const QString& name)
+{
+    const auto root = PropertyList::parse(fileBytes(recordPath(name)));
+    return root ? root->toMap() : QVariantMap();
 }

@@ -1,3 +1,4 @@
+#include "foundation/util/StretchableImage.h"
 #include "learning/downloads/DownloadCell.h"
 #include "learning/downloads/DownloadViewController.h"
 #include "platform/AlertView.h"
@@ -6,6 +7,7 @@
 #include "platform/UserDefaults.h"
 #include "tests/learning/download_support.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +16,37 @@ namespace
 {
 const QString kServlet = QStringLiteral("DownFileServet");
 using State = FileModel::State;
+
+// The colour of a bundle picture at a point (in points), as the lookup gives it.
+QColor pictureColour(const QString& name, QPointF at)
+{
+    const QPixmap picture = imageWithName(name);
+    EXPECT_FALSE(picture.isNull()) << name.toStdString();
+    return picture.toImage().pixelColor((at * picture.devicePixelRatio()).toPoint());
+}
+
+// How many pixels of the widget, as drawn, are of about this colour.
+int inkOf(QWidget* widget, const QColor& colour)
+{
+    const QImage drawn = widget->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            n += nearColour(drawn.pixelColor(x, y), colour, 6) ? 1 : 0;
+    return n;
+}
+
+// The start and pause pictures are discs of their own colour, 26 points
+// across: a button shows one when most of that disc is drawn.
+constexpr int kDiscInk = 300;
+QColor startColour()
+{
+    return pictureColour(DownloadCell::kStartImage, QPointF(5, 15));
+}
+QColor pauseColour()
+{
+    return pictureColour(DownloadCell::kPauseImage, QPointF(5, 15));
+}
 } // namespace
 
 class DownloadListTest : public AppTest
@@ -104,7 +137,15 @@ TEST_F(DownloadListTest, RowsShowEveryStateWithTheirTexts)
     EXPECT_EQ(paused->fileCurrentSize->text(), QStringLiteral("512.00B"));
     EXPECT_EQ(paused->fileTypeLab->text(), QStringLiteral("格式:xls"));
     EXPECT_EQ(paused->progress1->value(), 250);
-    EXPECT_EQ(paused->operateButton->property("imageName").toString(), DownloadCell::kStartImage);
+    EXPECT_GE(inkOf(paused->operateButton, startColour()), kDiscInk);
+    EXPECT_EQ(inkOf(paused->operateButton, pauseColour()), 0);
+    // The bar's two pictures: the filled quarter, then the track.
+    const QImage bar = paused->progress1->grab().toImage();
+    const int mid = bar.height() / 2;
+    EXPECT_TRUE(nearColour(bar.pixelColor(bar.width() / 8, mid),
+        pictureColour(QStringLiteral("下载管理进度背景点九.png"), QPointF(100, 3)), 3));
+    EXPECT_TRUE(nearColour(bar.pixelColor(bar.width() * 7 / 8, mid),
+        pictureColour(QStringLiteral("下载管理进度条背景.png"), QPointF(100, 3)), 3));
     EXPECT_FALSE(paused->timelable->isVisible());
     DownloadCell* failed = rowNamed(QStringLiteral("failed.ppt"));
     EXPECT_EQ(failed->sizeinfoLab->text(), QStringLiteral("错误"));
@@ -123,7 +164,8 @@ TEST_F(DownloadListTest, RowsShowEveryStateWithTheirTexts)
     EXPECT_EQ(finishedRow(0)->fileTypeLab->text(), QStringLiteral("格式:pdf"));
     DownloadCell* running = rowNamed(QStringLiteral("waiting.doc"));
     EXPECT_EQ(running->sizeinfoLab->text(), QStringLiteral("0%"));
-    EXPECT_EQ(running->operateButton->property("imageName").toString(), DownloadCell::kPauseImage);
+    EXPECT_GE(inkOf(running->operateButton, pauseColour()), kDiscInk);
+    EXPECT_EQ(inkOf(running->operateButton, startColour()), 0);
     server->releaseHeld();
 }
 
@@ -184,21 +226,50 @@ TEST_F(DownloadListTest, PauseResumeDeleteAndClearThroughTheRows)
     EXPECT_TRUE(QFile::exists(docPath(QStringLiteral("a.pdf"))));
 }
 
-TEST_F(DownloadListTest, ClearingTheUnfinishedListDeletesItsPartialFiles)
+TEST_F(DownloadListTest, TheClearButtonShowsWhileEditingAndClearsOnlyTheFinishedList)
 {
-    files[QStringLiteral("c.pdf")] = sampleBytes(1000, 5);
-    server->hold(kServlet);
-    queue(QStringLiteral("c.pdf"));
+    // A paused download with its partial file.
+    writeBytes(tempPath(QStringLiteral("c.pdf")), QByteArray(300, 'c'));
+    writeRecord(QStringLiteral("c.pdf"), urlFor(QStringLiteral("c.pdf")), QStringLiteral("01-01 08:00:00"));
+    manager = std::make_unique<FilesDownManage>(QStringLiteral("DownLoad"), QStringList());
     open();
+
+    // Nothing finished yet: the clear button asks nothing, whichever table shows.
     button("editbtn")->click();
     ASSERT_TRUE(button("clearlist")->isVisible());
+    AlertView* before = AlertView::lastOpenAlert();
     button("clearlist")->click();
-    ASSERT_NE(AlertView::lastOpenAlert(), nullptr);
-    AlertView::lastOpenAlert()->clickButton(1);
-    EXPECT_TRUE(manager->filelist().isEmpty());
-    EXPECT_EQ(screen->downloadingTable()->numberOfRows(), 0);
-    EXPECT_FALSE(QFile::exists(recordPath(QStringLiteral("c.pdf"))));
-    server->releaseHeld();
+    EXPECT_EQ(AlertView::lastOpenAlert(), before);
+    button("editbtn")->click();
+    EXPECT_FALSE(button("clearlist")->isVisible()) << "hidden again out of editing";
+
+    writeBytes(downloadRoot() + QStringLiteral("/finishPlist.plist"),
+        PropertyList::arrayToXml({ { { QStringLiteral("filename"), QStringLiteral("old.pdf") } } }));
+    manager->loadFinishedfiles();
+    screen->viewWillAppear();
+
+    // The unfinished table on show: the alert promises to keep the files,
+    // and the partial download stays.
+    button("editbtn")->click();
+    button("clearlist")->click();
+    AlertView* alert = AlertView::lastOpenAlert();
+    ASSERT_NE(alert, before);
+    EXPECT_EQ(
+        alert->messageLabel()->text(), QStringLiteral("删除已完成列表的所有内容，将不会删除对应的文件，确认删除吗?"));
+    alert->clickButton(1);
+    EXPECT_TRUE(manager->finishedlist().isEmpty());
+    ASSERT_EQ(manager->filelist().size(), 1);
+    EXPECT_EQ(screen->downloadingTable()->numberOfRows(), 1);
+    EXPECT_TRUE(QFile::exists(recordPath(QStringLiteral("c.pdf"))));
+    EXPECT_EQ(fileBytes(tempPath(QStringLiteral("c.pdf"))), QByteArray(300, 'c'));
+    button("editbtn")->click();
+
+    // The finished table: shown with it, hidden after an edit ends.
+    button("finieshedViewBtn")->click();
+    EXPECT_TRUE(button("clearlist")->isVisible());
+    button("editbtn")->click();
+    button("editbtn")->click();
+    EXPECT_FALSE(button("clearlist")->isVisible());
 }
 
 TEST_F(DownloadListTest, TheFlipButtonAndFinishedRowDeletesAndAClosedListIsNeverCalled)
@@ -212,8 +283,40 @@ TEST_F(DownloadListTest, TheFlipButtonAndFinishedRowDeletesAndAClosedListIsNever
     auto* flip = qobject_cast<QPushButton*>(screen->navigationItem()->rightItems().value(0));
     ASSERT_NE(flip, nullptr);
     EXPECT_EQ(flip->text(), QStringLiteral("已下载"));
+    // Its picture under the title: the picture's own colour above the text.
+    EXPECT_TRUE(nearColour(flip->grab().toImage().pixelColor(QPoint(22, 2) * flip->devicePixelRatio()),
+        pictureColour(QStringLiteral("顶部按钮背景.png"), QPointF(22, 2)), 3));
     flip->click();
     EXPECT_TRUE(screen->isShowingFinished());
+
+    // The container turns over for a second: at the half it is edge-on.
+    QWidget* turning = screen->flipView();
+    ASSERT_NE(turning, nullptr);
+    const QWidget* container = findWidget<QWidget>(screen, QStringLiteral("container"));
+    EXPECT_EQ(turning->geometry(), container->geometry());
+    // The table is a white card turning in front of the screen's grey.
+    const QImage first = turning->grab().toImage();
+    const QColor card = first.pixelColor(first.width() / 2, first.height() / 2);
+    const auto cardShare = [&] {
+        const QImage drawn = turning->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < drawn.height(); y += 4)
+            for (int x = 0; x < drawn.width(); x += 4)
+                n += nearColour(drawn.pixelColor(x, y), card, 2) ? 1 : 0;
+        return double(n) / ((drawn.height() / 4) * (drawn.width() / 4));
+    };
+    EXPECT_GT(cardShare(), 0.9);
+    advance(200);
+    EXPECT_GT(cardShare(), 0.6);
+    const QImage turned = turning->grab().toImage();
+    EXPECT_FALSE(nearColour(turned.pixelColor(1, turned.height() / 2), card, 2)) << "narrower than the container";
+    advance(300);
+    ASSERT_EQ(screen->flipView(), turning);
+    EXPECT_LT(cardShare(), 0.05) << "edge-on at the half";
+    advance(499);
+    EXPECT_EQ(screen->flipView(), turning);
+    advance(1);
+    EXPECT_EQ(screen->flipView(), nullptr);
     EXPECT_EQ(
         qobject_cast<QPushButton*>(screen->navigationItem()->rightItems().value(0))->text(), QStringLiteral("下载中"));
     ASSERT_EQ(screen->finishedTable()->numberOfRows(), 1);
@@ -230,4 +333,48 @@ TEST_F(DownloadListTest, TheFlipButtonAndFinishedRowDeletesAndAClosedListIsNever
     files[QStringLiteral("later.pdf")] = sampleBytes(500, 6);
     queue(QStringLiteral("later.pdf"));
     ASSERT_TRUE(waitUntil([&] { return manager->finishedlist().size() == 1; }));
+}
+
+TEST_F(DownloadListTest, ATransferFailingWhileTheListIsOpenLeavesEveryRowOnALiveDownload)
+{
+    // One runs, eleven wait: the failure's pass replaces every waiting transfer.
+    UserDefaults::setString(FilesDownManage::kMaxRequestCountKey, QStringLiteral("1"));
+    QStringList names;
+    for (int i = 0; i < 12; ++i) {
+        names << QStringLiteral("row-%1.pdf").arg(i, 2, 10, QLatin1Char('0'));
+        files[names.last()] = sampleBytes(3000, quint32(60 + i));
+    }
+    server->setHandler(kServlet, [this](const RecordedRequest& request) {
+        const QString name = request.queryValue(QStringLiteral("fileName"));
+        CannedReply reply = FakeServer::fileReply(files.value(name), request);
+        if (name == QStringLiteral("row-00.pdf"))
+            reply.drop = true;
+        else
+            reply.hold = true;
+        return reply;
+    });
+    for (const QString& name : names)
+        queue(name);
+    open();
+    EXPECT_EQ(&screen->downingList(), &manager->downinglist()) << "the manager's list itself";
+    ASSERT_EQ(screen->downloadingTable()->numberOfRows(), 12);
+    ASSERT_TRUE(waitUntil([&] { return manager->fileNamed(names.first())->state() == State::Failed; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Scrolling brings in rows made after the failure; each shows a download
+    // the manager still has, with its current transfer.
+    for (int i = 11; i >= 0; --i) {
+        DownloadCell* cell = row(i);
+        ASSERT_NE(cell, nullptr);
+        const FileModelPtr file = manager->fileNamed(cell->fileName->text());
+        ASSERT_NE(file, nullptr) << i;
+        EXPECT_EQ(cell->fileInfo(), file);
+        EXPECT_EQ(cell->request(), manager->requestFor(file));
+    }
+    nav->resize(320, 300);
+    screen->downloadingTable()->reloadData();
+    EXPECT_EQ(rowNamed(names.first())->sizeinfoLab->text(), QStringLiteral("错误"));
+    EXPECT_EQ(rowNamed(names.at(1))->sizeinfoLab->text(), QStringLiteral("0%"));
+    EXPECT_EQ(rowNamed(names.at(2))->sizeinfoLab->text(), QStringLiteral("等待"));
+    server->releaseHeld();
 }

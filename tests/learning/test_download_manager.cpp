@@ -8,6 +8,16 @@
 namespace
 {
 const QString kDownloadServlet = QStringLiteral("DownFileServet");
+
+// Qt's own warnings during a test, still printed.
+QStringList g_messages;
+QtMessageHandler g_previousHandler = nullptr;
+void keepMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_messages << text;
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
 using State = FileModel::State;
 
 // Hears the manager as the download list does and keeps the highest number
@@ -23,8 +33,10 @@ public:
     void updateCellProgress(DownloadRequest* request) override
     {
         note();
-        if (request->file)
+        if (request->file) {
             received[request->file->fileName] << request->file->fileReceivedSize.text().toLongLong();
+            sizes[request->file->fileName] << request->file->fileSize.text();
+        }
     }
     void finishedDownload(DownloadRequest*) override
     {
@@ -41,6 +53,7 @@ public:
     }
 
     QHash<QString, QList<qint64>> received;
+    QHash<QString, QStringList> sizes;
     int maxRunning = 0;
     int maxDownloading = 0;
     int finished = 0;
@@ -57,6 +70,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        g_messages.clear();
+        g_previousHandler = qInstallMessageHandler(keepMessage);
         SystemSound::setInstance(&sound);
         NotificationCenter::defaultCenter().addObserver(&observer, FilesDownManage::kDownLoadFinish,
             [this](const QVariant& payload) { announced << payload.toString(); });
@@ -68,6 +83,10 @@ protected:
         delegate.reset();
         manager.reset();
         SystemSound::setInstance(nullptr);
+        qInstallMessageHandler(g_previousHandler);
+        // A transfer ended on an error status is let go, never aborted twice.
+        for (const QString& message : std::as_const(g_messages))
+            EXPECT_FALSE(message.contains(QLatin1String("Internal problem"))) << message.toStdString();
         AppTest::TearDown();
     }
 
@@ -79,16 +98,29 @@ protected:
         manager->setDownloadDelegate(delegate.get());
     }
 
-    // Every study file comes from the same servlet; the query names it.
+    // Every study file comes from the same servlet; the query names it. A
+    // file with a validator is served as a web server would: its ETag or
+    // Last-Modified on every reply, and a range only under a matching If-Range.
     void serve(FakeServer* s)
     {
         s->setHandler(kDownloadServlet, [this](const RecordedRequest& request) {
             const QString name = request.queryValue(QStringLiteral("fileName"));
             CannedReply reply;
-            if (!files.contains(name))
+            if (!files.contains(name)) {
                 reply.status = 404;
-            else
-                reply = FakeServer::fileReply(files.value(name), request);
+            } else {
+                const auto [etag, lastModified] = validators.value(name);
+                const QByteArray ifRange = request.header("If-Range");
+                const bool stale = !ifRange.isEmpty() && ifRange != etag && ifRange != lastModified;
+                RecordedRequest asked = request;
+                if (stale && !ignoresIfRange)
+                    asked.headers.removeIf([](const auto& h) { return h.first.toLower() == "range"; });
+                reply = FakeServer::fileReply(files.value(name), asked);
+                if (!etag.isEmpty())
+                    reply.extraHeaders << qMakePair(QByteArray("ETag"), etag);
+                if (!lastModified.isEmpty())
+                    reply.extraHeaders << qMakePair(QByteArray("Last-Modified"), lastModified);
+            }
             if (tweak)
                 tweak(request, reply);
             return reply;
@@ -128,6 +160,8 @@ protected:
     }
 
     QHash<QString, QByteArray> files;
+    QHash<QString, std::pair<QByteArray, QByteArray>> validators; // ETag, Last-Modified
+    bool ignoresIfRange = false;
     std::function<void(const RecordedRequest&, CannedReply&)> tweak;
     std::unique_ptr<FilesDownManage> manager;
     std::unique_ptr<RecordingDelegate> delegate;
@@ -492,4 +526,199 @@ TEST_F(DownloadManagerTest, TheCompletionSoundFollowsTheAlertSetting)
         }
     }
     EXPECT_TRUE(SystemSound::exists(QStringLiteral("download-complete.wav")));
+}
+
+TEST_F(DownloadManagerTest, AFileChangedOnTheServerIsFetchedAgainFromTheFirstByte)
+{
+    const QByteArray monday = "Mon, 01 Jun 2026 10:00:00 GMT";
+    const QByteArray tuesday = "Tue, 02 Jun 2026 10:00:00 GMT";
+    struct Case {
+        const char* name;
+        std::pair<QByteArray, QByteArray> before; // ETag, Last-Modified
+        std::pair<QByteArray, QByteArray> after;
+        bool replaced;
+        bool serverIgnoresIfRange;
+        QByteArray ifRange; // what the resume sends; empty: no If-Range
+    };
+    const QList<Case> cases {
+        { "etag-changed", { "\"v1\"", monday }, { "\"v2\"", tuesday }, true, false, "\"v1\"" },
+        { "last-modified-changed", { {}, monday }, { {}, tuesday }, true, false, monday },
+        { "unchanged", { "\"v1\"", monday }, { "\"v1\"", monday }, false, false, "\"v1\"" },
+        { "if-range-ignored", { "\"v1\"", {} }, { "\"v2\"", {} }, true, true, "\"v1\"" },
+        { "weak-etag-only", { "W/\"v1\"", {} }, { "W/\"v1\"", {} }, false, false, {} },
+    };
+    quint32 seed = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        const QByteArray first = sampleBytes(150000, ++seed);
+        const QByteArray second = c.replaced ? sampleBytes(150000, ++seed) : first;
+        files[name] = first;
+        validators[name] = c.before;
+        ignoresIfRange = false;
+        tweak = [](const RecordedRequest&, CannedReply& reply) { reply.dropAfterBytes = 60000; };
+        makeManager();
+        queue(name);
+        ASSERT_TRUE(waitForState(name, State::Failed));
+        ASSERT_EQ(fileBytes(tempPath(name)), first.left(60000));
+
+        // The app ends; the file on the server is replaced by another of the same size.
+        manager.reset();
+        tweak = {};
+        files[name] = second;
+        validators[name] = c.after;
+        ignoresIfRange = c.serverIgnoresIfRange;
+        server->clearLog();
+        makeManager();
+        EXPECT_EQ(file(name)->validator, QString::fromLatin1(c.ifRange)) << "kept in the record";
+        const int before = int(announced.size());
+        queue(name);
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(second)) << "never the old head with the new tail";
+        const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.first().header("Range"), QByteArray("bytes=60000-"));
+        EXPECT_EQ(sent.first().header("If-Range"), c.ifRange);
+        EXPECT_EQ(sent.size(), c.serverIgnoresIfRange ? 2 : 1);
+        if (c.serverIgnoresIfRange) {
+            EXPECT_FALSE(sent.last().hasHeader("Range")) << "the changed file is asked for whole";
+        }
+        EXPECT_EQ(manager->finishedlist().last()->fileSize, "150000");
+    }
+}
+
+TEST_F(DownloadManagerTest, ARangeIsMeasuredByItsContentRange)
+{
+    const QByteArray whole = sampleBytes(50000, 31);
+    struct Case {
+        const char* name;
+        int bodyBytes; // of the 30000 the range announces; -1: all
+        bool finishes;
+    };
+    const QList<Case> cases {
+        { "whole-range", -1, true },
+        // Ends cleanly: its Content-Length matches the short body.
+        { "short-range", 10000, false },
+        { "empty-range", 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        files[name] = whole;
+        leavePartial(name, whole.left(20000)); // a record without a size
+        makeManager();
+        tweak = [&](const RecordedRequest&, CannedReply& reply) {
+            if (c.bodyBytes >= 0)
+                reply.body = reply.body.left(c.bodyBytes);
+        };
+        const int before = int(announced.size());
+        queue(name);
+        if (c.finishes) {
+            ASSERT_TRUE(waitAnnounced(before + 1));
+            EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(whole));
+        } else {
+            ASSERT_TRUE(waitForState(name, State::Failed));
+            EXPECT_EQ(QDir(downloadRoot() + QStringLiteral("/doc")).entryList(QDir::Files),
+                QStringList { QStringLiteral("whole-range.pdf") });
+            EXPECT_EQ(fileBytes(tempPath(name)).size(), 20000 + c.bodyBytes);
+            EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")).toString(), QStringLiteral("50000"));
+        }
+        // The size is the file's, from Content-Range, not the rest that Content-Length counts.
+        QStringList known = delegate->sizes.value(name);
+        known.removeAll(QString());
+        ASSERT_FALSE(known.isEmpty());
+        for (const QString& size : known)
+            EXPECT_EQ(size, QStringLiteral("50000"));
+        tweak = {};
+        manager->clearAllRquests();
+    }
+}
+
+TEST_F(DownloadManagerTest, RedirectsAreFollowedOnlyWithinTheSameServer)
+{
+    FakeServer other;
+    ASSERT_TRUE(other.listenLocal());
+    serve(&other);
+    struct Case {
+        const char* name;
+        QString target;
+        bool followed;
+    };
+    const QString query = QStringLiteral("DownFileServet?moved=1&fileName=");
+    const QList<Case> cases {
+        { "same-server", server->servletRoot() + query, true },
+        { "other-port", other.servletRoot() + query, false },
+        { "other-host-name", QStringLiteral("http://localhost:%1/servlet/").arg(server->port()) + query, false },
+        { "other-scheme", QStringLiteral("ftp://127.0.0.1:%1/servlet/").arg(server->port()) + query, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        files[name] = sampleBytes(20000, 40);
+        server->clearLog();
+        other.clearLog();
+        tweak = [&](const RecordedRequest& request, CannedReply& reply) {
+            if (request.queryValue(QStringLiteral("moved")).isNull())
+                reply = CannedReply::redirect((c.target + name).toUtf8());
+        };
+        const int before = int(announced.size());
+        queue(name);
+        if (c.followed) {
+            ASSERT_TRUE(waitAnnounced(before + 1));
+            EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(files[name]));
+        } else {
+            ASSERT_TRUE(waitForState(name, State::Failed));
+            EXPECT_FALSE(QFile::exists(docPath(name)));
+        }
+        EXPECT_EQ(other.requests().size(), 0);
+        const auto moved = server->requestsFor(kDownloadServlet);
+        EXPECT_EQ(std::count_if(moved.begin(), moved.end(),
+                      [](const RecordedRequest& r) { return !r.queryValue(QStringLiteral("moved")).isNull(); }),
+            c.followed ? 1 : 0);
+    }
+}
+
+TEST_F(DownloadManagerTest, TheAddressAskedForWinsOverAStaleOneInARecord)
+{
+    const QByteArray whole = sampleBytes(80000, 50);
+    struct Case {
+        const char* name;
+        QString validator; // kept in the record
+        QByteArray range; // the resume from the new address
+        enum { Paused, Running, FailedThere } stale; // the old address's transfer
+    };
+    const QList<Case> cases {
+        { "with-validator", QStringLiteral("\"v1\""), "bytes=30000-", Case::Paused },
+        // Nothing says the new address serves the same file: from the first byte.
+        { "without-validator", {}, {}, Case::Paused },
+        { "while-running", QStringLiteral("\"v1\""), "bytes=30000-", Case::Running },
+        { "after-failing-there", QStringLiteral("\"v1\""), "bytes=30000-", Case::FailedThere },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        files[name] = whole;
+        validators[name] = { "\"v1\"", {} };
+        const QString stale = server->servletRoot() + QStringLiteral("OldServet?fileName=") + name;
+        writeBytes(tempPath(name), whole.left(30000));
+        writeRecord(name, stale, QStringLiteral("06-01 10:00:00"), QStringLiteral("80000"), c.validator);
+        makeManager();
+        server->clearLog();
+        if (c.stale == Case::Running) {
+            server->hold(QStringLiteral("OldServet"));
+            manager->resumeRequest(manager->requestFor(file(name)));
+            ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+        } else if (c.stale == Case::FailedThere) {
+            manager->resumeRequest(manager->requestFor(file(name)));
+            ASSERT_TRUE(waitForState(name, State::Failed)); // 404
+        }
+        const int before = int(announced.size());
+        queue(name);
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        server->releaseHeld();
+        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(whole));
+        EXPECT_EQ(server->count(QStringLiteral("OldServet")), c.stale == Case::Paused ? 0 : 1);
+        ASSERT_EQ(server->count(kDownloadServlet), 1);
+        EXPECT_EQ(server->last(kDownloadServlet).header("Range"), c.range);
+    }
 }

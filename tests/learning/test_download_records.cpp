@@ -82,6 +82,7 @@ TEST_F(DownloadRecordsTest, RecordRoundTripsAsAnXmlPlistInTheWrittenKeyOrder)
     file->fileReceivedSize = QStringLiteral("100");
     file->fileimage = QImage(4, 4, QImage::Format_ARGB32);
     file->fileimage.fill(Qt::red);
+    file->validator = QStringLiteral("\"5f3a-1c\"");
     file->tempPath = tempPath(file->fileName);
     m->setTargetSubPath(QStringLiteral("doc"));
     writeBytes(file->tempPath, QByteArray(800, 'x'));
@@ -91,8 +92,8 @@ TEST_F(DownloadRecordsTest, RecordRoundTripsAsAnXmlPlistInTheWrittenKeyOrder)
     EXPECT_TRUE(xml.startsWith("<?xml")) << xml.left(40).constData();
     EXPECT_TRUE(xml.contains("<!DOCTYPE plist"));
     EXPECT_EQ(xmlKeys(xml),
-        QStringList(
-            { "filename", "fileurl", "time", "basepath", "tarpath", "filesize", "filerecievesize", "fileimage" }));
+        QStringList({ "filename", "fileurl", "time", "basepath", "tarpath", "filesize", "filerecievesize", "fileimage",
+            "validator" }));
 
     const FileModelPtr read = m->getTempfile(recordPath(file->fileName));
     ASSERT_TRUE(read);
@@ -104,6 +105,7 @@ TEST_F(DownloadRecordsTest, RecordRoundTripsAsAnXmlPlistInTheWrittenKeyOrder)
     // The partial file's length, not the stale count of the record.
     EXPECT_EQ(read->fileReceivedSize, "800");
     EXPECT_EQ(read->fileimage.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(read->validator, file->validator);
     EXPECT_EQ(read->state(), FileModel::State::Paused);
     EXPECT_EQ(read->tempPath, tempPath(file->fileName));
     EXPECT_EQ(read->targetPath, docPath(file->fileName));
@@ -236,4 +238,31 @@ TEST_F(DownloadRecordsTest, FinishedListRoundTripsAndKeepsEntriesWhoseFilesAreGo
     auto again = manager();
     ASSERT_EQ(again->finishedlist().size(), 2);
     EXPECT_EQ(again->finishedlist().at(1)->fileName, QStringLiteral("three.xls"));
+}
+
+TEST_F(DownloadRecordsTest, SizesAnotherProgramWroteAsIntegersReadAsTheirText)
+{
+    // A record as plistlib writes one from a dictionary of numbers, and
+    // without the validator key of our own: it still loads whole.
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC "
+                            "\"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                            "<plist version=\"1.0\">\n";
+    writeBytes(tempPath(QStringLiteral("n.pdf")), QByteArray(700, 'n'));
+    writeBytes(recordPath(QStringLiteral("n.pdf")),
+        head
+            + "<dict><key>filename</key><string>n.pdf</string><key>fileurl</key><string>http://h/n</string>"
+              "<key>time</key><string>06-01 10:00:00</string><key>basepath</key><string>DownLoad</string>"
+              "<key>tarpath</key><string>doc</string><key>filesize</key><integer>50000</integer>"
+              "<key>filerecievesize</key><integer>700</integer></dict></plist>\n");
+    writeBytes(downloadRoot() + QStringLiteral("/finishPlist.plist"),
+        head
+            + "<array><dict><key>filename</key><string>f.pdf</string><key>time</key><string>06-01 09:00:00</string>"
+              "<key>filesize</key><integer>3072</integer></dict></array></plist>\n");
+    auto m = manager();
+    ASSERT_EQ(m->filelist().size(), 1);
+    EXPECT_EQ(m->filelist().at(0)->fileSize, "50000");
+    EXPECT_EQ(m->filelist().at(0)->fileReceivedSize, "700");
+    EXPECT_TRUE(m->filelist().at(0)->validator.isEmpty());
+    ASSERT_EQ(m->finishedlist().size(), 1);
+    EXPECT_EQ(m->finishedlist().at(0)->fileSize, "3072");
 }

@@ -7,22 +7,29 @@
 #include "learning/QuestionViewController.h"
 #include "learning/TextViewController.h"
 #include "learning/downloads/FilesDownManage.h"
+#include "platform/NavigationController.h"
 #include "platform/SearchBar.h"
 #include "platform/Storage.h"
 #include "tests/learning/download_support.h"
 #include "tests/learning/learning_support.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QGestureEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPdfView>
 #include <QPdfWriter>
+#include <QPinchGesture>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace
 {
@@ -182,7 +189,9 @@ TEST_F(LearningCentreTest, ADocumentOnDiskIsPreviewedAtOnceAndOnlyTheOneAskedFor
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->toPlainText(), QStringLiteral("第一行\nsecond"));
     centre->preview()->close();
-    ASSERT_TRUE(waitUntil([&] { return centre->preview() == nullptr; }));
+    // Closed from outside any event handler: its deletion waits for the loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(centre->preview(), nullptr);
 
     // Another document finishing now is not the one asked for; no file, no preview.
     NotificationCenter::defaultCenter().post(QStringLiteral("downLoadFinish"), docPath(QStringLiteral("Guide.pdf")));
@@ -219,7 +228,7 @@ TEST(DocumentPreviewPicture, APictureIsShownWholeAndNeverEnlarged)
         QSize shown;
     };
     // The window is 320 wide; the picture's room is its width and the
-    // height below the "完成" button.
+    // height below the bar.
     const Case cases[] = { { QSize(960, 320), QSize(320, 107) }, { QSize(100, 50), QSize(100, 50) } };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("p%1.png").arg(c.picture.width()));
@@ -228,6 +237,7 @@ TEST(DocumentPreviewPicture, APictureIsShownWholeAndNeverEnlarged)
         ASSERT_TRUE(image.save(path));
         QWidget window;
         window.resize(320, 568);
+        window.show();
         DocumentPreview preview(path, &window);
         preview.show();
         ASSERT_EQ(preview.kind(), DocumentPreview::Kind::Image);
@@ -239,6 +249,86 @@ TEST(DocumentPreviewPicture, APictureIsShownWholeAndNeverEnlarged)
         EXPECT_NEAR(shown.width(), c.shown.width(), 1);
         EXPECT_NEAR(shown.height(), c.shown.height(), 1);
     }
+}
+
+void wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+TEST(DocumentPreviewPdf, ShownInTheWindowUnderTheAppsBarAndZoomedByCtrlWheelAndPinch)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("条款.pdf"));
+    writeBytes(path, pdfBytes(QStringLiteral("clause")));
+    QWidget window;
+    window.resize(320, 568);
+    window.show();
+    QPointer<DocumentPreview> preview = DocumentPreview::openDocument(path, &window);
+    ASSERT_NE(preview, nullptr);
+
+    // A sheet over the window, with the app's bar: the name and 完成.
+    EXPECT_FALSE(preview->isWindow());
+    EXPECT_EQ(preview->geometry(), window.rect());
+    auto* bar = findWidget<QWidget>(preview, QStringLiteral("navigationBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->styleSheet(), MyNavigationViewController::barStyleSheet());
+    EXPECT_EQ(bar->height(), NavigationController::kBarHeight);
+    EXPECT_EQ(findWidget<QLabel>(bar, QStringLiteral("navigationTitle"))->text(), QStringLiteral("条款.pdf"));
+    auto* done = findWidget<QPushButton>(bar, QStringLiteral("done"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(nearColour(inkColour(done), Qt::white, 40));
+    window.resize(320, 480);
+    EXPECT_EQ(preview->geometry(), window.rect());
+
+    auto* view = qobject_cast<QPdfView*>(preview->contentView());
+    ASSERT_NE(view, nullptr);
+    QWidget* pages = view->viewport();
+    const qreal fit = preview->pdfZoom();
+    ASSERT_GT(fit, 0.2);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        qreal factor; // of the zoom before
+    };
+    QPinchGesture pinch;
+    pinch.setChangeFlags(QPinchGesture::ScaleFactorChanged);
+    pinch.setScaleFactor(2.0);
+    const QList<Step> steps {
+        { "ctrl-wheel-in", [&] { wheel(pages, 1, Qt::ControlModifier); }, 1.25 },
+        { "wheel-scrolls-only", [&] { wheel(pages, 1, Qt::NoModifier); }, 1.0 },
+        { "ctrl-wheel-out", [&] { wheel(pages, -2, Qt::ControlModifier); }, 1 / 1.5625 },
+        { "touchpad-pinch",
+            [&] {
+                QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                    QPointF(50, 50), QPointF(50, 50), pages->mapToGlobal(QPointF(50, 50)), 0.5, QPointF());
+                QCoreApplication::sendEvent(pages, &event);
+            },
+            1.5 },
+        { "touch-pinch",
+            [&] {
+                QGestureEvent event({ &pinch });
+                QCoreApplication::sendEvent(pages, &event);
+            },
+            2.0 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const qreal before = preview->pdfZoom();
+        step.act();
+        EXPECT_NEAR(preview->pdfZoom(), before * step.factor, 0.001);
+        EXPECT_NEAR(view->zoomFactor(), preview->pdfZoom(), 0.001);
+    }
+    wheel(pages, 40, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(preview->pdfZoom(), DocumentPreview::kMaxZoom);
+    wheel(pages, -80, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(preview->pdfZoom(), DocumentPreview::kMinZoom);
+
+    done->click();
+    EXPECT_FALSE(preview && preview->isVisible());
 }
 
 } // namespace
