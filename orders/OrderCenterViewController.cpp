@@ -253,6 +253,10 @@ void OrderCenterViewController::openDatePicker(bool isEnd)
         m_datePickerView->setObjectName(QStringLiteral("datePickerView"));
         m_datePickerView->datePickerView()->addTarget(this, [this](const QDate& date) { showDate(date); });
     }
+    // The wheel opens on the date already chosen here, so "确定" keeps it.
+    const QDate chosen = QDate::fromString((isEnd ? m_endTime : m_startTime)->text(), kDateFormat);
+    if (chosen.isValid())
+        m_datePickerView->datePickerView()->setDate(chosen);
     m_datePickerView->showDatePickderView();
 }
 
