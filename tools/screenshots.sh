@@ -2,7 +2,8 @@
 # Screenshots of the live app under a virtual X display, driven as a new
 # user would: sign in, the grab list, the section menu, the account and a
 # withdrawal with the pay password, a grab and a cancelled task, the order
-# centre, the settings, then a relaunch that comes back signed in.
+# centre, the settings, then a relaunch that comes back signed in and a
+# study document previewed and zoomed.
 #
 #   tools/screenshots.sh [OUT_DIR]      (default: screenshots/)
 #
@@ -156,6 +157,16 @@ shot 21d-help
 quit
 launch
 shot 22-relaunched
+
+# Help: a study document downloaded and previewed in the window under the
+# bar of the app, then its pages zoomed with Ctrl and the wheel.
+section 6
+click 120 153 3                       # 机动车辆保险条款解读
+shot 23-pdf-preview
+xdotool mousemove --sync 160 300 keydown ctrl click 4 click 4 click 4 keyup ctrl; sleep 1
+shot 24-pdf-zoomed
+click 290 22 1                        # 完成
+shot 25-pdf-closed
 quit
 '
 echo "screenshots in $out"
