@@ -2,9 +2,10 @@
 # Screenshots of the live app under a virtual X display, driven as a new
 # user would: sign in, the grab list, the section menu, the account and a
 # withdrawal with the pay password, a grab and a cancelled task, the order
-# centre, the settings, then a relaunch that comes back signed in; last the
-# share sheet, an order search without a hit, and a list that fails to load
-# while the sandbox is stopped and loads again once it is back.
+# centre, the settings, then a relaunch that comes back signed in, a study
+# document previewed and zoomed; last the share sheet, an order search without
+# a hit, and a list that fails to load while the sandbox is stopped and loads
+# again once it is back.
 #
 #   tools/screenshots.sh [OUT_DIR]      (default: screenshots/)
 #
@@ -93,25 +94,25 @@ back() { click 15 22 1.2; }
 offline_and_more() {
   click 270 22 0.8                    # the share menu
   click 240 145 1.2                   # 分享: the share sheet, inside the window
-  shot 23-share-sheet
+  shot 26-share-sheet
   key Escape 0.8
   section 2                           # 我的订单
   click 240 22 1                      # the search icon
   type_text ZZZ999; key Return 2.5    # a keyword no order has
-  shot 24-order-search-no-hit
+  shot 27-order-search-no-hit
   back
   click 48 22 1.5                     # the logo: home
   kill "$ZT_SANDBOX_PID"; wait "$ZT_SANDBOX_PID" 2>/dev/null || true
   click 160 66 2.5                    # 我的任务 while the sandbox is stopped
-  shot 25-offline-tasks
+  shot 28-offline-tasks
   sleep 2                             # the toast has gone: what stays on the screen
-  shot 25b-offline-tasks-after-toast
+  shot 28b-offline-tasks-after-toast
   source scripts/sandbox.sh
   start_sandbox "$ZT_PORT" "$ZT_WORK/sandbox-again.log" quiet
   trap "kill $sandbox_pid 2>/dev/null || true" EXIT
   click 53 66 1.5                     # 抢单, then 我的任务 again: it reloads
   click 160 66 2.5
-  shot 26-tasks-recovered
+  shot 29-tasks-recovered
 }
 
 launch
@@ -184,6 +185,16 @@ shot 21d-help
 quit
 launch
 shot 22-relaunched
+
+# Help: a study document downloaded and previewed in the window under the
+# bar of the app, then its pages zoomed with Ctrl and the wheel.
+section 6
+click 120 153 3                       # 机动车辆保险条款解读
+shot 23-pdf-preview
+xdotool mousemove --sync 160 300 keydown ctrl click 4 click 4 click 4 keyup ctrl; sleep 1
+shot 24-pdf-zoomed
+click 290 22 1                        # 完成
+shot 25-pdf-closed
 offline_and_more
 quit
 '
