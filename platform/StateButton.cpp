@@ -1,6 +1,10 @@
 #include "platform/StateButton.h"
 
-#include <QFile>
+#include "platform/BundleImage.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 StateButton::StateButton(QWidget* parent)
     : QPushButton(parent)
@@ -43,12 +47,29 @@ void StateButton::setFallbackMarks(const QString& normal, const QString& selecte
 void StateButton::restyle()
 {
     const QString name = backgroundImageName();
-    const bool hasImage = !name.isEmpty() && QFile::exists(QStringLiteral(":/images/") + name);
+    const bool hasImage = !BundleImage::path(name).isEmpty();
     if (!m_normalMark.isEmpty() || !m_selectedMark.isEmpty())
         setText(hasImage ? QString() : (m_selected ? m_selectedMark : m_normalMark));
     if (name.isEmpty() && m_normalBg.isEmpty() && m_selectedBg.isEmpty())
         return;
-    // Names are the app's own bundle names, never outside text.
-    setStyleSheet(hasImage ? QStringLiteral("QPushButton { border-image: url(:/images/%1); }").arg(name)
-                           : QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    // The picture is painted over the whole button (paintEvent); the style draws no frame.
+    setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    update();
+}
+
+void StateButton::paintEvent(QPaintEvent* event)
+{
+    const QPixmap background = BundleImage::pixmap(backgroundImageName());
+    if (background.isNull()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), background);
+    if (!text().isEmpty() || !icon().isNull()) {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.drawControl(QStyle::CE_PushButtonLabel, option);
+    }
 }

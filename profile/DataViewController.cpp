@@ -292,6 +292,10 @@ void DataViewController::openEducationPicker()
                 m_educationText->textField()->setText(EmploymentData::educationNames().at(row));
         });
     }
+    // The wheel opens on the education shown, so "确定" keeps it.
+    const int shown = EmploymentData::educationNames().indexOf(m_educationText->textField()->text());
+    if (shown >= 0)
+        m_pickerView->pickerView()->selectRow(shown);
     m_pickerView->showPickderView();
 }
 

@@ -49,7 +49,10 @@ PhotoUpload::PhotoUpload(QWidget* screen)
 void PhotoUpload::addButton(QAbstractButton* button, const QString& picCode, const QString& prefix)
 {
     m_targets.append({ button, picCode, prefix });
-    connect(button, &QAbstractButton::clicked, this, [this, button] { showMenu(button); });
+    connect(button, &QAbstractButton::clicked, this, [this, button] {
+        if (!m_mayPick || m_mayPick())
+            showMenu(button);
+    });
 }
 
 const PhotoUpload::Target* PhotoUpload::targetFor(const QAbstractButton* button) const

@@ -35,6 +35,9 @@ public:
     // `picCode`, its file name starts with `prefix`.
     void addButton(QAbstractButton* button, const QString& picCode, const QString& prefix = QString());
     void setAvatar(bool avatar) { m_avatar = avatar; }
+    // Asked before the menu opens on a tap; false keeps it closed (the
+    // screen says why).
+    void setMayPick(std::function<bool()> mayPick) { m_mayPick = std::move(mayPick); }
     // A screen that cannot present the picker itself (a tab) hands the
     // source to whoever can; that one calls presentPicker().
     using Presenter = std::function<void(PhotoPicker::Source source)>;
@@ -88,6 +91,7 @@ private:
     QImage m_image;
     bool m_avatar = false;
     Presenter m_presenter;
+    std::function<bool()> m_mayPick;
 
     // The upload in flight: only its own reply is acted on.
     bool m_pending = false;

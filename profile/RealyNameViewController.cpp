@@ -19,6 +19,7 @@
 #include "profile/ProfileUrls.h"
 
 #include <QDate>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 namespace
 {
 const QString kBadNumber = QStringLiteral("请输入正确的身份证号格式");
+const QString kVerified = QStringLiteral("您已经通过实名认证，请勿重复提交");
 
 QImage placeholder(const QString& picCode)
 {
@@ -67,8 +69,9 @@ RealyNameViewController::RealyNameViewController(QWidget* parent)
         inner->setPlaceholderText(QString::fromUtf8(placeholders[i]));
         *fields[i] = field;
     }
-    connect(m_IdentifyText->textField(), &QLineEdit::editingFinished, this,
-        &RealyNameViewController::textFieldDidEndEditing);
+    // Every focus-out checks the number, changed or not (editingFinished
+    // skips an unchanged text).
+    m_IdentifyText->textField()->installEventFilter(this);
 
     m_birthdayText = ProfileLook::label(form, QRect(130, 139, 170, 30), QString(), 15, ProfileLook::grey());
     m_birthdayText->setObjectName(QStringLiteral("birthdayText"));
@@ -94,6 +97,13 @@ RealyNameViewController::RealyNameViewController(QWidget* parent)
     m_photoUpload = new PhotoUpload(this);
     m_photoUpload->addButton(m_subZhengMianBtn, PictureAddress::kCardFront, QStringLiteral("sfzz"));
     m_photoUpload->addButton(m_subFanMian, PictureAddress::kCardBack, QStringLiteral("sfzf"));
+    // A verified check is told so at the first photo, not after both went up.
+    m_photoUpload->setMayPick([this] {
+        if (!isVerified())
+            return true;
+        ToastCenter::instance().showToast(kVerified);
+        return false;
+    });
 }
 
 bool RealyNameViewController::isZhengMian() const
@@ -150,11 +160,27 @@ void RealyNameViewController::showDate(const QDate& date)
     ProfileLook::setTextColour(m_birthdayText, ProfileLook::grey());
 }
 
+bool RealyNameViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_IdentifyText->textField() && event->type() == QEvent::FocusOut) {
+        // Leaving the window or opening a menu does not end the editing.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            textFieldDidEndEditing();
+    }
+    return MyViewController::eventFilter(watched, event);
+}
+
+bool RealyNameViewController::isVerified() const
+{
+    return m_chkStat == QLatin1String("2");
+}
+
 void RealyNameViewController::tijiaoClick()
 {
     auto& toasts = ToastCenter::instance();
-    if (m_chkStat == QLatin1String("2")) {
-        toasts.showToast(QStringLiteral("您已经通过实名认证，请勿重复提交"));
+    if (isVerified()) {
+        toasts.showToast(kVerified);
         return;
     }
     const QString lastname = m_realNameText->textField()->text();

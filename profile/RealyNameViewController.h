@@ -47,8 +47,10 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool isVerified() const;
     void showHolder(const QString& number);
     void updatePersonInfo(const QVariant& result);
 

@@ -133,6 +133,20 @@ void SerViceViewController::openWheel(Wheel wheel)
         });
     picker->setDelegate(this, [this, wheel](int row) { didSelectRow(wheel, row); });
     picker->setGeometry(0, wheelTop, WindowHost::kWidth, kWheelHeight);
+    // The wheel opens on the row already chosen, so an unturned "确定" keeps it.
+    const QList<AreaCodeModel>& rows = listOf(wheel);
+    for (int row = 0; row < rows.size(); ++row) {
+        const AreaCodeModel& r = rows.at(row);
+        const bool chosen = wheel == Wheel::Pro ? r.provCode.text() == m_selection.provCode
+            : wheel == Wheel::City              ? r.areaCode.text() == m_selection.cityCode
+                                                : r.areaCode.text() == m_selection.areaCode;
+        if (chosen) {
+            picker->selectRow(row);
+            break;
+        }
+    }
+    m_turned = false;
+    connect(picker, &WheelPickerView::rowChosen, this, [this] { m_turned = true; });
 
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("toolBar"));
@@ -200,13 +214,8 @@ void SerViceViewController::closeWheel()
     const Wheel closed = m_opened;
     // A wheel closed before it was turned takes the row it shows: a list of
     // one row cannot be turned at all.
-    if (m_wheel && m_wheel->selectedRow() >= 0) {
-        const bool unchosen = (closed == Wheel::Pro && m_selection.provCode.isEmpty())
-            || (closed == Wheel::City && m_selection.cityCode.isEmpty())
-            || (closed == Wheel::Area && m_selection.areaCode.isEmpty());
-        if (unchosen)
-            didSelectRow(closed, m_wheel->selectedRow());
-    }
+    if (m_wheel && closed != Wheel::None && !m_turned)
+        m_wheel->chooseSelectedRow();
     if (m_toolBar)
         m_toolBar->hide();
     if (m_wheel)

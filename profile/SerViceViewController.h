@@ -60,6 +60,8 @@ private:
     QPointer<WheelPickerView> m_wheel;
     QPointer<QPushButton> m_toolBarSure;
     Wheel m_opened = Wheel::None;
+    // The open wheel was turned since it opened.
+    bool m_turned = false;
 
     QList<AreaCodeModel> m_proData;
     QList<AreaCodeModel> m_cityData;

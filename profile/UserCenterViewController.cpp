@@ -163,6 +163,12 @@ void UserCenterViewController::buildLayout()
     connect(m_photoUpload, &PhotoUpload::avatarStored, this, [this](const QString& name) { m_imageName = name; });
 
     m_mobileChange = new MobileChange(this, m_phoneNum);
+    // The record keeps up with a changed number, so the work card shows it.
+    connect(m_mobileChange, &MobileChange::mobileChanged, this, [this](const QString& mobile) {
+        m_ztUserModel.mobile = mobile;
+        if (m_modelDic)
+            m_modelDic->mobile = mobile;
+    });
 }
 
 void UserCenterViewController::viewDidLoad()

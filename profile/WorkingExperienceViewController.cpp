@@ -111,6 +111,11 @@ void WorkingExperienceViewController::openDatePanel(bool isEnd)
         m_datePickerView->setObjectName(QStringLiteral("datePickerView"));
         m_datePickerView->datePickerView()->addTarget(this, [this](const QDate& date) { showDate(date); });
     }
+    // The wheel opens on the field's date, so "确定" keeps it.
+    const myTextFiledView* field = isEnd ? m_endTimeLabel : m_startTimeLabel;
+    const QDate shown = QDate::fromString(field->textField()->text(), QStringLiteral("yyyy-MM-dd"));
+    if (shown.isValid())
+        m_datePickerView->datePickerView()->setDate(shown);
     m_datePickerView->showDatePickderView();
 }
 

@@ -10,6 +10,7 @@
 #include "frame/account_access/AccessForm.h"
 #include "frame/account_access/JoinTextViewController.h"
 #include "frame/account_access/ReplyToast.h"
+#include "platform/StateButton.h"
 #include "platform/TapRecognizer.h"
 #include "platform/ToastCenter.h"
 #include "profile/ExamViewController.h"
@@ -82,12 +83,12 @@ void joinViewController::viewDidLoad()
     m_footerLabel->setWordWrap(true);
     m_footerLabel->setFont(WidgetStyle::systemFont(14));
 
-    m_selectedBtn = new QPushButton(this);
+    // The tick box of registration's agreement, drawn by the same artwork.
+    m_selectedBtn = new StateButton(this);
     m_selectedBtn->setObjectName(QStringLiteral("selectedBtn"));
-    m_selectedBtn->setCheckable(true);
     m_selectedBtn->setGeometry(20, 200, 22, 22);
-    m_selectedBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #8f8f8f; border-radius: 3px; "
-                                                "background: white; } QPushButton:checked { background: #4f8fc2; }"));
+    m_selectedBtn->setBackgroundImage(QStringLiteral("checkbox.png"), QStringLiteral("checkbox_selected.png"));
+    m_selectedBtn->setFallbackMarks(QStringLiteral("☐"), QStringLiteral("☑"));
     m_xieyiLabel = AccessForm::makeLabel(this, QStringLiteral("我已阅读并同意《加盟协议》"), QRect(50, 196, 250, 30));
     m_xieyiLabel->setObjectName(QStringLiteral("xieyiLabel"));
     m_xieyiLabel->setStyleSheet(QStringLiteral("color: #4f8fc2;"));
@@ -190,17 +191,16 @@ void joinViewController::uiconfig(const ApplyServiceStateModel& model)
 
 void joinViewController::statusChangeClick()
 {
-    // The button flips itself (checkable); nothing else to do.
+    m_selectedBtn->setSelected(!m_selectedBtn->isSelected());
 }
 
 void joinViewController::applyJoinClick()
 {
-    if (!m_applyModel) {
-        // Nothing read yet: no prerequisite can be told to hold.
-        ToastCenter::instance().showToast(QStringLiteral("亲,网络不给力哦"));
+    // Nothing read yet (the state is on its way, or its request failed and
+    // said so): no prerequisite can be told to hold or to fail.
+    if (!m_applyModel)
         return;
-    }
-    if (const auto problem = JoinState::joinProblem(*m_applyModel, m_selectedBtn->isChecked())) {
+    if (const auto problem = JoinState::joinProblem(*m_applyModel, m_selectedBtn->isSelected())) {
         ToastCenter::instance().showToast(*problem);
         return;
     }
@@ -220,6 +220,13 @@ void joinViewController::updateDataApplyJoin(const QVariant& result)
     setColour(m_statusLabel, JoinState::red());
     if (m_applyModel)
         m_applyModel->serviceStat = "2";
+    // The remark was the server's word on the state before the application
+    // (often what was still missing): it no longer holds. The next reading
+    // of the state brings the new one.
+    if (m_applyModel)
+        m_applyModel->auditDesc = Field();
+    m_footerLabel->clear();
+    m_footerLabel->resize(m_footerLabel->width(), 0);
     ToastCenter::instance().showToast(reply.message.text());
 }
 

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class StateButton;
 
 // The joining screen (root section 5): the joining state with its three
 // prerequisites; before joining, the application behind the agreement tick
@@ -25,7 +26,7 @@ public:
     QLabel* kaoshiLabel() const { return m_kaoshiLabel; }
     QLabel* footerLabel() const { return m_footerLabel; }
     QPushButton* joinBtn() const { return m_joinBtn; }
-    QPushButton* selectedBtn() const { return m_selectedBtn; }
+    StateButton* selectedBtn() const { return m_selectedBtn; }
     QLabel* xieyiLabel() const { return m_xieyiLabel; }
     QWidget* realyNameView() const { return m_realyNameView; }
     QWidget* zhuanyeView() const { return m_zhuanyeView; }
@@ -64,7 +65,7 @@ private:
     QLabel* m_kaoshiLabel = nullptr;
     QLabel* m_footerLabel = nullptr;
     QPushButton* m_joinBtn = nullptr;
-    QPushButton* m_selectedBtn = nullptr;
+    StateButton* m_selectedBtn = nullptr;
     QLabel* m_xieyiLabel = nullptr;
     QWidget* m_realyNameView = nullptr;
     QWidget* m_zhuanyeView = nullptr;

@@ -76,10 +76,22 @@ void DateWheelPickerView::userMoved()
         return;
     m_date = picked;
     showDate();
+    report();
+}
+
+void DateWheelPickerView::chooseShownDate()
+{
+    report();
+}
+
+void DateWheelPickerView::report()
+{
+    const QDate date = m_date;
     // Copied: a target may add another.
     const std::vector<Target> targets = m_targets;
     for (const Target& target : targets) {
         if (target.owner && target.valueChanged)
-            target.valueChanged(m_date);
+            target.valueChanged(date);
     }
+    Q_EMIT dateChosen(date);
 }

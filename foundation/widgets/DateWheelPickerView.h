@@ -10,7 +10,8 @@
 
 // A date-only picker in the zh_CN manner: year, month and day wheels
 // ("2026年", "1月", "15日"). It starts at today and tells its targets only of
-// the dates the user turns to, never of the initial or a programmatic date.
+// the dates the user turns to or confirms, never of the initial or a
+// programmatic date.
 class DateWheelPickerView : public QWidget
 {
     Q_OBJECT
@@ -27,14 +28,22 @@ public:
 
     // Adds a target of the value changes, held weakly by its owner.
     void addTarget(QObject* owner, ValueChanged valueChanged);
+    // Tells the targets of the date shown, as if the user had turned to it
+    // (a picker confirmed unturned).
+    void chooseShownDate();
 
     WheelPickerView* yearWheel() const { return m_year; }
     WheelPickerView* monthWheel() const { return m_month; }
     WheelPickerView* dayWheel() const { return m_day; }
 
+Q_SIGNALS:
+    // A date the user turned to, or one taken by chooseShownDate().
+    void dateChosen(const QDate& date);
+
 private:
     void showDate();
     void userMoved();
+    void report();
 
     QDate m_date;
     QDate m_minimum;

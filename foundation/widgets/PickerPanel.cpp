@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <algorithm>
 
 namespace
 {
@@ -62,7 +63,8 @@ QSize PickerPanel::screenSize() const
 
 QRect PickerPanel::shownFrame(const QSize& screen)
 {
-    return QRect(0, screen.height() == 480 ? 220 : 310, screen.width(), kPickerHeight);
+    const int top = screen.height() == 480 ? 220 : 310;
+    return QRect(0, top, screen.width(), std::clamp(screen.height() - top, kToolBarHeight, kPickerHeight));
 }
 
 QRect PickerPanel::hiddenFrame(const QSize& screen) const
@@ -74,7 +76,7 @@ void PickerPanel::setPicker(QWidget* picker)
 {
     picker->setParent(this);
     m_picker = picker;
-    picker->setGeometry(0, kToolBarHeight, screenSize().width(), kPickerHeight);
+    picker->setGeometry(0, kToolBarHeight, screenSize().width(), kPickerHeight - kToolBarHeight);
     m_toolBar->raise();
 }
 
@@ -85,8 +87,16 @@ void PickerPanel::showPanel()
         return;
     m_slide.stop();
     m_shown = true;
+    m_taken = false;
     setGeometry(shownFrame(host->size()));
     OverlayHost::putOnTop(this, host);
+}
+
+void PickerPanel::confirm()
+{
+    if (m_shown && !m_taken)
+        takeShownValue();
+    hidePanel();
 }
 
 void PickerPanel::hidePanel()
@@ -114,6 +124,7 @@ void PickerPanel::resizeEvent(QResizeEvent* event)
     if (width() <= 0 || height() <= 0)
         return;
     m_toolBar->setGeometry(0, 0, width(), kToolBarHeight);
+    // The picker takes what is left under the toolbar.
     if (m_picker)
-        m_picker->setGeometry(0, kToolBarHeight, width(), kPickerHeight);
+        m_picker->setGeometry(0, kToolBarHeight, width(), std::max(0, height() - kToolBarHeight));
 }

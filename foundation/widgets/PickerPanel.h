@@ -8,8 +8,11 @@
 
 // A bottom panel of the picker family: a 44-point toolbar whose only button,
 // "确定", slides the panel away, over the picker the subclass puts under it.
-// The panel goes on its owner's window (the key window without an owner) when
-// first shown, stays there between uses and is deleted with its owner.
+// "确定" also takes the value the picker shows when nothing was taken since
+// the panel was shown: a one-row list cannot be turned at all, and a date the
+// user saw must not be dropped. The panel goes on its owner's window (the key
+// window without an owner) when first shown, stays there between uses and is
+// deleted with its owner; shown, it stands wholly inside that window.
 class PickerPanel : public QWidget
 {
     Q_OBJECT
@@ -23,8 +26,8 @@ public:
     // Shown and not sliding away.
     bool isShown() const { return m_shown; }
 
-    // Where the panel stands when shown, and where it slides to when hidden,
-    // on a window of the given size.
+    // Where the panel stands when shown (cut to the window's bottom edge), and
+    // where it slides to when hidden, on a window of the given size.
     static QRect shownFrame(const QSize& screen);
     QRect hiddenFrame(const QSize& screen) const;
 
@@ -35,6 +38,12 @@ protected:
     void setPicker(QWidget* picker);
     void showPanel();
     void hidePanel();
+    // The picker reported a value (the user turned it).
+    void noteTaken() { m_taken = true; }
+    // Reports the value the picker shows, as a turn to it would.
+    virtual void takeShownValue() = 0;
+    // "确定": takes the value shown unless one was taken, then hides.
+    void confirm();
     // The toolbar and the picker take the panel's width, whatever it was at
     // construction (a screen may build the panel before it is in the window).
     void resizeEvent(QResizeEvent* event) override;
@@ -48,5 +57,6 @@ private:
     QWidget* m_toolBar = nullptr;
     QPushButton* m_sureBtn = nullptr;
     bool m_shown = false;
+    bool m_taken = false;
     StepAnimation m_slide;
 };

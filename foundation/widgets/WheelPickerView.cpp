@@ -93,8 +93,21 @@ void WheelPickerView::moveByUser(int row)
     const bool changed = row != m_selected;
     m_selected = row;
     update();
-    if (changed && m_delegateOwner && m_didSelectRow)
+    if (changed)
+        report(row);
+}
+
+void WheelPickerView::chooseSelectedRow()
+{
+    if (m_selected >= 0 && m_selected < m_titles.size())
+        report(m_selected);
+}
+
+void WheelPickerView::report(int row)
+{
+    if (m_delegateOwner && m_didSelectRow)
         m_didSelectRow(row);
+    Q_EMIT rowChosen(row);
 }
 
 void WheelPickerView::paintEvent(QPaintEvent*)

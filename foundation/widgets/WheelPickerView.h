@@ -8,8 +8,8 @@
 // A one-column wheel: rows scroll past a highlighted middle row and snap to it.
 // The caller supplies the rows through a data source and hears the user's
 // choices through a delegate; both are held weakly (by their owner object), so
-// a screen that has gone is never called. Only the user's moves are reported,
-// never the initial or a programmatic selection.
+// a screen that has gone is never called. Only the user's moves (and the row
+// taken on a confirm) are reported, never the initial or a programmatic selection.
 class WheelPickerView : public QWidget
 {
     Q_OBJECT
@@ -34,12 +34,19 @@ public:
     int selectedRow() const { return m_selected; }
     // Selects a row without reporting it.
     void selectRow(int row);
+    // Reports the row shown to the delegate, as if the user had turned to it
+    // (a wheel confirmed unturned); nothing while there are no rows.
+    void chooseSelectedRow();
 
     void setShowsSelectionIndicator(bool shows);
     bool showsSelectionIndicator() const { return m_showsSelectionIndicator; }
 
     // Where a row is drawn now (it may lie outside the wheel).
     QRect rectForRow(int row) const;
+
+Q_SIGNALS:
+    // A row the user turned to, or one taken by chooseSelectedRow().
+    void rowChosen(int row);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +58,7 @@ protected:
 
 private:
     void moveByUser(int row);
+    void report(int row);
     int rowAt(int y) const;
 
     QPointer<QObject> m_sourceOwner;

@@ -6,7 +6,13 @@ XLDatePickerView::XLDatePickerView(QWidget* owner)
     m_datePickerView = new DateWheelPickerView(this);
     m_datePickerView->setObjectName(QStringLiteral("datePickerView"));
     setPicker(m_datePickerView);
-    connect(sureBtn(), &QPushButton::clicked, this, &XLDatePickerView::hideDatePickerView);
+    connect(m_datePickerView, &DateWheelPickerView::dateChosen, this, [this] { noteTaken(); });
+    connect(sureBtn(), &QPushButton::clicked, this, [this] { confirm(); });
+}
+
+void XLDatePickerView::takeShownValue()
+{
+    m_datePickerView->chooseShownDate();
 }
 
 void XLDatePickerView::showDatePickderView()

@@ -6,7 +6,13 @@ XLPickerView::XLPickerView(QWidget* owner)
     m_pickerView = new WheelPickerView(this);
     m_pickerView->setObjectName(QStringLiteral("pickerView"));
     setPicker(m_pickerView);
-    connect(sureBtn(), &QPushButton::clicked, this, &XLPickerView::hidePickerView);
+    connect(m_pickerView, &WheelPickerView::rowChosen, this, [this] { noteTaken(); });
+    connect(sureBtn(), &QPushButton::clicked, this, [this] { confirm(); });
+}
+
+void XLPickerView::takeShownValue()
+{
+    m_pickerView->chooseSelectedRow();
 }
 
 void XLPickerView::showPickderView()

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QPalette>
+#include <QStyle>
 
 namespace
 {
@@ -48,6 +49,7 @@ myTextFiledView::myTextFiledView(const QRect& frame, QWidget* parent)
     m_textField->setFrame(false);
     // The clear button shows only while editing.
     m_textField->installEventFilter(this);
+    connect(m_textField, &QLineEdit::textChanged, this, &myTextFiledView::updateClearButton);
     m_textField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_textField->setFont(WidgetStyle::systemFont(13));
     QPalette palette = m_textField->palette();
@@ -66,8 +68,25 @@ void myTextFiledView::setViewIsHidden(bool hidden)
 
 bool myTextFiledView::eventFilter(QObject* watched, QEvent* event)
 {
-    // A read-only field is never edited, so it never offers to clear.
-    if (watched == m_textField && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        m_textField->setClearButtonEnabled(event->type() == QEvent::FocusIn && !m_textField->isReadOnly());
+    if (watched == m_textField
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut || event->type() == QEvent::FontChange
+            || event->type() == QEvent::Resize))
+        updateClearButton();
     return QWidget::eventFilter(watched, event);
+}
+
+void myTextFiledView::updateClearButton()
+{
+    // A read-only field is never edited, so it never offers to clear.
+    if (!m_textField->hasFocus() || m_textField->isReadOnly()) {
+        m_textField->setClearButtonEnabled(false);
+        return;
+    }
+    // What a line edit keeps beside its text: 2 pixels of margin on each
+    // side and the cursor; the clear button takes its icon, 6 pixels and a
+    // quarter icon of spacing.
+    const int icon = m_textField->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_textField);
+    const QMargins margins = m_textField->textMargins();
+    const int room = m_textField->width() - margins.left() - margins.right() - 2 * 2 - 1 - (icon + 6 + icon / 4);
+    m_textField->setClearButtonEnabled(m_textField->fontMetrics().horizontalAdvance(m_textField->text()) <= room);
 }

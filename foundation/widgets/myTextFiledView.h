@@ -29,6 +29,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The clear button shows while editing, as long as the text leaves it
+    // room: a mobile or identity number is never pushed out of sight by it.
+    void updateClearButton();
+
     QLineEdit* m_textField = nullptr;
     std::array<QWidget*, 6> m_lines {};
     bool m_viewIsHidden = false;

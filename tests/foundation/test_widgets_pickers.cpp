@@ -49,11 +49,16 @@ TEST_F(PickerTest, PanelFramesOnBothScreenHeightsAndTheSlideAway)
         panel->showDatePickderView();
         EXPECT_EQ(panel->parentWidget(), window.get());
         EXPECT_EQ(window->children().last(), panel);
-        EXPECT_EQ(panel->geometry(), QRect(0, shownY, 320, 280));
+        // The whole panel stands inside the window, the picker filling it under the toolbar.
+        const QRect shown(0, shownY, 320, height - shownY);
+        EXPECT_EQ(panel->geometry(), shown);
         EXPECT_EQ(panel->toolBar()->geometry(), QRect(0, 0, 320, 44));
-        EXPECT_EQ(panel->datePickerView()->geometry(), QRect(0, 44, 320, 280));
+        EXPECT_EQ(panel->datePickerView()->geometry(), QRect(0, 44, 320, shown.height() - 44));
+        const QRect wheel(panel->datePickerView()->dayWheel()->mapTo(window.get(), QPoint()),
+            panel->datePickerView()->dayWheel()->size());
+        EXPECT_TRUE(window->rect().contains(wheel)) << wheel.bottom();
         panel->showDatePickderView();
-        EXPECT_EQ(panel->geometry(), QRect(0, shownY, 320, 280));
+        EXPECT_EQ(panel->geometry(), shown);
 
         // "确定" slides the panel below the screen in 0.3 s; it stays on the window for the next use.
         findWidget<QPushButton>(panel, "sureBtn")->click();
@@ -72,12 +77,13 @@ TEST_F(PickerTest, PanelFramesOnBothScreenHeightsAndTheSlideAway)
         advance(100);
         panel->showDatePickderView();
         advance(1000);
-        EXPECT_EQ(panel->geometry(), QRect(0, shownY, 320, 280));
+        EXPECT_EQ(panel->geometry(), shown);
+        EXPECT_EQ(panel->datePickerView()->geometry(), QRect(0, 44, 320, shown.height() - 44));
         EXPECT_TRUE(panel->isVisible());
     }
 }
 
-TEST_F(PickerTest, WheelReportsOnlyTheUsersMoves)
+TEST_F(PickerTest, WheelReportsTheUsersMovesAndTheRowConfirmedUnturned)
 {
     auto* panel = new XLPickerView(screen);
     StatusScreen status(panel, screen);
@@ -87,14 +93,17 @@ TEST_F(PickerTest, WheelReportsOnlyTheUsersMoves)
     EXPECT_EQ(wheel->titleForRow(10), QStringLiteral("审核通过"));
     EXPECT_EQ(wheel->selectedRow(), 0);
 
-    // Opening, programmatic selection, reloading and confirming report nothing.
+    // Opening, programmatic selection and reloading report nothing; "确定"
+    // with nothing chosen takes the row shown.
     panel->showPickderView();
     wheel->selectRow(3);
     wheel->reloadAllComponents();
     EXPECT_EQ(wheel->selectedRow(), 3);
+    EXPECT_TRUE(status.chosen.isEmpty());
     findWidget<QPushButton>(panel, "sureBtn")->click();
     advance(300);
-    EXPECT_TRUE(status.chosen.isEmpty());
+    EXPECT_EQ(status.chosen, QList<int> { 3 });
+    status.chosen.clear();
 
     panel->showPickderView();
     const QPoint middle = middleOf(wheel);
@@ -112,6 +121,32 @@ TEST_F(PickerTest, WheelReportsOnlyTheUsersMoves)
     drag(wheel, middle, middle + QPoint(0, 30 * rowH));
     EXPECT_EQ(status.chosen, (QList<int> { 5, 6, 7, 0 }));
     EXPECT_EQ(wheel->selectedRow(), 0);
+    // After a turn, "确定" takes nothing more.
+    findWidget<QPushButton>(panel, "sureBtn")->click();
+    advance(300);
+    EXPECT_EQ(status.chosen.size(), 4);
+    // Shown again (for another field), the panel takes the row shown once more;
+    // hiding it by code takes nothing.
+    panel->showPickderView();
+    panel->hidePickerView();
+    advance(300);
+    EXPECT_EQ(status.chosen.size(), 4);
+    panel->showPickderView();
+    findWidget<QPushButton>(panel, "sureBtn")->click();
+    advance(300);
+    EXPECT_EQ(status.chosen, (QList<int> { 5, 6, 7, 0, 0 }));
+
+    // A list of one row cannot be turned, only confirmed.
+    auto* single = new XLPickerView(screen);
+    QList<int> chosen;
+    single->pickerView()->setDataSource(
+        screen, [] { return 1; }, [](int) { return QStringLiteral("全部"); });
+    single->pickerView()->setDelegate(screen, [&](int row) { chosen << row; });
+    single->showPickderView();
+    turnWheel(single->pickerView(), -1);
+    EXPECT_TRUE(chosen.isEmpty());
+    single->sureBtn()->click();
+    EXPECT_EQ(chosen, QList<int> { 0 });
 }
 
 TEST_F(PickerTest, DatePickerStartsTodayAndReportsOnlyTheUsersDates)
@@ -128,11 +163,13 @@ TEST_F(PickerTest, DatePickerStartsTodayAndReportsOnlyTheUsersDates)
     QList<QDate> dates;
     picker->addTarget(&target, [&](const QDate& d) { dates << d; });
 
-    // Opening and confirming without moving the wheel reports no date.
+    // Opening reports nothing; confirming without moving the wheel takes the date shown.
     panel->showDatePickderView();
+    EXPECT_TRUE(dates.isEmpty());
     findWidget<QPushButton>(panel, "sureBtn")->click();
     advance(300);
-    EXPECT_TRUE(dates.isEmpty());
+    EXPECT_EQ(dates, QList<QDate> { clock.clock.now().date() });
+    dates.clear();
 
     panel->showDatePickderView();
     picker->setDate(QDate(2024, 1, 31));
@@ -145,6 +182,8 @@ TEST_F(PickerTest, DatePickerStartsTodayAndReportsOnlyTheUsersDates)
     tap(picker->dayWheel(), middleOf(picker->dayWheel()) - QPoint(0, WheelPickerView::kRowHeight));
     turnWheel(picker->yearWheel(), -1); // 2025 has no 29 February
     EXPECT_EQ(dates, (QList<QDate> { QDate(2024, 2, 29), QDate(2024, 2, 28), QDate(2025, 2, 28) }));
+    findWidget<QPushButton>(panel, "sureBtn")->click();
+    EXPECT_EQ(dates.size(), 3) << "a date was turned to: nothing more to take";
 }
 
 TEST_F(PickerTest, DestroyedOwnerLeavesNothingOnTheWindowAndIsNeverCalled)

@@ -258,7 +258,7 @@ TEST_F(PopupTest, PopupsAndPanelsBuiltInAPushedScreensLoadStandOnTheWindowWhenSh
     const auto checkPanel = [&](PickerPanel* panel, const std::function<void()>& show) {
         show();
         EXPECT_EQ(panel->parentWidget(), window.get());
-        EXPECT_EQ(panel->geometry(), QRect(0, 310, 320, 280));
+        EXPECT_EQ(panel->geometry(), QRect(0, 310, 320, 258)) << "cut to the window's bottom";
         EXPECT_EQ(panel->toolBar()->geometry(), QRect(0, 0, 320, PickerPanel::kToolBarHeight));
         // The confirm button stands inside the window, where a finger reaches it.
         const QRect sure(panel->sureBtn()->mapTo(window.get(), QPoint()), panel->sureBtn()->size());
@@ -271,7 +271,7 @@ TEST_F(PopupTest, PopupsAndPanelsBuiltInAPushedScreensLoadStandOnTheWindowWhenSh
         nav->pushViewController(pushed, false);
         ASSERT_NE(picker, nullptr);
         checkPanel(picker, [picker] { picker->showPickderView(); });
-        EXPECT_EQ(picker->pickerView()->geometry(), QRect(0, 44, 320, 280));
+        EXPECT_EQ(picker->pickerView()->geometry(), QRect(0, 44, 320, 214));
     }
     {
         XLDatePickerView* picker = nullptr;
@@ -280,6 +280,6 @@ TEST_F(PopupTest, PopupsAndPanelsBuiltInAPushedScreensLoadStandOnTheWindowWhenSh
         nav->pushViewController(pushed, false);
         ASSERT_NE(picker, nullptr);
         checkPanel(picker, [picker] { picker->showDatePickderView(); });
-        EXPECT_EQ(picker->datePickerView()->geometry(), QRect(0, 44, 320, 280));
+        EXPECT_EQ(picker->datePickerView()->geometry(), QRect(0, 44, 320, 214));
     }
 }

@@ -4,6 +4,7 @@
 #include "orders/OrderCenterTableViewCell.h"
 #include "orders/OrderCenterViewController.h"
 #include "platform/NavigationController.h"
+#include "platform/Scheduler.h"
 #include "platform/ToastCenter.h"
 #include "tests/orders/OrdersTestSupport.h"
 
@@ -202,6 +203,35 @@ TEST_F(OrderCentreTest, TheRangeIsCheckedInWholeDaysAndOneDateGoesAlone)
     EXPECT_TRUE(lastQuery().endsWith("&orderStat=&startTime=2015-06-03&endTime="));
 }
 
+TEST_F(OrderCentreTest, ConfirmingAnUnturnedWheelTakesWhatItShows)
+{
+    open();
+    // The status wheel: "确定" on the row shown chooses it.
+    click("choseClick");
+    screen->pickerView()->pickerView()->selectRow(8);
+    screen->pickerView()->sureBtn()->click();
+    EXPECT_EQ(screen->choseLabel()->text(), QStringLiteral("待审核"));
+    EXPECT_EQ(screen->orderStat(), QStringLiteral("07"));
+
+    // The dates the user saw are the dates searched.
+    click("startViewClick");
+    screen->datePickerView()->datePickerView()->setDate(QDate(2015, 6, 1));
+    screen->datePickerView()->sureBtn()->click();
+    click("startViewClick2");
+    screen->datePickerView()->datePickerView()->setDate(QDate(2015, 6, 30));
+    screen->datePickerView()->sureBtn()->click();
+    query();
+    EXPECT_TRUE(lastQuery().endsWith("&orderStat=07&startTime=2015-06-01&endTime=2015-06-30"))
+        << lastQuery().constData();
+
+    // Reopened, each wheel shows its own date, so "确定" keeps it.
+    click("startViewClick");
+    EXPECT_EQ(screen->datePickerView()->datePickerView()->date(), QDate(2015, 6, 1));
+    screen->datePickerView()->sureBtn()->click();
+    EXPECT_EQ(screen->startTime()->text(), QStringLiteral("2015-06-01"));
+    EXPECT_EQ(screen->endTime()->text(), QStringLiteral("2015-06-30"));
+}
+
 TEST_F(OrderCentreTest, OnePickerAtATimeAndNoneAfterTheScreenGoes)
 {
     open();
@@ -214,9 +244,11 @@ TEST_F(OrderCentreTest, OnePickerAtATimeAndNoneAfterTheScreenGoes)
     EXPECT_FALSE(screen->isEnd());
     click("startViewClick2");
     EXPECT_TRUE(screen->isEnd());
-    // Confirming without moving the wheel takes no date.
+    // Confirming without moving the wheel takes the date it shows.
+    const QString today = Scheduler::instance().now().date().toString(QStringLiteral("yyyy-MM-dd"));
     screen->datePickerView()->sureBtn()->click();
-    EXPECT_EQ(screen->endTime()->text(), QString());
+    EXPECT_EQ(screen->endTime()->text(), today);
+    EXPECT_EQ(screen->startTime()->text(), QString());
 
     // Another screen pushed over the centre takes both panels away; a late
     // turn of either wheel is ignored.
@@ -229,7 +261,7 @@ TEST_F(OrderCentreTest, OnePickerAtATimeAndNoneAfterTheScreenGoes)
     turn(screen->pickerView()->pickerView(), -2);
     turn(screen->datePickerView()->datePickerView()->dayWheel(), -1);
     EXPECT_EQ(screen->orderStat(), QStringLiteral("02"));
-    EXPECT_EQ(screen->endTime()->text(), QString());
+    EXPECT_EQ(screen->endTime()->text(), today);
 
     // So does the section going away.
     nav->popViewController(false);

@@ -282,10 +282,26 @@ TEST_F(EmploymentTest, EducationPickerAndRefereeLockAfterSubmission)
     form->openEducationPicker();
     ASSERT_NE(form->pickerView(), nullptr);
     form->pickerView()->sureBtn()->click();
-    EXPECT_TRUE(text(form->educationText()).isEmpty()) << "confirming unturned changes nothing";
+    EXPECT_EQ(text(form->educationText()), "小学") << "confirming unturned takes the row shown";
     form->openEducationPicker();
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(form->pickerView()->pickerView(), &down);
+    EXPECT_EQ(text(form->educationText()), "初中");
+    form->pickerView()->sureBtn()->click();
+    // Reopened on what the field shows, so an unturned "确定" keeps it.
+    setText(form->educationText(), "本科");
+    form->openEducationPicker();
+    EXPECT_EQ(form->pickerView()->pickerView()->selectedRow(), 5);
+    form->pickerView()->sureBtn()->click();
+    EXPECT_EQ(text(form->educationText()), "本科");
+    form->openEducationPicker();
+    QCoreApplication::sendEvent(form->pickerView()->pickerView(), &down);
+    form->pickerView()->sureBtn()->click();
+    EXPECT_EQ(text(form->educationText()), "研究生");
+    form->openEducationPicker();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::sendEvent(form->pickerView()->pickerView(), &up);
     EXPECT_EQ(text(form->educationText()), "初中");
     setText(form->schoolText(), "学校");
     setText(form->specialtyText(), "专业");

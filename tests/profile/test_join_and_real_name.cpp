@@ -10,6 +10,7 @@
 #include "profile/RealyNameViewController.h"
 #include "tests/profile/ProfileTestSupport.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QFileDialog>
 #include <QJsonDocument>
@@ -222,18 +223,52 @@ TEST_F(RealNameTest, LeavingTheNumberFieldChecksItAndShowsItsHolder)
         { "44030419991231124X", "", "1999-12-31", "女" },
         { "110101851231003", "", "1985-12-31", "男" },
     };
+    nav->activateWindow();
+    QApplication::setActiveWindow(nav.get());
+    QLineEdit* field = screen->IdentifyText()->textField();
+    QLineEdit* other = screen->realNameText()->textField();
+    // Focus moves as a user's would: into the field, then to the surname field.
+    const auto leave = [&] {
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        other->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(other->hasFocus());
+    };
     for (const auto& c : cases) {
         ToastCenter::instance().clearHistory();
-        QLineEdit* field = screen->IdentifyText()->textField();
-        field->setFocus();
+        field->setFocus(Qt::MouseFocusReason);
         field->setText(QString::fromUtf8(c.pin));
-        Q_EMIT field->editingFinished();
+        other->setFocus(Qt::MouseFocusReason);
         EXPECT_EQ(lastToast(), QString::fromUtf8(c.toast)) << c.pin;
         EXPECT_EQ(screen->birthdayText()->text(), QString::fromUtf8(c.birthday)) << c.pin;
         EXPECT_EQ(screen->sexText()->text(), QString::fromUtf8(c.sex)) << c.pin;
     }
+    // A wrong number left unchanged warns again at every focus-out.
+    field->setText(QStringLiteral("12345"));
+    ToastCenter::instance().clearHistory();
+    for (int i = 0; i < 3; ++i)
+        leave();
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList(3, QStringLiteral("请输入正确的身份证号格式")));
     screen->showDate(QDate(2001, 2, 3));
     EXPECT_EQ(screen->birthdayText()->text(), QStringLiteral("2001-02-03"));
+}
+
+TEST_F(RealNameTest, AVerifiedCheckIsToldSoBeforeAnyPhotoIsPicked)
+{
+    openRealName("2");
+    for (QPushButton* side : { screen->subZhengMianBtn(), screen->subFanMian() }) {
+        ToastCenter::instance().clearHistory();
+        side->click();
+        EXPECT_EQ(PopupMenu::openMenu(), nullptr);
+        EXPECT_EQ(lastToast(), QStringLiteral("您已经通过实名认证，请勿重复提交"));
+    }
+    EXPECT_EQ(server->count("upLoadImg.json"), 0);
+    // Under review, the photos can be replaced.
+    screen->setChkStat("1");
+    screen->subZhengMianBtn()->click();
+    QMenu* menu = PopupMenu::openMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->close();
 }
 
 TEST_F(RealNameTest, BothCardSidesGoUpWithTheirCodesAndPrefixes)

@@ -1,5 +1,6 @@
 #include "frame/account_access/JoinTextViewController.h"
 #include "platform/AlertView.h"
+#include "platform/StateButton.h"
 #include "platform/UrlOpener.h"
 #include "profile/ExamViewController.h"
 #include "profile/JoinState.h"
@@ -27,7 +28,7 @@ ApplyServiceStateModel state(const Field& service, const Field& chk, const Field
     return s;
 }
 
-QByteArray reply(const ApplyServiceStateModel& s)
+QByteArray reply(const ApplyServiceStateModel& s, const QString& remark = QStringLiteral("请完善资料"))
 {
     QJsonObject info;
     for (const auto& spec : ApplyServiceStateModel::fieldSpecs()) {
@@ -35,7 +36,7 @@ QByteArray reply(const ApplyServiceStateModel& s)
         if (f.hasValue())
             info.insert(QString::fromLatin1(spec.jsonKey), f.text());
     }
-    info.insert("auditDesc", "请完善资料");
+    info.insert("auditDesc", remark);
     return QJsonDocument(QJsonObject { { "code", "success" }, { "applyServiceInfo", info } }).toJson();
 }
 } // namespace
@@ -120,15 +121,37 @@ TEST_F(JoiningTest, ApplyingOnceThenThePendingCheckStopsASecondTap)
     screen->joinBtn()->click();
     EXPECT_EQ(lastToast(), "请先勾选同意加盟协议");
     EXPECT_EQ(server->count("applyJoin.json"), 0);
+    // The tick box is registration's artwork, flipped by each tap.
+    EXPECT_FALSE(screen->selectedBtn()->isSelected());
+    EXPECT_EQ(screen->selectedBtn()->backgroundImageName(), "checkbox.png");
     screen->selectedBtn()->click();
-    EXPECT_TRUE(screen->selectedBtn()->isChecked());
+    EXPECT_TRUE(screen->selectedBtn()->isSelected());
+    EXPECT_EQ(screen->selectedBtn()->backgroundImageName(), "checkbox_selected.png");
+    EXPECT_EQ(screen->selectedBtn()->text(), QString()) << "drawn by the artwork, not a stand-in mark";
     screen->joinBtn()->click();
     ASSERT_TRUE(waitUntil([&] { return lastToast() == "申请已提交"; }));
     EXPECT_EQ(sentAfterRoot("applyJoin.json"), "applyJoin.json?userId=42");
     EXPECT_EQ(screen->statusLabel()->text(), "待审核");
+    // The remark on the state before the application no longer stands.
+    EXPECT_EQ(screen->footerLabel()->text(), QString());
     screen->joinBtn()->click();
     EXPECT_EQ(lastToast(), "亲，您的申请正在认证请耐心等待！");
     EXPECT_EQ(server->count("applyJoin.json"), 1);
+}
+
+TEST_F(JoiningTest, ATapBeforeTheStateHasArrivedSaysNothingAndSendsNothing)
+{
+    signIn();
+    server->setJson("queryApplyServiceState.json", reply(state("3", "2", "0", "1", "1")));
+    screen = open(new joinViewController);
+    screen->selectedBtn()->click();
+    screen->joinBtn()->click();
+    EXPECT_TRUE(ToastCenter::instance().history().isEmpty())
+        << ToastCenter::instance().history().join('|').toStdString();
+    waitForReply("queryApplyServiceState.json");
+    EXPECT_EQ(server->count("applyJoin.json"), 0);
+    screen->joinBtn()->click();
+    ASSERT_TRUE(waitUntil([&] { return lastToast() == "申请已提交"; }));
 }
 
 TEST_F(JoiningTest, ARefusalKeepsTheStateAndTheControlsAreWiredOnce)

@@ -2,6 +2,7 @@
 #include "platform/AlertView.h"
 #include "platform/PhotoPicker.h"
 #include "platform/PopupMenu.h"
+#include "platform/StateButton.h"
 #include "profile/AreaTableViewController.h"
 #include "profile/CityTableViewController.h"
 #include "profile/DataViewController.h"

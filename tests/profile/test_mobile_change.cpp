@@ -2,9 +2,12 @@
 #include "foundation/widgets/TLxiugaiOld.h"
 #include "frame/SmsCodeCountdown.h"
 #include "profile/MobileChange.h"
+#include "profile/RealyNameViewController.h"
 #include "profile/UserCenterViewController.h"
+#include "profile/WorkCardViewController.h"
 #include "tests/profile/ProfileTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +133,12 @@ TEST_F(MobileChangeTest, BothStepsSendTheirExactRequestsAndStoreTheNewNumber)
     EXPECT_EQ(stored->mobile, "13900139000");
     EXPECT_EQ(stored->userId, "42");
     EXPECT_EQ(UsersTool::sharedUsersTool().currentUserModel()->mobile, "13900139000");
+
+    // The work card opened afterwards shows the new number too.
+    findWidget<QPushButton>(screen, "chakan")->click();
+    auto* card = qobject_cast<WorkCardViewController*>(top());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->teleLabel()->text(), QStringLiteral("电话：13900139000"));
 }
 
 TEST_F(MobileChangeTest, ASecondChangeInOneSessionStartsFromTheNewNumber)
@@ -236,4 +245,44 @@ TEST_F(MobileChangeTest, ACodeRefusalFallsBackToItsOwnText)
     EXPECT_EQ(lastToast(), QStringLiteral("获取验证码失败"));
     advance(1000);
     EXPECT_TRUE(change()->tlxiugaiOld()->verifyBtn()->isEnabled());
+}
+
+TEST_F(MobileChangeTest, MobileAndIdentityNumbersShowWholeWhileTyped)
+{
+    signIn();
+    openCenter();
+    passStepOne();
+    TLxiuGaiNew* popup = change()->tlxiugaiNew();
+    ASSERT_NE(popup, nullptr);
+    auto* realName = new RealyNameViewController;
+    nav->pushViewController(realName, false);
+    nav->activateWindow();
+    QApplication::setActiveWindow(nav.get());
+
+    const struct {
+        const char* what;
+        QLineEdit* field;
+        const char* text;
+    } cases[] = {
+        { "new mobile number", popup->textFieldMobile()->textField(), "13900139000" },
+        { "identity number", realName->IdentifyText()->textField(), "11010519491231002X" },
+        { "identity number of eights", realName->IdentifyText()->textField(), "888888888888888888" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit* field = c.field;
+        field->window()->activateWindow();
+        field->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(field->hasFocus());
+        field->setText(QString::fromLatin1(c.text));
+        field->setCursorPosition(int(field->text().size()));
+        field->grab(); // the line edit scrolls its text when painted
+        // Typed to its end, the number's first character is still inside the field.
+        const int firstX = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
+            - field->fontMetrics().horizontalAdvance(field->text());
+        EXPECT_GE(firstX, 1) << "clear button " << field->isClearButtonEnabled();
+        // A short text keeps its clear button.
+        field->setText(QStringLiteral("139"));
+        EXPECT_TRUE(field->isClearButtonEnabled());
+    }
 }

@@ -219,6 +219,12 @@ TEST_F(RegionTest, OneScreenPickerChoosesThroughItsWheelsAndConfirms)
     turnTo(picker->openWheel(), 1);
     picker->toolBarSure()->click();
     EXPECT_EQ(picker->areaBtn()->text(), "天河区");
+    // Reopened, a wheel shows the row chosen, so "确定" unturned keeps the choice.
+    picker->proBtn()->click();
+    EXPECT_EQ(picker->openWheel()->selectedRow(), 1);
+    picker->toolBarSure()->click();
+    EXPECT_EQ(picker->selection().provName, "广东省");
+    EXPECT_EQ(picker->areaBtn()->text(), "天河区");
 
     // Another city clears the district: the confirm button refuses.
     picker->cityBtn()->click();

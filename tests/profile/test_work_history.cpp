@@ -125,12 +125,23 @@ TEST_F(WorkEditorTest, AddingFromAnEmptyHistoryChecksThenHandsTheListBackAndPops
 {
     auto* screen = editor(3000, {});
     EXPECT_TRUE(screen->nameText()->textField()->text().isEmpty());
-    // The date panel confirmed unturned writes nothing.
+    // The date panel confirmed unturned takes the date it shows.
     findWidget<QPushButton>(screen, "startTap")->click();
     ASSERT_NE(screen->datePickerView(), nullptr);
+    screen->datePickerView()->datePickerView()->setDate(QDate(2013, 3, 4));
     screen->datePickerView()->sureBtn()->click();
+    EXPECT_EQ(screen->startTimeLabel()->textField()->text(), "2013-03-04");
+    EXPECT_TRUE(screen->endTimeLabel()->textField()->text().isEmpty());
     screen->addButton()->click();
-    EXPECT_EQ(lastToast(), "请输入起始时间");
+    EXPECT_EQ(lastToast(), "请输入结束时间");
+    // Reopened, the wheel shows the field's own date, whatever it showed last.
+    findWidget<QPushButton>(screen, "endTap")->click();
+    screen->datePickerView()->datePickerView()->setDate(QDate(2013, 9, 9));
+    findWidget<QPushButton>(screen, "startTap")->click();
+    EXPECT_EQ(screen->datePickerView()->datePickerView()->date(), QDate(2013, 3, 4));
+    screen->datePickerView()->sureBtn()->click();
+    EXPECT_EQ(screen->startTimeLabel()->textField()->text(), "2013-03-04");
+    EXPECT_TRUE(screen->endTimeLabel()->textField()->text().isEmpty());
 
     // Turning the wheel writes the day into the field the panel was opened for.
     screen->datePickerView()->datePickerView()->setDate(QDate(2014, 5, 1));

@@ -13,6 +13,7 @@
 #include "foundation/widgets/myTextFiledView.h"
 #include "frame/MyNavigationViewController.h"
 #include "platform/NavigationController.h"
+#include "platform/StateButton.h"
 #include "profile/DataViewController.h"
 #include "profile/ExamOneViewController.h"
 #include "profile/ExamTableViewCell.h"

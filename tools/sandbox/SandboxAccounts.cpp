@@ -18,6 +18,9 @@ State::State()
     demo.auditStat = QStringLiteral("0");
     demo.lastname = QStringLiteral("张");
     demo.firstname = QStringLiteral("三");
+    // Verified, as the joining state says: the real-name form shows the record.
+    demo.chkStat = QStringLiteral("2");
+    demo.pin = QStringLiteral("11010519491231002X");
     byMobile.insert(demo.mobile, demo);
 }
 
