@@ -3,6 +3,7 @@
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/Request.h"
 #include "foundation/net/RequestUrl.h"
+#include "platform/AppSettings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressOverlay.h"
 #include "platform/ToastCenter.h"
@@ -556,4 +557,21 @@ TEST_F(RequestManagerTest, RequestHelperHearsAHeldReplyOrAHeldFailureAtOnce)
     Request::get(&screen, failing, 31, [&](const QVariant& r) { results << r; });
     ASSERT_EQ(results.size(), 3) << "queued again while the failure is held: told at once, with no result";
     EXPECT_FALSE(results[2].isValid());
+}
+
+// Outside a fixture (before the first, after each) a request goes to a server
+// of the test process itself, never to the default address where a person's
+// sandbox may be running.
+TEST(TestWorld, RequestsOutsideAFixtureNeverLeaveTheProcess)
+{
+    for (const auto& [root, compiled] :
+        { std::pair { AppSettings::instance().serviceRoot, AppSettings::compiledDefaults().serviceRoot },
+            std::pair { AppSettings::instance().servletRoot, AppSettings::compiledDefaults().servletRoot } }) {
+        const QUrl url(root);
+        EXPECT_EQ(url.host(), QStringLiteral("127.0.0.1")) << root.toStdString();
+        EXPECT_NE(url.port(), QUrl(compiled).port()) << root.toStdString();
+        // The port is held open here, so no other program can take it.
+        QTcpServer probe;
+        EXPECT_FALSE(probe.listen(QHostAddress::LocalHost, quint16(url.port()))) << root.toStdString();
+    }
 }

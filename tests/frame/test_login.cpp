@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -242,4 +244,63 @@ TEST_F(LoginTest, EnterInAFieldSignsInAsTheButtonWould)
     ASSERT_TRUE(waitUntil([&] { return loginIns == 1; }));
     EXPECT_EQ(server->last(QStringLiteral("login.json")).queryValue(QStringLiteral("password")),
         saltedDigest(QStringLiteral("abc123")));
+}
+
+namespace
+{
+// The box around the pixels of `image` that stand out from its most common colour.
+QRect inkBox(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const int distance = std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background))
+                + std::abs(qBlue(c) - qBlue(background));
+            if (distance > 120)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+} // namespace
+
+// The phone's chrome: the remember-me box is its artwork (no text character
+// standing in), typed password dots are small, and the registration title
+// stands in the middle of the bar although only a left item is there.
+TEST_F(LoginTest, TheFormsChromeIsDrawnAsOnThePhone)
+{
+    ViewController* screen = open();
+    auto* save = findWidget<StateButton>(screen, QStringLiteral("saveBtn"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isSelected());
+    EXPECT_TRUE(save->text().isEmpty()) << save->text().toStdString();
+    const QColor tickBlue(0x4f, 0x8f, 0xc2);
+    const QPoint middle(save->width() / 2, save->height() / 2 + 3);
+    EXPECT_TRUE(nearColour(save->grab().toImage().pixelColor(middle), tickBlue, 24));
+    save->click();
+    EXPECT_FALSE(nearColour(save->grab().toImage().pixelColor(middle), tickBlue, 24));
+
+    auto* password = findWidget<QLineEdit>(screen, QStringLiteral("passWordText"));
+    password->setText(QStringLiteral("abc123"));
+    // Inside the field's frame.
+    const QRect dots = inkBox(password->grab(password->rect().adjusted(4, 4, -4, -4)).toImage());
+    ASSERT_TRUE(dots.isValid());
+    EXPECT_LE(dots.height(), password->fontMetrics().capHeight()) << "dots " << dots.height() << " px high";
+
+    click(screen, QStringLiteral("registerBtn"));
+    auto* registration = qobject_cast<RegisterViewController*>(nav()->topViewController());
+    ASSERT_NE(registration, nullptr);
+    QCoreApplication::processEvents();
+    QWidget* bar = registration->navigationItem()->row();
+    auto* title = findWidget<QLabel>(bar, QStringLiteral("navigationTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("注册"));
+    const int centre = title->mapTo(bar, title->rect().center()).x();
+    EXPECT_NEAR(centre, bar->width() / 2, 1);
 }

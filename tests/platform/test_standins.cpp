@@ -1,4 +1,5 @@
 #include "platform/LocationClient.h"
+#include "platform/Log.h"
 #include "platform/PushSocket.h"
 #include "platform/SharingClient.h"
 #include "platform/SystemSound.h"
@@ -6,11 +7,15 @@
 #include "platform/UrlOpener.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <csignal>
@@ -256,6 +261,66 @@ TEST(SharingClientTest, ShareSheetRecordsTheChosenServiceOrACancellation)
     client.reset();
 }
 
+// On the phone the sheet rises inside the screen; here it is drawn inside the
+// 320-point window, with every word of the text and the services' own names.
+TEST(SharingClientTest, ShareSheetStaysInsideTheWindowWithTheWholeText)
+{
+    SharingClient& client = SharingClient::sharedClient();
+    client.reset();
+    client.registerApp(QStringLiteral("0123456789ab"));
+    client.connectSinaWeibo(QStringLiteral("100000001"), QStringLiteral("s"), QStringLiteral("http://127.0.0.1/"));
+    client.connectTencentWeibo(QStringLiteral("100000002"), QStringLiteral("s"), QStringLiteral("http://127.0.0.1/"));
+    client.connectWeChat(QStringLiteral("wx0123456789abcdef"));
+    QWidget window;
+    window.resize(320, 568);
+    auto* screen = new QWidget(&window);
+    screen->setGeometry(window.rect());
+    window.show();
+    SharingClient::ShareContent content;
+    content.title = QStringLiteral("Zentrel网");
+    content.content
+        = QStringLiteral("以我的一技之长，我已成功加盟“Zentrel网”了！加盟“Zentrel”将是我成为“高大上”的第一步，"
+                         "你呢？要不也过来看看？到Zentrel网 http://127.0.0.1:1/ "
+                         "加盟成为Zentrel吧！让我们一起成为“高大上");
+
+    QWidget* sheet = client.showShareActionSheet(screen, content, {});
+    QCoreApplication::processEvents();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->isWindow());
+    EXPECT_EQ(sheet->window(), &window);
+    const QRect inWindow(QPoint(0, 0), window.size());
+    for (QWidget* w : sheet->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect box(w->mapTo(&window, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inWindow.contains(box)) << w->objectName().toStdString();
+    }
+    auto* text = findWidget<QLabel>(sheet, QStringLiteral("shareText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), content.content);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "the text is cut";
+
+    QStringList titles;
+    for (const char* key : { "share_sinaWeibo", "share_tencentWeibo", "share_weChat" }) {
+        auto* button = findWidget<QPushButton>(sheet, QLatin1String(key));
+        ASSERT_NE(button, nullptr);
+        titles << button->text();
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width()) << key;
+    }
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("新浪微博"), QStringLiteral("腾讯微博"), QStringLiteral("微信") }));
+
+    // A tap on the dimmed part closes it as 取消 does.
+    QPointer<QWidget> guard(sheet);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(160, 10), sheet->mapToGlobal(QPointF(160, 10)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &press);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(client.shares().isEmpty());
+    client.reset();
+}
+
 TEST(LocationClientTest, ReplaysAnNmeaLog)
 {
     QTemporaryDir dir;
@@ -290,4 +355,26 @@ TEST(TerminationSignalsTest, ASignalReachesTheEventLoopAndTheDefaultComesBack)
     struct sigaction current = {};
     ::sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+// The console of a plain start shows warnings and notable events only; debug
+// lines of the app's own categories ("price:...") wait for QT_LOGGING_RULES.
+TEST(LogTest, DebugLinesAreOffByDefaultAndInfoLinesOn)
+{
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        GTEST_SKIP() << "logging rules given by the environment";
+    static QStringList lines;
+    lines.clear();
+    const auto previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+              lines << QLatin1String(context.category) + QLatin1Char(' ') + message;
+          });
+    for (const QLoggingCategory* category : { &lcNet(), &lcApp(), &lcStorage() }) {
+        qCDebug(*category) << "debug";
+        qCInfo(*category) << "info";
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(lines,
+        (QStringList {
+            QStringLiteral("zt.net info"), QStringLiteral("zt.app info"), QStringLiteral("zt.storage info") }));
 }
