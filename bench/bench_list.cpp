@@ -148,13 +148,14 @@ public:
         m_screen->requestUrl2222();
         if (!waitFor([&] { return m_server.heldCount() > held; }))
             fail(QStringLiteral("the list's request did not reach the server"));
+        // Its reply is the one filled by hand.
+        QFHttpManager::sharedManager().removeTask(url());
         return url();
     }
 
-    // The held request is dropped (its reply is the one filled by hand).
+    // The held request is let go; its client side has gone already.
     void dropHeld()
     {
-        QFHttpManager::sharedManager().removeTask(url());
         settle();
         m_server.releaseHeld();
         settle();

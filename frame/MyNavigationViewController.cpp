@@ -5,6 +5,7 @@
 #include "foundation/util/StretchableImage.h"
 #include "frame/BusySwitch.h"
 #include "frame/MyViewController.h"
+#include "platform/BundleImage.h"
 #include "platform/LongPressRecognizer.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
@@ -44,8 +45,9 @@ MyNavigationViewController::MyNavigationViewController(MyViewController* root, Q
 
 QString MyNavigationViewController::barStyleSheet()
 {
-    return QStringLiteral("#navigationBar { border-image: url(:/images/01bg_64.png); background: #2f7fc8; }"
-                          "#navigationBar QLabel, #navigationBar QPushButton { color: white; }");
+    return QStringLiteral("#navigationBar { border-image: url(%1); background: #2f7fc8; }"
+                          "#navigationBar QLabel, #navigationBar QPushButton { color: white; }")
+        .arg(BundleImage::path(QStringLiteral("01bg_64.png")));
 }
 
 QString MyNavigationViewController::idBusy() const

@@ -90,7 +90,9 @@ void PagedListBase::watchTabs()
 
 bool PagedListBase::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table && event->type() == QEvent::Show) {
+    // The type first: reading m_table casts, which is undefined while the
+    // table is being destroyed and still sending events.
+    if (event->type() == QEvent::Show && watched == m_table) {
         watchTabs();
         if (m_failed)
             reload();

@@ -3,6 +3,7 @@
 #include "foundation/util/StretchableImage.h"
 #include "foundation/widgets/StepAnimation.h"
 #include "frame/TextNumber.h"
+#include "platform/BundleImage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ViewController.h"
 #include "platform/WindowHost.h"
@@ -124,7 +125,7 @@ private:
 
 QImage badgeBackground()
 {
-    QImage image = readImageFile(QStringLiteral(":/images/icon_num_bg.png"));
+    QImage image = BundleImage::image(QStringLiteral("icon_num_bg.png"));
     if (!image.isNull())
         return image;
     // A red disc stands in while the bundle lacks the picture.

@@ -3,6 +3,7 @@
 #include "foundation/util/NumberText.h"
 #include "foundation/util/SizeLabelHelp.h"
 #include "foundation/util/UIColor_Hex.h"
+#include "platform/BundleImage.h"
 #include "platform/Scheduler.h"
 #include "platform/StateButton.h"
 
@@ -49,7 +50,7 @@ NotiTableViewCell::NotiTableViewCell(QWidget* parent)
     }
     m_chooseBtn->setGeometry(2, 10, 20, 20);
     m_chooseBtn->setCursor(Qt::PointingHandCursor);
-    if (QFile::exists(QStringLiteral(":/images/pot09.png"))) {
+    if (!BundleImage::path(QStringLiteral("pot09.png")).isEmpty()) {
         m_chooseBtn->setBackgroundImage(QString(), QStringLiteral("pot09.png"));
     } else {
         // Drawn tick until the bundle carries its image.

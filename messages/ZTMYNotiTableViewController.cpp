@@ -7,6 +7,7 @@
 #include "foundation/widgets/WidgetStyle.h"
 #include "frame/account_access/ReplyToast.h"
 #include "messages/NotiTableViewCell.h"
+#include "platform/BundleImage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/StateButton.h"
 #include "platform/ToastCenter.h"
@@ -200,10 +201,11 @@ void ZTMYNotiTableViewController::addToolBar()
             WidgetStyle::setTag(button, item.tag);
             button->setGeometry(40 + 65 * i, 10, 40, 40);
             const QString normal = QString::fromLatin1(item.normal);
-            if (QFile::exists(QStringLiteral(":/images/") + normal)) {
-                button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/images/%1); } "
-                                                     "QPushButton:pressed { border-image: url(:/images/%2); }")
-                                          .arg(normal, QString::fromLatin1(item.highlighted)));
+            const QString normalPath = BundleImage::path(normal);
+            if (!normalPath.isEmpty()) {
+                button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(%1); } "
+                                                     "QPushButton:pressed { border-image: url(%2); }")
+                                          .arg(normalPath, BundleImage::path(QString::fromLatin1(item.highlighted))));
             } else {
                 button->setText(QString::fromUtf8(item.glyph));
                 button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; "

@@ -7,6 +7,7 @@
 #include "frame/WorkSideHandOver.h"
 #include "orders/OrderCenterTableViewCell.h"
 #include "orders/OrderStatus.h"
+#include "platform/BundleImage.h"
 #include "platform/ToastCenter.h"
 
 #include <QHideEvent>
@@ -180,7 +181,8 @@ void OrderCenterViewController::uiconfig()
     query->setGeometry(260, 7, 50, 30);
     query->setFocusPolicy(Qt::NoFocus);
     query->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 15px; border-radius: 4px;"
-                                        " border-image: url(:/images/01bg.png); background: #2f7fc8; }"));
+                                        " border-image: url(%1); background: #2f7fc8; }")
+                             .arg(BundleImage::path(QStringLiteral("01bg.png"))));
     connect(query, &QPushButton::clicked, this, &OrderCenterViewController::BtnClick);
 
     m_table->setRowHeight(kRowHeight);

@@ -2,6 +2,7 @@
 
 #include "foundation/util/StretchableImage.h"
 #include "foundation/widgets/myTextFiledView.h"
+#include "platform/BundleImage.h"
 #include "platform/NotificationCenter.h"
 
 #include <QLabel>
@@ -45,7 +46,8 @@ searchView::searchView(const QRect& frame, QWidget* parent)
     m_bar->setObjectName(QStringLiteral("bar"));
     m_bar->setGeometry(0, kTop, w, kBarHeight);
     m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setStyleSheet(QStringLiteral("#bar { background: #2f7fc8; border-image: url(:/images/01bg_44.png); }"));
+    m_bar->setStyleSheet(QStringLiteral("#bar { background: #2f7fc8; border-image: url(%1); }")
+                             .arg(BundleImage::path(QStringLiteral("01bg_44.png"))));
 
     m_dimView->setObjectName(QStringLiteral("dimView"));
     m_dimView->setGeometry(0, kTop + kBarHeight, w, h - kBarHeight);

@@ -48,3 +48,12 @@ int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const 
         return PopupMenu::kIconPixels;
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
+
+int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const
+{
+    // The platform's "●" is a full-width disc in the app's CJK font, as tall
+    // as the text; the phone shows small dots.
+    if (hint == SH_LineEdit_PasswordCharacter)
+        return 0x2022;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+}

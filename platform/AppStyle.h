@@ -16,6 +16,8 @@ public:
         const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
     void polish(QWidget* widget) override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+        QStyleHintReturn* data = nullptr) const override;
     using QProxyStyle::polish;
 
     // The text as drawn into a rectangle `width` wide with `flags`: unchanged

@@ -1,10 +1,11 @@
 #include "platform/Log.h"
 
-// Per-request trace lines are debug messages, off unless asked for with
-// QT_LOGGING_RULES="zt.net.debug=true"; failures are logged at info.
+// Debug lines (per-request traces, values a screen shows) stay off unless
+// asked for, e.g. QT_LOGGING_RULES="zt.*.debug=true"; failures and notable
+// events are logged at info and above.
 Q_LOGGING_CATEGORY(lcNet, "zt.net", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcStorage, "zt.storage")
-Q_LOGGING_CATEGORY(lcApp, "zt.app")
+Q_LOGGING_CATEGORY(lcStorage, "zt.storage", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcApp, "zt.app", QtInfoMsg)
 
 namespace Log
 {

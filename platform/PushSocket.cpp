@@ -9,6 +9,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 PushSocket::PushSocket(QObject* parent)
     : QObject(parent)
     , m_server(new QLocalServer(this))
@@ -86,14 +88,10 @@ QString PushSocket::fullServerName() const
 
 void PushSocket::accept(QLocalSocket* socket)
 {
-    if (m_open >= kMaxConnections) {
-        qCDebug(lcApp) << "push socket: too many connections, one refused";
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    ++m_open;
-    connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+    if (m_connections.size() >= kMaxConnections)
+        closeOldest();
+    m_connections.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_connections.removeOne(socket); });
     // A sender has a few seconds for its one message; an idle connection
     // would otherwise hold a descriptor for good.
     Scheduler::instance().singleShot(kIdleCloseMs, socket, [socket] {
@@ -111,6 +109,19 @@ void PushSocket::accept(QLocalSocket* socket)
         // Only once the answer has been flushed.
         socket->deleteLater();
     });
+}
+
+void PushSocket::closeOldest()
+{
+    const auto waiting = std::find_if(m_connections.begin(), m_connections.end(),
+        [](const QLocalSocket* socket) { return !socket->property("done").toBool(); });
+    QLocalSocket* oldest = waiting != m_connections.end() ? *waiting : m_connections.first();
+    qCDebug(lcApp) << "push socket: too many connections, the oldest closed";
+    // Out of the count at once: its deletion waits for the event loop.
+    m_connections.removeOne(oldest);
+    oldest->setProperty("done", true); // a half message is not delivered
+    oldest->abort();
+    oldest->deleteLater();
 }
 
 void PushSocket::finish(QLocalSocket* socket, bool atEnd)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -11,9 +12,11 @@ class QLocalSocket;
 // for the phone's push delivery: a local socket, reachable by the same user
 // only, takes one JSON object per connection (ended by a newline or by the
 // sender closing) and answers "ok" or "error". A connection gets a few
-// seconds to deliver its message, only so many are open at once (more are
-// refused), and should the server stop listening (it closes itself when the
-// process runs out of descriptors) it is logged and listens again.
+// seconds to deliver its message and only so many are open at once: a new
+// one past the cap closes the oldest still waiting for its message, so
+// connections held open by another process never lock a real push out.
+// Should the server stop listening (it closes itself when the process runs
+// out of descriptors) it is logged and listens again.
 class PushSocket : public QObject
 {
     Q_OBJECT
@@ -35,7 +38,7 @@ public:
     void close();
     bool isListening() const;
     QString fullServerName() const;
-    int openConnections() const { return m_open; }
+    int openConnections() const { return int(m_connections.size()); }
 
     // Sends one push and waits up to `timeoutMs` for the answer (for the
     // command-line sender; never called inside the app).
@@ -48,9 +51,12 @@ private:
     void accept(QLocalSocket* socket);
     void finish(QLocalSocket* socket, bool atEnd);
     void watch();
+    // Closes the oldest connection still waiting for its message (else the
+    // oldest) to make room for a new one.
+    void closeOldest();
 
     QLocalServer* m_server;
     QString m_name; // set while the app wants to listen
-    int m_open = 0;
+    QList<QLocalSocket*> m_connections; // open ones, oldest first
     quint64 m_watchTimer = 0;
 };

@@ -1,12 +1,9 @@
 #include "platform/SharingClient.h"
 
 #include "platform/Log.h"
+#include "platform/ShareSheet.h"
 #include "platform/UrlOpener.h"
-
-#include <QDialog>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "platform/WindowHost.h"
 
 SharingClient& SharingClient::sharedClient()
 {
@@ -91,37 +88,18 @@ void SharingClient::share(Service service, const ShareContent& content, const Sh
 
 QWidget* SharingClient::showShareActionSheet(QWidget* parent, const ShareContent& content, ShareResult result)
 {
-    auto* sheet = new QDialog(parent);
-    sheet->setObjectName(QStringLiteral("shareSheet"));
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowTitle(content.title);
-    auto* layout = new QVBoxLayout(sheet);
-    auto* text = new QLabel(content.content.isEmpty() ? content.defaultContent : content.content, sheet);
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto done = std::make_shared<bool>(false);
+    QList<ShareSheet::Choice> choices;
     for (const Connector& connector : std::as_const(m_connectors)) {
         const Service service = connector.service;
-        auto* button = new QPushButton(serviceName(service), sheet);
-        button->setObjectName(QStringLiteral("share_") + serviceName(service));
-        layout->addWidget(button);
-        connect(button, &QPushButton::clicked, sheet, [this, sheet, service, content, result, done] {
-            *done = true;
-            share(service, content, result);
-            sheet->close();
-        });
+        choices.append({ QStringLiteral("share_") + serviceName(service), displayName(service),
+            [this, service, content, result] { share(service, content, result); } });
     }
-    auto* cancel = new QPushButton(QStringLiteral("取消"), sheet);
-    cancel->setObjectName(QStringLiteral("shareCancel"));
-    layout->addWidget(cancel);
-    connect(cancel, &QPushButton::clicked, sheet, &QDialog::close);
-    connect(sheet, &QDialog::finished, sheet, [result, done] {
-        if (!*done && result)
-            result(false, -1, QStringLiteral("cancelled"));
-    });
-    sheet->open();
-    return sheet;
+    const QString text = content.content.isEmpty() ? content.defaultContent : content.content;
+    return ShareSheet::open(
+        parent ? parent->window() : WindowHost::keyWindow(), content.title, text, choices, [result] {
+            if (result)
+                result(false, -1, QStringLiteral("cancelled"));
+        });
 }
 
 QString SharingClient::serviceName(Service service)
@@ -133,6 +111,19 @@ QString SharingClient::serviceName(Service service)
         return QStringLiteral("tencentWeibo");
     case Service::WeChat:
         return QStringLiteral("weChat");
+    }
+    return {};
+}
+
+QString SharingClient::displayName(Service service)
+{
+    switch (service) {
+    case Service::SinaWeibo:
+        return QStringLiteral("新浪微博");
+    case Service::TencentWeibo:
+        return QStringLiteral("腾讯微博");
+    case Service::WeChat:
+        return QStringLiteral("微信");
     }
     return {};
 }

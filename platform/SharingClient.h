@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,7 +12,7 @@ class QWidget;
 // The social-sharing client with its chat and microblog connectors. The
 // desktop has none of those services: registration and connections are
 // kept, a share is recorded and reported as done, and a person running the
-// app picks the service on a small share sheet.
+// app picks the service on a share sheet drawn inside the app's window.
 class SharingClient : public QObject
 {
     Q_OBJECT
@@ -60,15 +59,18 @@ public:
 
     // Records the share on `service` and reports it done.
     void share(Service service, const ShareContent& content, const ShareResult& result);
-    // Opens the share sheet over `parent` (non-modal); `result` hears the
-    // share, or a cancellation (error code -1).
+    // Opens the share sheet over the window of `parent` (the key window
+    // without one), without blocking; `result` hears the share, or a
+    // cancellation (error code -1).
     QWidget* showShareActionSheet(QWidget* parent, const ShareContent& content, ShareResult result);
 
     bool isRegistered() const { return !m_appKey.isEmpty(); }
     const QList<Connector>& connectors() const { return m_connectors; }
     const QList<ShareRecord>& shares() const { return m_shares; }
     const QStringList& handledUrls() const { return m_handledUrls; }
+    // The service's key in object names ("weChat") and the name a user reads ("微信").
     static QString serviceName(Service service);
+    static QString displayName(Service service);
     // Back to the state before registration (tests).
     void reset();
 

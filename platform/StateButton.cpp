@@ -1,6 +1,10 @@
 #include "platform/StateButton.h"
 
-#include <QFile>
+#include "platform/BundleImage.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 StateButton::StateButton(QWidget* parent)
     : QPushButton(parent)
@@ -40,36 +44,32 @@ void StateButton::setFallbackMarks(const QString& normal, const QString& selecte
     restyle();
 }
 
-namespace
-{
-// The bundle file of an image name: the file itself, else the drawing of the
-// same name (a ".png" or ".jpg" name whose artwork is kept as SVG).
-QString bundlePath(const QString& name)
-{
-    if (name.isEmpty() || name.contains(QLatin1Char('/')))
-        return {};
-    const QString path = QStringLiteral(":/images/") + name;
-    if (QFile::exists(path))
-        return path;
-    QString stem = name;
-    for (const char* suffix : { ".png", ".jpg", "@2x" })
-        if (stem.endsWith(QLatin1String(suffix)))
-            stem.chop(int(qstrlen(suffix)));
-    const QString drawing = QStringLiteral(":/images/") + stem + QStringLiteral(".svg");
-    return QFile::exists(drawing) ? drawing : QString();
-}
-} // namespace
-
 void StateButton::restyle()
 {
     const QString name = backgroundImageName();
-    const QString path = bundlePath(name);
-    const bool hasImage = !path.isEmpty();
+    const bool hasImage = !BundleImage::path(name).isEmpty();
     if (!m_normalMark.isEmpty() || !m_selectedMark.isEmpty())
         setText(hasImage ? QString() : (m_selected ? m_selectedMark : m_normalMark));
     if (name.isEmpty() && m_normalBg.isEmpty() && m_selectedBg.isEmpty())
         return;
-    // Names are the app's own bundle names, never outside text.
-    setStyleSheet(hasImage ? QStringLiteral("QPushButton { border-image: url(%1); }").arg(path)
-                           : QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    // The picture is painted over the whole button (paintEvent); the style draws no frame.
+    setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    update();
+}
+
+void StateButton::paintEvent(QPaintEvent* event)
+{
+    const QPixmap background = BundleImage::pixmap(backgroundImageName());
+    if (background.isNull()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), background);
+    if (!text().isEmpty() || !icon().isNull()) {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        painter.drawControl(QStyle::CE_PushButtonLabel, option);
+    }
 }

@@ -6,7 +6,7 @@
 // A button with a "selected" state of its own (a switch, a tick box, the
 // busy logo): separate images for the normal and the selected state, and
 // a selection that only code changes (a tap does not flip it by itself).
-// Image names are bundle images (":/images/<name>").
+// Image names are bundle picture names (BundleImage).
 class StateButton : public QPushButton
 {
     Q_OBJECT
@@ -27,6 +27,9 @@ public:
 
 Q_SIGNALS:
     void selectedChanged(bool selected);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void restyle();

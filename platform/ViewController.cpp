@@ -2,8 +2,125 @@
 
 #include "platform/NavigationController.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QWidgetItem>
+
+namespace
+{
+// The bar's row: left items from the left edge, right items from the right
+// edge, and the title centred on the whole bar as long as it clears the
+// items, else moved aside just enough (a long title ends in "…").
+class BarRowLayout : public QLayout
+{
+public:
+    static constexpr int kMargin = 8;
+    static constexpr int kSpacing = 6;
+
+    using QLayout::QLayout;
+    ~BarRowLayout() override { clear(); }
+
+    void clear()
+    {
+        for (QLayoutItem* item : std::as_const(m_left))
+            delete item;
+        for (QLayoutItem* item : std::as_const(m_right))
+            delete item;
+        delete m_title;
+        m_left.clear();
+        m_right.clear();
+        m_title = nullptr;
+    }
+    void addLeft(QWidget* w) { m_left << adopt(w); }
+    // Listed from the right edge inwards.
+    void addRight(QWidget* w) { m_right << adopt(w); }
+    void setTitle(QWidget* w)
+    {
+        delete m_title;
+        m_title = adopt(w);
+    }
+
+    void addItem(QLayoutItem* item) override { m_left << item; }
+    int count() const override { return int(m_left.size() + m_right.size()) + (m_title ? 1 : 0); }
+    QLayoutItem* itemAt(int index) const override
+    {
+        const QList<QLayoutItem*> all = items();
+        return index >= 0 && index < all.size() ? all[index] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override
+    {
+        QLayoutItem* item = itemAt(index);
+        if (!item)
+            return nullptr;
+        if (item == m_title)
+            m_title = nullptr;
+        m_left.removeOne(item);
+        m_right.removeOne(item);
+        return item;
+    }
+    QSize sizeHint() const override
+    {
+        int width = 2 * kMargin;
+        int height = 0;
+        for (QLayoutItem* item : items()) {
+            width += item->sizeHint().width() + kSpacing;
+            height = std::max(height, item->sizeHint().height());
+        }
+        return { width, height };
+    }
+    QSize minimumSize() const override { return { 2 * kMargin, 0 }; }
+
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        int left = rect.left() + kMargin;
+        for (QLayoutItem* item : std::as_const(m_left)) {
+            if (item->isEmpty())
+                continue;
+            const int w = width(item);
+            item->setGeometry(QRect(left, rect.top(), w, rect.height()));
+            left += w + kSpacing;
+        }
+        int right = rect.right() + 1 - kMargin;
+        for (QLayoutItem* item : std::as_const(m_right)) {
+            if (item->isEmpty())
+                continue;
+            const int w = width(item);
+            right -= w;
+            item->setGeometry(QRect(right, rect.top(), w, rect.height()));
+            right -= kSpacing;
+        }
+        if (!m_title)
+            return;
+        const int room = std::max(0, right - left);
+        const int w = std::min(m_title->sizeHint().width(), room);
+        const int centred = rect.left() + (rect.width() - w) / 2;
+        m_title->setGeometry(QRect(std::clamp(centred, left, left + room - w), rect.top(), w, rect.height()));
+    }
+
+private:
+    QLayoutItem* adopt(QWidget* w)
+    {
+        addChildWidget(w);
+        return new QWidgetItem(w);
+    }
+    static int width(QLayoutItem* item)
+    {
+        return std::clamp(item->sizeHint().width(), item->minimumSize().width(), item->maximumSize().width());
+    }
+    QList<QLayoutItem*> items() const
+    {
+        QList<QLayoutItem*> all = m_left;
+        if (m_title)
+            all << m_title;
+        return all + m_right;
+    }
+
+    QList<QLayoutItem*> m_left;
+    QList<QLayoutItem*> m_right;
+    QLayoutItem* m_title = nullptr;
+};
+} // namespace
 
 NavigationItem::NavigationItem(QObject* parent)
     : QObject(parent)
@@ -21,9 +138,7 @@ QWidget* NavigationItem::row()
         m_row = new QWidget(qobject_cast<QWidget*>(parent()));
         m_row->setObjectName(QStringLiteral("navigationItemRow"));
         m_row->hide();
-        auto* layout = new QHBoxLayout(m_row);
-        layout->setContentsMargins(8, 0, 8, 0);
-        layout->setSpacing(6);
+        new BarRowLayout(m_row);
         m_title = new QLabel(m_row);
         m_title->setObjectName(QStringLiteral("navigationTitle"));
         m_title->setTextFormat(Qt::PlainText);
@@ -38,19 +153,17 @@ void NavigationItem::rebuild()
 {
     if (!m_row)
         return;
-    auto* layout = static_cast<QHBoxLayout*>(m_row->layout());
-    while (QLayoutItem* item = layout->takeAt(0))
-        delete item;
+    auto* layout = static_cast<BarRowLayout*>(m_row->layout());
+    layout->clear();
     for (const auto& w : std::as_const(m_left))
         if (w)
-            layout->addWidget(w);
-    layout->addStretch(1);
-    layout->addWidget(m_title);
-    layout->addStretch(1);
+            layout->addLeft(w);
+    layout->setTitle(m_title);
     // Right items are listed from the right edge inwards.
-    for (auto it = m_right.crbegin(); it != m_right.crend(); ++it)
-        if (*it)
-            layout->addWidget(*it);
+    for (const auto& w : std::as_const(m_right))
+        if (w)
+            layout->addRight(w);
+    layout->invalidate();
     for (const auto& w : std::as_const(m_left))
         if (w)
             w->show();

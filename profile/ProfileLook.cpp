@@ -3,6 +3,7 @@
 #include "foundation/net/PictureAddress.h"
 #include "foundation/util/ButtonBackground.h"
 #include "foundation/widgets/WidgetStyle.h"
+#include "platform/BundleImage.h"
 #include "platform/ImageLoader.h"
 
 #include <QLabel>
@@ -45,7 +46,8 @@ QPushButton* imageButton(QWidget* parent, const QString& name, const QString& ti
     button->setGeometry(frame);
     button->setFont(WidgetStyle::systemFont(15));
     button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; border-radius: 4px;"
-                                         " border-image: url(:/images/01bg.png); }"));
+                                         " border-image: url(%1); }")
+                              .arg(BundleImage::path(QStringLiteral("01bg.png"))));
     return button;
 }
 

@@ -54,12 +54,13 @@ if [ "$quick" != 1 ] && command -v clang++ >/dev/null; then
   # -O1 -g1, as libFuzzer suggests: quicker to build than -O2 -g, as quick to run.
   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_BUILD_TESTS=OFF -DZT_UNITY=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-  cmake --build build-fuzz --parallel "$jobs" --target fuzz_parsers
+  cmake --build build-fuzz --parallel "$jobs" --target fuzz_parsers fuzz_seed
   lap "fuzz build"
   echo "== fuzzing the reply parsers for 60 s"
-  # libFuzzer adds what it finds to its corpus folder: a copy, not the fixtures.
+  # libFuzzer adds what it finds to its corpus folder: not the fixtures
+  # themselves but each behind the byte of its request types.
   corpus=$(mktemp -d)
-  cp tests/fixtures/*.json "$corpus"/
+  build-fuzz/tools/fuzz/fuzz_seed tests/fixtures "$corpus"
   build-fuzz/tools/fuzz/fuzz_parsers -max_total_time=60 -print_final_stats=1 "$corpus"
   lap "fuzzing"
 fi

@@ -2,7 +2,10 @@
 # Screenshots of the live app under a virtual X display, driven as a new
 # user would: sign in, the grab list, the section menu, the account and a
 # withdrawal with the pay password, a grab and a cancelled task, the order
-# centre, the settings, then a relaunch that comes back signed in.
+# centre, the settings, then a relaunch that comes back signed in, a study
+# document previewed and zoomed; last the share sheet, an order search without
+# a hit, and a list that fails to load while the sandbox is stopped and loads
+# again once it is back.
 #
 #   tools/screenshots.sh [OUT_DIR]      (default: screenshots/)
 #
@@ -30,7 +33,7 @@ cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   # What the sandbox was asked and what the app logged, beside the pictures.
-  cp "$work/sandbox.log" "$work/app.log" "$out/" 2>/dev/null || true
+  cp "$work/sandbox.log" "$work/sandbox-again.log" "$work/app.log" "$out/" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,11 +49,11 @@ port=${ZT_SANDBOX_PORT:-$((18100 + RANDOM % 800))}
 
 Xvfb "$display" -screen 0 400x640x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-build/tools/sandbox/sandbox --port "$port" >"$work/sandbox.log" 2>&1 &
-pids+=($!)
+source scripts/sandbox.sh
+start_sandbox "$port" "$work/sandbox.log" quiet || exit 1
+pids+=("$sandbox_pid")
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-for _ in $(seq 50); do grep -q "listening" "$work/sandbox.log" && break; sleep 0.1; done
 
 export ZT_SERVICE_ROOT="http://127.0.0.1:$port/webservice/"
 export ZT_SERVLET_ROOT="http://127.0.0.1:$port/servlet/"
@@ -59,7 +62,7 @@ export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
-export ZT_OUT="$out" ZT_WORK="$work" ZT_ROOT="$root"
+export ZT_OUT="$out" ZT_WORK="$work" ZT_ROOT="$root" ZT_PORT="$port" ZT_SANDBOX_PID="$sandbox_pid"
 
 # The steps run inside one session bus with an unlocked keyring, so the
 # relaunch finds the remembered user's digest.
@@ -85,6 +88,32 @@ key() { xdotool key "$1"; sleep "${2:-0.6}"; }
 # The section menu: its rows are 50 points apart from 个人中心.
 section() { click 300 22; click 250 $((95 + 50 * $1)) 2; }
 back() { click 15 22 1.2; }
+
+# --- The share sheet, an order search without a hit, and a load that fails
+# while the sandbox is stopped, then recovers once it is back. ---
+offline_and_more() {
+  click 270 22 0.8                    # the share menu
+  click 240 145 1.2                   # 分享: the share sheet, inside the window
+  shot 26-share-sheet
+  key Escape 0.8
+  section 2                           # 我的订单
+  click 240 22 1                      # the search icon
+  type_text ZZZ999; key Return 2.5    # a keyword no order has
+  shot 27-order-search-no-hit
+  back
+  click 48 22 1.5                     # the logo: home
+  kill "$ZT_SANDBOX_PID"; wait "$ZT_SANDBOX_PID" 2>/dev/null || true
+  click 160 66 2.5                    # 我的任务 while the sandbox is stopped
+  shot 28-offline-tasks
+  sleep 2                             # the toast has gone: what stays on the screen
+  shot 28b-offline-tasks-after-toast
+  source scripts/sandbox.sh
+  start_sandbox "$ZT_PORT" "$ZT_WORK/sandbox-again.log" quiet
+  trap "kill $sandbox_pid 2>/dev/null || true" EXIT
+  click 53 66 1.5                     # 抢单, then 我的任务 again: it reloads
+  click 160 66 2.5
+  shot 29-tasks-recovered
+}
 
 launch
 shot 01-sign-in
@@ -156,6 +185,17 @@ shot 21d-help
 quit
 launch
 shot 22-relaunched
+
+# Help: a study document downloaded and previewed in the window under the
+# bar of the app, then its pages zoomed with Ctrl and the wheel.
+section 6
+click 120 153 3                       # 机动车辆保险条款解读
+shot 23-pdf-preview
+xdotool mousemove --sync 160 300 keydown ctrl click 4 click 4 click 4 keyup ctrl; sleep 1
+shot 24-pdf-zoomed
+click 290 22 1                        # 完成
+shot 25-pdf-closed
+offline_and_more
 quit
 
 # ---- A new assessor: registration, a mobile change, the joining screen and

@@ -2,6 +2,7 @@
 
 #include "foundation/net/RequestUrl.h"
 #include "foundation/util/StretchableImage.h"
+#include "platform/BundleImage.h"
 #include "platform/ImageLoader.h"
 
 namespace PictureAddress
@@ -28,7 +29,7 @@ QString placeholderName(const QString& picCode)
 
 QImage bundleImage(const QString& name)
 {
-    return name.isEmpty() ? QImage() : readImageFile(QStringLiteral(":/images/") + name);
+    return BundleImage::image(name);
 }
 
 void showOnButton(QAbstractButton* button, const QString& userId, const QString& picCode, const QImage& placeholder)

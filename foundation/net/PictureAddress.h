@@ -29,7 +29,7 @@ inline const QString kRowPlaceholder = QStringLiteral("zuoyezhong.png");
 // and "&picCode=" with the code.
 QString url(const QString& userId, const QString& picCode);
 
-// A bundle image by name (":/images/<name>"); null when missing.
+// A bundle picture by name (BundleImage); null when missing.
 QImage bundleImage(const QString& name);
 
 // Direct fetch: read anew at every display, nothing cached.

@@ -135,6 +135,13 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
     // The network layer stops reading from the server while this much is
     // waiting, so the cap below bounds memory rather than just the result.
     reply->setReadBufferSize(kReadBufferBytes);
+    // Qt hands the limit only to a transfer already under way: a POST starts
+    // after this call and every redirect starts a new transfer, which would
+    // otherwise read without limit (and, read faster than this thread takes
+    // it, never say so). Given again once each transfer has sent its request
+    // and once its response has begun.
+    const auto limit = [reply] { reply->setReadBufferSize(kReadBufferBytes); };
+    connect(reply, &QNetworkReply::requestSent, this, limit);
     // Past the cap the reply is dropped at once, so memory stays bounded
     // however long the server keeps sending.
     const auto overCap = [this](qint64 more) {
@@ -144,7 +151,8 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
         fail();
         return true;
     };
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, overCap] {
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply, overCap, limit] {
+        limit();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
             qCDebug(lcNet) << "状态码:" << status.toInt();
@@ -154,8 +162,23 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
             overCap(length.toLongLong());
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply, overCap] {
-        if (!overCap(reply->bytesAvailable()))
-            downloadData += reply->readAll();
+        if (overCap(reply->bytesAvailable()))
+            return;
+        // Reading is when Qt decodes, and may find it cannot.
+        const QByteArray more = reply->readAll();
+        if (!m_failed)
+            downloadData += more;
+    });
+    // An HTTP status of 400 or more is reported as an error too, once the
+    // body is complete (and judged by the manager); any other error, a body
+    // that cannot be decoded among them, ends the exchange now: Qt may stop
+    // reading after it and leave the exchange to its deadline.
+    connect(reply, &QNetworkReply::errorOccurred, this, [this, reply](QNetworkReply::NetworkError error) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid() && isStatusError(status.toInt(), error))
+            return;
+        qCInfo(lcNet).noquote() << "reply failed:" << Log::withoutQuery(httpUrl) << reply->errorString();
+        fail();
     });
     connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
         if (++m_redirects > kMaxRedirects) {
@@ -177,23 +200,35 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
             return;
         downloadData += reply->readAll();
         const auto error = reply->error();
-        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        // Content (2xx) and server (4xx) errors only describe an HTTP status,
-        // which is still a reply; connection, proxy and protocol errors
-        // (a redirect loop or one to another scheme among them) are not.
-        const bool statusError = (error > 200 && error < 300) || (error > 400 && error < 500);
-        const bool isReply = answered && (error == QNetworkReply::NoError || statusError);
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        // A response with an HTTP status is a reply, also when Qt calls the
+        // status an error; connection, proxy and protocol errors (a redirect
+        // loop or one to another scheme among them) are not.
+        const bool isReply
+            = status.isValid() && (error == QNetworkReply::NoError || isStatusError(status.toInt(), error));
         m_connection = nullptr;
         reply->deleteLater();
         if (!isReply) {
             fail();
             return;
         }
+        statusCode = status.toInt();
         Scheduler::instance().cancel(m_deadline);
         m_deadline = 0;
         if (delegate)
             delegate->downloadComplete(this);
     });
+}
+
+bool QFHttpDownload::isStatusError(int status, QNetworkReply::NetworkError error)
+{
+    if (status < 400)
+        return false;
+    const bool content = error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError
+        && error != QNetworkReply::ContentReSendError;
+    const bool server = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
+    return content || server || error == QNetworkReply::ProtocolInvalidOperationError
+        || error == QNetworkReply::ProxyAuthenticationRequiredError;
 }
 
 void QFHttpDownload::fail()
@@ -206,7 +241,10 @@ void QFHttpDownload::fail()
     if (QNetworkReply* reply = m_connection.data()) {
         m_connection = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        // A reply that has already failed stops when it is deleted; aborting
+        // it would be a second error to Qt.
+        if (reply->error() == QNetworkReply::NoError)
+            reply->abort();
         reply->deleteLater();
     }
     downloadData.clear();

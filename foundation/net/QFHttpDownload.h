@@ -30,8 +30,9 @@ public:
 };
 
 // One exchange with the server: a GET with the two fixed headers, or a POST
-// of a JSON body. A response with an HTTP status is a reply; no response, a
-// reply past its size cap or its deadline, and a refused redirect are
+// of a JSON body. A response with an HTTP status is a reply (the manager
+// judges its status); no response, a reply past its size cap or its
+// deadline, a body that cannot be decoded and a refused redirect are
 // failures.
 class QFHttpDownload : public QObject
 {
@@ -42,10 +43,11 @@ public:
     static constexpr int kGetTimeoutMs = 60000;
     static constexpr int kPostTimeoutMs = 10000;
     static constexpr int kDownloadClientTimeoutMs = 30000;
-    // The largest reply body kept. Real replies are a page of 20 rows, a few
-    // KiB; this is far above any of them and stops an endless reply from
-    // taking the memory.
-    static constexpr qint64 kMaxReplyBytes = 4 * 1024 * 1024;
+    // The largest reply body kept, whatever the method. A page is usually 20
+    // rows, but an assessor may ask for a list of 10,000 (close to 6 MB):
+    // this is well above that and still stops an endless reply from taking
+    // the memory.
+    static constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
     static constexpr int kMaxRedirects = 5;
 
@@ -57,6 +59,7 @@ public:
     QByteArray downloadData;
     QFHttpDownloadDelegate* delegate = nullptr;
     bool finished = false; // answered or failed
+    int statusCode = 0; // the HTTP status of the reply, once answered
     bool holdsOverlay = false; // one of the progress overlay's holds is this request's
 
     void downloadFromUrl(const QString& url);
@@ -75,6 +78,11 @@ public:
     // host moving from http to https on its default port: the fixed headers
     // and a POST body must never reach another server.
     static bool isAllowedRedirect(const QUrl& from, const QUrl& to);
+    // Whether `error` may be only how Qt names the HTTP status `status`:
+    // Qt reports a status of 400 or more as a content, server or
+    // protocol-operation error once the body is complete. Below 400 no
+    // error is a status.
+    static bool isStatusError(int status, QNetworkReply::NetworkError error);
 
     // Ends the exchange as failed (once): aborts a running connection, logs,
     // shows the network toast unless the exchange is a quiet one, and tells

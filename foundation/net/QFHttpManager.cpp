@@ -204,11 +204,20 @@ void QFHttpManager::scheduleRemoval(QFHttpDownload* download, int ms)
     });
 }
 
+bool QFHttpManager::isDeliverable(int status, int type, const QByteArray& body)
+{
+    const bool readable = isReadableRecord(body);
+    if (status >= 200 && status < 300)
+        return readable || type == kRawBytesType;
+    return readable && ReplyParsers::envelope(body).code == "fail";
+}
+
 void QFHttpManager::downloadComplete(QFHttpDownload* download)
 {
     const QString url = download->httpUrl;
-    if (download->apiType != kRawBytesType && !isReadableRecord(download->downloadData)) {
-        qCInfo(lcNet).noquote() << "not a readable reply:" << Log::withoutQuery(url);
+    if (!isDeliverable(download->statusCode, download->apiType, download->downloadData)) {
+        qCInfo(lcNet).noquote() << "not a usable reply (status" << download->statusCode
+                                << "):" << Log::withoutQuery(url);
         download->fail(); // on to downloadError
         return;
     }

@@ -14,7 +14,9 @@ class QNetworkAccessManager;
 // the URL) is posted synchronously when its reply has been parsed, and the
 // URL is dropped 0.3 s later (0.1 s after a failure). A reply that is not a
 // readable record (an HTML or error page, invalid UTF-8) fails like a lost
-// connection. Every request that is not silent holds the progress overlay
+// connection, and so does one whose HTTP status is not 2xx unless it is the
+// server's own refusal (a record with code "fail"): an error status is never
+// a success. Every request that is not silent holds the progress overlay
 // until it ends.
 class QFHttpManager : public QObject, public QFHttpDownloadDelegate
 {
@@ -29,6 +31,9 @@ public:
     // only kind of body the server answers with. Its inside is left to the
     // parsers.
     static bool isReadableRecord(const QByteArray& body);
+    // Whether a reply with this HTTP status and body is parsed and posted
+    // (otherwise it fails like a lost connection).
+    static bool isDeliverable(int status, int type, const QByteArray& body);
 
     static QFHttpManager& sharedManager();
 

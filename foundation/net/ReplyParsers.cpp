@@ -380,6 +380,11 @@ QList<int> types()
     return all;
 }
 
+CodeModel envelope(const QByteArray& body)
+{
+    return run<CodeModelParser>(body).value<CodeModel>();
+}
+
 std::optional<QVariant> parse(int type, const QByteArray& body)
 {
     const Entry* entry = entryFor(type);

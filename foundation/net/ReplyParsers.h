@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/model/CodeModel.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -16,6 +18,8 @@ namespace ReplyParsers
 // Whether the type is in the table. Type 600 is, yet stores nothing.
 bool hasParser(int type);
 std::optional<QVariant> parse(int type, const QByteArray& body);
+// The top-level `code` and `message` of any reply, by the same reading rules.
+CodeModel envelope(const QByteArray& body);
 // Every type in the table, ascending.
 QList<int> types();
 

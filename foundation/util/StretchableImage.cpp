@@ -1,33 +1,14 @@
 #include "foundation/util/StretchableImage.h"
 
 #include "foundation/util/StringExtras.h"
+#include "platform/BundleImage.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
-#include <QPixmapCache>
-#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-
-// Bundle pictures are read again for every row that shows them.
-QPixmap loadBundled(const QString& path)
-{
-    const QString key = QStringLiteral("bundled:") + path;
-    QPixmap pixmap;
-    if (QPixmapCache::find(key, &pixmap))
-        return pixmap;
-    const QImage image = readImageFile(path);
-    if (image.isNull())
-        return {};
-    pixmap = QPixmap::fromImage(image);
-    QPixmapCache::insert(key, pixmap);
-    return pixmap;
-}
 
 int capAt(double fraction, int length)
 {
@@ -107,44 +88,9 @@ void StretchableImage::paint(QPainter& painter, const QRectF& target) const
     }
 }
 
-QImage readImageFile(const QString& path)
-{
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    QImageReader reader(path, format);
-    reader.setAutoDetectImageFormat(format.isEmpty());
-    return reader.read();
-}
-
 QPixmap imageWithName(const QString& name)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')))
-        return {};
-    const QString base = QStringLiteral(":/images/") + name;
-    QStringList candidates { base };
-    if (QFileInfo(name).suffix().isEmpty())
-        candidates << base + QStringLiteral(".png") << base + QStringLiteral("@2x.png");
-    for (const QString& path : candidates) {
-        if (!QFileInfo::exists(path))
-            continue;
-        if (QPixmap pixmap = loadBundled(path); !pixmap.isNull())
-            return pixmap;
-    }
-    // Drawings: the name without ".png"/".jpg" and "@2x", as SVG, rendered
-    // for the screen's pixel ratio at the size the drawing gives in points.
-    QString stem = name;
-    for (const char* suffix : { ".png", ".jpg", "@2x" })
-        if (stem.endsWith(QLatin1String(suffix)))
-            stem.chop(int(qstrlen(suffix)));
-    QSvgRenderer renderer(QStringLiteral(":/images/") + stem + QStringLiteral(".svg"));
-    if (!renderer.isValid() || renderer.defaultSize().isEmpty())
-        return {};
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(renderer.defaultSize() * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(renderer.defaultSize())));
-    return pixmap;
+    return BundleImage::pixmap(name);
 }
 
 StretchableImage resizedImage(const QString& name, double left, double top)

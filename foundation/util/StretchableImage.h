@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BundleImage.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QRectF>
@@ -26,12 +28,8 @@ struct StretchableImage {
     static StretchableImage withCapFractions(const QPixmap& pixmap, double left, double top);
 };
 
-// The picture at `path`, read by the reader its suffix names (QImage's own
-// loading lets every image plugin claim the file first, loading them all);
-// a path without a suffix is recognised by its content.
-QImage readImageFile(const QString& path);
-// The image ":/images/<name>"; a name without an extension also finds
-// "<name>.png" and "<name>@2x.png". A null pixmap when there is none.
+// The bundle picture of that name (BundleImage::pixmap); a null pixmap when
+// there is none.
 QPixmap imageWithName(const QString& name);
 // The named image with its caps at half its width and height.
 StretchableImage stretchImageWithName(const QString& name);

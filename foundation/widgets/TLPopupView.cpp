@@ -4,6 +4,7 @@
 #include "foundation/widgets/SolidView.h"
 #include "foundation/widgets/WidgetStyle.h"
 #include "foundation/widgets/myTextFiledView.h"
+#include "platform/BundleImage.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/WindowHost.h"
@@ -169,9 +170,10 @@ myTextFiledView* TLPopupView::addEntryField(const QRect& frame, const QString& n
 
 QString TLPopupView::imageButtonStyle()
 {
-    return QStringLiteral("QPushButton { border-image: url(:/images/01bg.png) 0 0 0 0 stretch stretch; border: none;"
+    return QStringLiteral("QPushButton { border-image: url(%1) 0 0 0 0 stretch stretch; border: none;"
                           " border-radius: 4px; color: white; background: transparent; }"
-                          " QPushButton:pressed { color: rgba(255, 255, 255, 160); }");
+                          " QPushButton:pressed { color: rgba(255, 255, 255, 160); }")
+        .arg(BundleImage::path(QStringLiteral("01bg.png")));
 }
 
 QString TLPopupView::plainButtonStyle(const QColor& title, int radius)

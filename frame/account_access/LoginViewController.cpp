@@ -1,5 +1,8 @@
 #include "frame/account_access/LoginViewController.h"
 
+#include "foundation/model/CodeModel.h"
+#include "frame/account_access/ReplyToast.h"
+
 #include "foundation/model/UsersTool.h"
 #include "foundation/net/Request.h"
 #include "foundation/net/RequestUrl.h"
@@ -136,8 +139,14 @@ void LoginViewController::updateData(const QVariant& result)
         ToastCenter::instance().showToast(user.message.text());
         return;
     }
-    if (!(user.code == "success"))
+    if (!(user.code == "success")) {
+        // An answer the screen does not know still tells the user something.
+        CodeModel reply;
+        reply.code = user.code;
+        reply.message = user.message;
+        ReplyToast::showMessage(reply);
         return;
+    }
     auto& users = UsersTool::sharedUsersTool();
     if (saveBtn->isSelected()) {
         user.loginPwd = MyMD5::signInDigest(passWordText->text());

@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -520,11 +519,11 @@ TEST_F(RootTest, TheShareMenuCarriesTheAssessorAndOpensTheSheetAndOverlay)
     ASSERT_TRUE(waitUntil([this] { return !root->shareItems().at(0).image.isNull(); }));
     EXPECT_EQ(root->shareItems().at(0).image.availableSizes().value(0), QSize(50, 50));
     menu->actions().at(0)->trigger(); // the assessor's own item does nothing
-    EXPECT_EQ(root->findChild<QDialog*>(QStringLiteral("shareSheet")), nullptr);
+    EXPECT_EQ(root->window()->findChild<QWidget*>(QStringLiteral("shareSheet")), nullptr);
     EXPECT_EQ(root->findChild<erweimaView*>(), nullptr);
 
     root->share(root->shareItems().at(1));
-    auto* sheet = root->findChild<QDialog*>(QStringLiteral("shareSheet"));
+    auto* sheet = root->window()->findChild<QWidget*>(QStringLiteral("shareSheet"));
     ASSERT_NE(sheet, nullptr);
     auto* weChat = sheet->findChild<QPushButton*>(
         QStringLiteral("share_") + SharingClient::serviceName(SharingClient::Service::WeChat));

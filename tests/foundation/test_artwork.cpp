@@ -1,6 +1,7 @@
 // Every bundle image that a screen names is there as a drawing of our own.
 #include "foundation/util/StretchableImage.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -10,27 +11,57 @@
 
 namespace
 {
+// Every source file of the app's areas: its path below the source root and its text.
+QList<std::pair<QString, QString>> appSources()
+{
+    QList<std::pair<QString, QString>> sources;
+    const QDir root(QStringLiteral(ZT_SOURCE_DIR));
+    for (const char* area : { "platform", "foundation", "frame", "orders", "money", "messages", "settings", "profile",
+             "learning", "app" }) {
+        QDirIterator files(root.filePath(QLatin1String(area)), { QStringLiteral("*.cpp"), QStringLiteral("*.h") },
+            QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                sources.append({ root.relativeFilePath(file.fileName()), QString::fromUtf8(file.readAll()) });
+        }
+    }
+    return sources;
+}
+
 // The image names written in the app's sources, as "<name>.png" or ".jpg".
 QSet<QString> imageNamesInSources()
 {
     static const QRegularExpression literal(QStringLiteral("\"([^\"/ %<@]+\\.(png|jpg))\""));
     QSet<QString> names;
-    for (const char* area : { "platform", "foundation", "frame", "orders", "money", "messages", "settings", "profile",
-             "learning", "app" }) {
-        QDirIterator files(QStringLiteral(ZT_SOURCE_DIR "/") + QLatin1String(area),
-            { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            auto matches = literal.globalMatch(QString::fromUtf8(file.readAll()));
-            while (matches.hasNext())
-                names.insert(matches.next().captured(1));
-        }
+    for (const auto& [path, text] : appSources()) {
+        auto matches = literal.globalMatch(text);
+        while (matches.hasNext())
+            names.insert(matches.next().captured(1));
     }
     return names;
 }
 } // namespace
+
+// A screen that opens ":/images/x.png" itself (a file, a style sheet's url)
+// misses the drawings the bundle holds under that name, and shows nothing or
+// a stand-in; only the name lookup knows the folder.
+TEST(ArtworkTest, OnlyTheNameLookupReadsTheBundleFolder)
+{
+    static const QRegularExpression folder(QStringLiteral("[\"(]:/images|\"images/"));
+    QStringList readers;
+    for (const auto& [path, text] : appSources()) {
+        if (path == QStringLiteral("platform/BundleImage.cpp"))
+            continue;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QString line = lines[i].trimmed();
+            if (!line.startsWith(QLatin1String("//")) && line.contains(folder))
+                readers << QStringLiteral("%1:%2").arg(path).arg(i + 1);
+        }
+    }
+    EXPECT_TRUE(readers.isEmpty()) << readers.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST(ArtworkTest, EveryNamedImageLoadsAndShowsSomething)
 {

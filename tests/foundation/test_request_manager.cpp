@@ -1,8 +1,10 @@
 #include "foundation/model/CodeModel.h"
+#include "foundation/model/GrabModel.h"
 #include "foundation/model/ZTUser.h"
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/Request.h"
 #include "foundation/net/RequestUrl.h"
+#include "platform/AppSettings.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressOverlay.h"
 #include "platform/ToastCenter.h"
@@ -11,10 +13,41 @@
 #include <QLoggingCategory>
 #include <QTcpServer>
 #include <QUrl>
+#include <array>
 
 namespace
 {
 const QString kNetworkToast = QStringLiteral("亲,网络不给力哦！");
+
+// `data` as a gzip body.
+QByteArray gzipped(const QByteArray& data)
+{
+    // qCompress gives a zlib stream behind a 4-byte length: keep its deflate
+    // data and wrap it in the gzip header and trailer.
+    const QByteArray zlib = qCompress(data, 9);
+    static const auto table = [] {
+        std::array<quint32, 256> t {};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xffffffffu;
+    for (const char byte : data)
+        crc = table[(crc ^ quint8(byte)) & 0xff] ^ (crc >> 8);
+    crc = ~crc;
+    QByteArray out("\x1f\x8b\x08\0\0\0\0\0\x02\xff", 10);
+    out += zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4);
+    const quint32 size = quint32(data.size());
+    for (const quint32 word : { crc, size }) {
+        for (int i = 0; i < 4; ++i)
+            out += char((word >> (8 * i)) & 0xff);
+    }
+    return out;
+}
 
 class RequestManagerTest : public AppTest
 {
@@ -86,33 +119,55 @@ TEST_F(RequestManagerTest, HeldResultIsServedAgainUntilRemovedAfterThreeTenths)
     EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 2);
 }
 
-TEST_F(RequestManagerTest, AJsonRecordWithAnyHttpStatusIsAReply)
+TEST_F(RequestManagerTest, OnlyA2xxReplyOrAFailRecordIsDeliveredWhateverTheMethod)
 {
     struct Case {
         const char* name;
         int status;
         QByteArray body;
+        bool delivered; // otherwise the network failure
         Field expectedCode;
     };
     const Case cases[] = {
-        { "json 500", 500, R"({"code":"fail","message":"boom"})", Field("fail") },
-        { "json 404", 404, R"({"code":"fail"})", Field("fail") },
-        { "byte-order mark and spaces", 200, "\xef\xbb\xbf \r\n{\"code\":\"success\"}\n", Field("success") },
-        { "neither success nor fail", 200, R"({"code":"busy","message":"x"})", Field("busy") },
-        { "record without code", 200, R"({"message":"x"})", Field() },
+        { "fail record with 500", 500, R"({"code":"fail","message":"boom"})", true, Field("fail") },
+        { "fail record with 404", 404, R"({"code":"fail"})", true, Field("fail") },
+        { "byte-order mark and spaces", 200, "\xef\xbb\xbf \r\n{\"code\":\"success\"}\n", true, Field("success") },
+        { "success with 201", 201, R"({"code":"success"})", true, Field("success") },
+        { "neither success nor fail", 200, R"({"code":"busy","message":"x"})", true, Field("busy") },
+        { "record without code", 200, R"({"message":"x"})", true, Field() },
+        { "success with 500", 500, R"({"code":"success","message":"x"})", false, Field() },
+        { "success with 302 and no address", 302, R"({"code":"success"})", false, Field() },
+        { "neither success nor fail with 503", 503, R"({"code":"maintenance","message":"x"})", false, Field() },
+        { "record without code with 404", 404, R"({"message":"x"})", false, Field() },
+        { "fail as a number with 500", 500, R"({"code":0,"message":"x"})", false, Field() },
     };
     int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        server->setReply(QStringLiteral("submitMyIdea.json"), CannedReply::json(c.body, c.status));
-        const QString u = url(QStringLiteral("submitMyIdea.json"), { { QStringLiteral("n"), QString::number(++n) } });
-        auto* heard = listen(u);
-        manager.addGetTask(u, 11, false);
-        ASSERT_TRUE(waitUntil([&] { return heard->size() == 1; }));
-        ASSERT_TRUE(heard->at(0).canConvert<CodeModel>());
-        EXPECT_EQ(heard->at(0).value<CodeModel>().code, c.expectedCode);
+    for (const bool post : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (post ? ", POST" : ", GET"));
+            ToastCenter::instance().clearHistory();
+            server->setReply(QStringLiteral("submitMyIdea.json"), CannedReply::json(c.body, c.status));
+            const QString u
+                = url(QStringLiteral("submitMyIdea.json"), { { QStringLiteral("n"), QString::number(++n) } });
+            auto* heard = listen(u);
+            if (post)
+                manager.addPostTask(u, 11, {}, "{}");
+            else
+                manager.addGetTask(u, 11, false);
+            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            EXPECT_FALSE(ProgressOverlay::instance().isShown());
+            if (c.delivered) {
+                ASSERT_EQ(heard->size(), 1);
+                ASSERT_TRUE(heard->at(0).canConvert<CodeModel>());
+                EXPECT_EQ(heard->at(0).value<CodeModel>().code, c.expectedCode);
+                EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
+            } else {
+                EXPECT_TRUE(heard->isEmpty()) << "nothing is parsed or posted";
+                EXPECT_FALSE(manager.objectForKey(u).isValid());
+                EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
+            }
+        }
     }
-    EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
 }
 
 TEST_F(RequestManagerTest, OnlyAJsonObjectInValidUtf8IsAReadableRecord)
@@ -185,65 +240,118 @@ TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
     html200.contentType = "text/html";
     CannedReply html500 = CannedReply::json("<html><body>Internal error</body></html>", 500);
     html500.contentType = "text/html";
+    // Far more than the cap once inflated, then more bytes than the network
+    // layer and the socket hold before the rest is read.
+    QByteArray junk(24 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < junk.size(); ++i)
+        junk[i] = char((i * 2654435761u) >> 24);
+    CannedReply bomb
+        = CannedReply::json(gzipped(QByteArray(QFHttpDownload::kMaxReplyBytes + 8 * 1024 * 1024, '\0')) + junk);
+    bomb.extraHeaders = { { "Content-Encoding", "gzip" } };
+    CannedReply undecodable = CannedReply::json("{\"code\":\"success\"} not gzip at all");
+    undecodable.extraHeaders = { { "Content-Encoding", "gzip" } };
 
     struct Case {
         const char* name;
         CannedReply reply;
-        bool post;
-        int deadlineMs; // 0: fails as soon as the reply is seen
+        bool timed; // lives until the method's deadline; otherwise fails as soon as the reply is seen
     };
     const Case cases[] = {
-        { "endless reply", endless, false, 0 },
-        { "slow drip, GET", drip, false, QFHttpDownload::kGetTimeoutMs },
-        { "slow drip, POST", drip, true, QFHttpDownload::kPostTimeoutMs },
+        { "endless reply", endless, false },
+        { "slow drip", drip, true },
+        { "gzip bomb", bomb, false },
+        { "undecodable gzip", undecodable, false },
         { "another host",
             CannedReply::redirect("http://localhost:" + QByteArray::number(server->port()) + path + "setSound.json"),
-            false, 0 },
+            false },
         { "another port",
             CannedReply::redirect("http://127.0.0.1:" + QByteArray::number(other.port()) + path + "setSound.json"),
-            true, 0 },
-        { "file scheme", CannedReply::redirect("file:///etc/passwd"), false, 0 },
-        { "redirect loop", CannedReply::redirect(path + "hostile.json", 307), false, 0 },
-        { "HTML with 200", html200, false, 0 },
-        { "HTML with 500", html500, false, 0 },
-        { "invalid UTF-8", CannedReply::json("{\"code\":\"success\",\"message\":\"\xff\xfe\"}"), false, 0 },
+            false },
+        { "file scheme", CannedReply::redirect("file:///etc/passwd"), false },
+        { "redirect loop", CannedReply::redirect(path + "hostile.json", 307), false },
+        { "HTML with 200", html200, false },
+        { "HTML with 500", html500, false },
+        { "invalid UTF-8", CannedReply::json("{\"code\":\"success\",\"message\":\"\xff\xfe\"}"), false },
     };
     int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ToastCenter::instance().clearHistory();
-        server->setReply(QStringLiteral("hostile.json"), c.reply);
-        const QString u = url(QStringLiteral("hostile.json"), { { QStringLiteral("n"), QString::number(++n) } });
-        auto* heard = listen(u);
-        const qint64 queuedAt = clock->clock.elapsed();
-        if (c.post)
-            manager.addPostTask(u, 11, {}, R"({"userId":"7"})");
-        else
-            manager.addGetTask(u, 1, false);
-        EXPECT_TRUE(ProgressOverlay::instance().isShown());
-        if (c.deadlineMs > 0) {
-            // One byte every 3 s keeps the exchange alive, up to the deadline.
-            while (clock->clock.elapsed() - queuedAt < c.deadlineMs - 1) {
-                advance(std::min<qint64>(3000, c.deadlineMs - 1 - (clock->clock.elapsed() - queuedAt)));
-                waitUntil([] { return false; }, 5);
+    for (const bool post : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (post ? ", POST" : ", GET"));
+            ToastCenter::instance().clearHistory();
+            server->setReply(QStringLiteral("hostile.json"), c.reply);
+            const QString u = url(QStringLiteral("hostile.json"), { { QStringLiteral("n"), QString::number(++n) } });
+            auto* heard = listen(u);
+            const qint64 queuedAt = clock->clock.elapsed();
+            const qint64 streamedBefore = server->streamedBytes();
+            if (post)
+                manager.addPostTask(u, 11, {}, R"({"userId":"7"})");
+            else
+                manager.addGetTask(u, 1, false);
+            EXPECT_TRUE(ProgressOverlay::instance().isShown());
+            if (c.timed) {
+                const int deadlineMs = post ? QFHttpDownload::kPostTimeoutMs : QFHttpDownload::kGetTimeoutMs;
+                // One byte every 3 s keeps the exchange alive, up to the deadline.
+                while (clock->clock.elapsed() - queuedAt < deadlineMs - 1) {
+                    advance(std::min<qint64>(3000, deadlineMs - 1 - (clock->clock.elapsed() - queuedAt)));
+                    waitUntil([] { return false; }, 5);
+                }
+                ASSERT_TRUE(manager.isPending(u));
+                advance(1);
             }
-            ASSERT_TRUE(manager.isPending(u));
-            advance(1);
+            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
+            EXPECT_FALSE(ProgressOverlay::instance().isShown());
+            EXPECT_TRUE(heard->isEmpty()) << "nothing is parsed or posted";
+            EXPECT_FALSE(manager.objectForKey(u).isValid());
+            advance(QFHttpManager::kRemoveAfterFailureMs);
+            EXPECT_FALSE(manager.hasTask(u));
+            if (c.reply.endless) {
+                // Stopped soon after the cap.
+                const qint64 streamed = server->streamedBytes() - streamedBefore;
+                EXPECT_GE(streamed, QFHttpDownload::kMaxReplyBytes);
+                EXPECT_LT(streamed, 2 * QFHttpDownload::kMaxReplyBytes);
+            }
         }
-        ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
-        EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
-        EXPECT_FALSE(ProgressOverlay::instance().isShown());
-        EXPECT_TRUE(heard->isEmpty()) << "nothing is parsed or posted";
-        EXPECT_FALSE(manager.objectForKey(u).isValid());
-        advance(QFHttpManager::kRemoveAfterFailureMs);
-        EXPECT_FALSE(manager.hasTask(u));
     }
-    // The endless reply stopped soon after the cap; the other server and
-    // the other host name never saw the redirected request.
-    EXPECT_GE(server->streamedBytes(), QFHttpDownload::kMaxReplyBytes);
-    EXPECT_LT(server->streamedBytes(), 4 * QFHttpDownload::kMaxReplyBytes);
+    // The other server and the other host name never saw the redirected request.
     EXPECT_EQ(other.count(QStringLiteral("setSound.json")), 0);
     EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 0);
+}
+
+TEST_F(RequestManagerTest, LargeAndCompressedRepliesAreDeliveredWhateverTheMethod)
+{
+    // A grab list of 10,000 rows, close to 6 MB.
+    QByteArray list = R"({"code":"success","pageCount":1,"list":[)";
+    for (int i = 0; i < 10000; ++i) {
+        if (i)
+            list += ',';
+        list += R"({"id":)" + QByteArray::number(i) + R"(,"linkMan":"王建国","linkTel":"13900000000",)"
+            + R"("workAddress":")" + QByteArray(500, 'a') + R"(","dealStat":"0"})";
+    }
+    list += "]}";
+    ASSERT_GT(list.size(), 5'500'000);
+    CannedReply compressed = CannedReply::json(gzipped(list));
+    compressed.extraHeaders = { { "Content-Encoding", "gzip" } };
+
+    int n = 0;
+    for (const bool post : { false, true }) {
+        for (const CannedReply& reply : { CannedReply::json(list), compressed }) {
+            SCOPED_TRACE(std::string(post ? "POST" : "GET") + (reply.extraHeaders.isEmpty() ? "" : ", gzip"));
+            ToastCenter::instance().clearHistory();
+            server->setReply(QStringLiteral("queryOrder.json"), reply);
+            const QString u = url(QStringLiteral("queryOrder.json"), { { QStringLiteral("n"), QString::number(++n) } });
+            auto* heard = listen(u);
+            if (post)
+                manager.addPostTask(u, 110, {}, "{}");
+            else
+                manager.addGetTask(u, 110, false);
+            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            ASSERT_EQ(heard->size(), 1);
+            const QVariantMap record = heard->at(0).toMap();
+            EXPECT_EQ(record.value(QStringLiteral("array")).value<QList<GrabModel>>().size(), 10000);
+            EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
+        }
+    }
 }
 
 TEST_F(RequestManagerTest, SameOriginRedirectIsFollowedAndSilentTypesFailQuietly)
@@ -556,4 +664,21 @@ TEST_F(RequestManagerTest, RequestHelperHearsAHeldReplyOrAHeldFailureAtOnce)
     Request::get(&screen, failing, 31, [&](const QVariant& r) { results << r; });
     ASSERT_EQ(results.size(), 3) << "queued again while the failure is held: told at once, with no result";
     EXPECT_FALSE(results[2].isValid());
+}
+
+// Outside a fixture (before the first, after each) a request goes to a server
+// of the test process itself, never to the default address where a person's
+// sandbox may be running.
+TEST(TestWorld, RequestsOutsideAFixtureNeverLeaveTheProcess)
+{
+    for (const auto& [root, compiled] :
+        { std::pair { AppSettings::instance().serviceRoot, AppSettings::compiledDefaults().serviceRoot },
+            std::pair { AppSettings::instance().servletRoot, AppSettings::compiledDefaults().servletRoot } }) {
+        const QUrl url(root);
+        EXPECT_EQ(url.host(), QStringLiteral("127.0.0.1")) << root.toStdString();
+        EXPECT_NE(url.port(), QUrl(compiled).port()) << root.toStdString();
+        // The port is held open here, so no other program can take it.
+        QTcpServer probe;
+        EXPECT_FALSE(probe.listen(QHostAddress::LocalHost, quint16(url.port()))) << root.toStdString();
+    }
 }

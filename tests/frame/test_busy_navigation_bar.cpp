@@ -30,8 +30,8 @@ TEST_F(NavigationBarTest, EverySectionTitleShowsWholeInItsItem)
     // The bar's item, and the same title with room to spare: the same ink.
     QWidget bar;
     bar.setObjectName(QStringLiteral("navigationBar"));
-    bar.setStyleSheet(
-        MyNavigationViewController::barStyleSheet() + QStringLiteral("#navigationBar { background: black; }"));
+    bar.setStyleSheet(MyNavigationViewController::barStyleSheet()
+        + QStringLiteral("#navigationBar { border-image: none; background: black; }"));
     bar.resize(320, 120);
     for (const char* text :
         { "Zentrel", "个人中心", "我的账户", "我的订单", "我的信用", "加盟", "设置", "帮助", "绑定银行卡" }) {

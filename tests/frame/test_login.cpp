@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "foundation/model/UsersTool.h"
+#include "foundation/net/QFHttpManager.h"
 #include "foundation/net/RequestUrl.h"
 #include "frame/account_access/ForgetPayPwdViewController.h"
 #include "frame/account_access/LoginViewController.h"
@@ -13,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,29 +150,43 @@ TEST_F(LoginTest, RememberMeOffKeepsTheUserInMemoryOnly)
     ASSERT_TRUE(waitUntil([&] { return switchedToMain(); }));
 }
 
-TEST_F(LoginTest, RefusalsShowTheMessageAsItIsAndStoreNothing)
+TEST_F(LoginTest, RefusalsAndUnknownAnswersAreShownAndStoreNothing)
 {
     ViewController* screen = open();
     const QString url = RequestUrl::service(QStringLiteral("login.json"),
         { { QStringLiteral("userName"), QStringLiteral("13800138000") },
             { QStringLiteral("password"), saltedDigest(QStringLiteral("abc123")) } });
-    const QList<std::pair<QByteArray, QStringList>> cases {
-        { R"({"code":"fail","message":"用户名或密码错误"})", { QStringLiteral("用户名或密码错误") } },
-        { R"({"code":"fail","message":""})", { QString() } },
-        { R"({"code":"other","message":"不显示"})", {} },
+    struct Case {
+        int status;
+        QByteArray body;
+        QStringList toasts;
     };
-    for (const auto& [body, toasts] : cases) {
+    const Case cases[] = {
+        // A refusal: its message as it is, even when empty.
+        { 200, R"({"code":"fail","message":"用户名或密码错误"})", { QStringLiteral("用户名或密码错误") } },
+        { 200, R"({"code":"fail","message":""})", { QString() } },
+        { 500, R"({"code":"fail","message":"服务器忙"})", { QStringLiteral("服务器忙") } },
+        // Any other answer: its message, else the network text.
+        { 200, R"({"code":"maintenance","message":"系统维护中"})", { QStringLiteral("系统维护中") } },
+        { 200, R"({"code":"maintenance"})", { QStringLiteral("亲,网络不给力哦") } },
+        { 200, R"({"message":"请稍后再试"})", { QStringLiteral("请稍后再试") } },
+        { 200, R"({"ztUser":{"id":"42"}})", { QStringLiteral("亲,网络不给力哦") } },
+        // An error status is never a success: the network failure.
+        { 500, kSignedIn, { QStringLiteral("亲,网络不给力哦！") } },
+        { 503, R"({"code":"maintenance","message":"系统维护中"})", { QStringLiteral("亲,网络不给力哦！") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
         advance(1000);
         ToastCenter::instance().clearHistory();
-        server->setJson(QStringLiteral("login.json"), body);
+        server->setJson(QStringLiteral("login.json"), c.body, c.status);
         server->clearLog();
         signIn(screen, QStringLiteral("abc123"));
-        // Handled once the screen stops observing the URL.
         ASSERT_TRUE(waitUntil([&] {
-            return server->count(QStringLiteral("login.json")) == 1
-                && !NotificationCenter::defaultCenter().isObserving(screen, url);
+            return server->count(QStringLiteral("login.json")) == 1 && !QFHttpManager::sharedManager().isPending(url)
+                && !ToastCenter::instance().history().isEmpty();
         }));
-        EXPECT_EQ(ToastCenter::instance().history(), toasts);
+        EXPECT_EQ(ToastCenter::instance().history(), c.toasts);
     }
     EXPECT_EQ(loginIns, 0);
     EXPECT_FALSE(QFile::exists(UsersTool::archivePath()));
@@ -242,4 +259,63 @@ TEST_F(LoginTest, EnterInAFieldSignsInAsTheButtonWould)
     ASSERT_TRUE(waitUntil([&] { return loginIns == 1; }));
     EXPECT_EQ(server->last(QStringLiteral("login.json")).queryValue(QStringLiteral("password")),
         saltedDigest(QStringLiteral("abc123")));
+}
+
+namespace
+{
+// The box around the pixels of `image` that stand out from its most common colour.
+QRect inkBox(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const int distance = std::abs(qRed(c) - qRed(background)) + std::abs(qGreen(c) - qGreen(background))
+                + std::abs(qBlue(c) - qBlue(background));
+            if (distance > 120)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+} // namespace
+
+// The phone's chrome: the remember-me box is its artwork (no text character
+// standing in), typed password dots are small, and the registration title
+// stands in the middle of the bar although only a left item is there.
+TEST_F(LoginTest, TheFormsChromeIsDrawnAsOnThePhone)
+{
+    ViewController* screen = open();
+    auto* save = findWidget<StateButton>(screen, QStringLiteral("saveBtn"));
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(save->isSelected());
+    EXPECT_TRUE(save->text().isEmpty()) << save->text().toStdString();
+    const QColor tickBlue(0x4f, 0x8f, 0xc2);
+    const QPoint middle(save->width() / 2, save->height() / 2 + 3);
+    EXPECT_TRUE(nearColour(save->grab().toImage().pixelColor(middle), tickBlue, 24));
+    save->click();
+    EXPECT_FALSE(nearColour(save->grab().toImage().pixelColor(middle), tickBlue, 24));
+
+    auto* password = findWidget<QLineEdit>(screen, QStringLiteral("passWordText"));
+    password->setText(QStringLiteral("abc123"));
+    // Inside the field's frame.
+    const QRect dots = inkBox(password->grab(password->rect().adjusted(4, 4, -4, -4)).toImage());
+    ASSERT_TRUE(dots.isValid());
+    EXPECT_LE(dots.height(), password->fontMetrics().capHeight()) << "dots " << dots.height() << " px high";
+
+    click(screen, QStringLiteral("registerBtn"));
+    auto* registration = qobject_cast<RegisterViewController*>(nav()->topViewController());
+    ASSERT_NE(registration, nullptr);
+    QCoreApplication::processEvents();
+    QWidget* bar = registration->navigationItem()->row();
+    auto* title = findWidget<QLabel>(bar, QStringLiteral("navigationTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("注册"));
+    const int centre = title->mapTo(bar, title->rect().center()).x();
+    EXPECT_NEAR(centre, bar->width() / 2, 1);
 }

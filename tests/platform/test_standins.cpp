@@ -1,4 +1,5 @@
 #include "platform/LocationClient.h"
+#include "platform/Log.h"
 #include "platform/PushSocket.h"
 #include "platform/SharingClient.h"
 #include "platform/SystemSound.h"
@@ -6,13 +7,18 @@
 #include "platform/UrlOpener.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <list>
 
@@ -161,6 +167,20 @@ TEST(PushSocketTest, TakesOverTheNameLeftByACrashedRun)
     EXPECT_TRUE(socket.listen(name));
 }
 
+namespace
+{
+// Sends one push to `name` and waits for the answer: whether it was "ok".
+bool pushTo(const QString& name, int n)
+{
+    QLocalSocket client;
+    QByteArray answer;
+    QObject::connect(&client, &QLocalSocket::readyRead, [&] { answer += client.readAll(); });
+    client.connectToServer(name);
+    client.write(QByteArray(R"({"n":)") + QByteArray::number(n) + "}\n");
+    return waitUntil([&] { return answer.endsWith('\n'); }) && answer.trimmed() == "ok";
+}
+} // namespace
+
 TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
 {
     ScopedManualClock clock;
@@ -171,33 +191,30 @@ TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
     QList<QVariantMap> received;
     QObject::connect(&socket, &PushSocket::notificationReceived,
         [&received](const QVariantMap& payload) { received.append(payload); });
-    const auto push = [&](int n) {
-        QLocalSocket client;
-        QByteArray answer;
-        QObject::connect(&client, &QLocalSocket::readyRead, [&] { answer += client.readAll(); });
-        client.connectToServer(name);
-        client.write(QByteArray(R"({"n":)") + QByteArray::number(n) + "}\n");
-        return waitUntil([&] { return answer.endsWith('\n'); }) && answer.trimmed() == "ok";
-    };
+    const auto push = [&](int n) { return pushTo(name, n); };
 
     // 1,000 connections that never send anything, one after another: the
-    // app holds at most its cap of them and refuses the rest.
+    // app holds at most its cap of them, each new one closing the oldest.
     std::list<QLocalSocket> clients;
-    int refused = 0;
+    int closed = 0;
     for (int i = 0; i < 1000; ++i) {
-        const int before = socket.openConnections();
         QLocalSocket& client = clients.emplace_back();
+        QObject::connect(&client, &QLocalSocket::disconnected, [&closed] { ++closed; });
         client.connectToServer(name);
-        ASSERT_TRUE(waitUntil(
-            [&] { return socket.openConnections() > before || client.state() == QLocalSocket::UnconnectedState; }));
-        if (client.state() == QLocalSocket::UnconnectedState) {
-            ++refused;
-            clients.pop_back();
-        }
-        ASSERT_LE(socket.openConnections(), PushSocket::kMaxConnections);
+        const int cap = PushSocket::kMaxConnections;
+        ASSERT_TRUE(waitUntil([&] { return i < cap ? socket.openConnections() == i + 1 : closed == i + 1 - cap; }));
+        ASSERT_LE(socket.openConnections(), cap);
+        // The closed ones give their descriptors back.
+        clients.remove_if([](const QLocalSocket& c) { return c.state() == QLocalSocket::UnconnectedState; });
     }
-    EXPECT_EQ(refused, 1000 - PushSocket::kMaxConnections);
+    EXPECT_EQ(closed, 1000 - PushSocket::kMaxConnections);
     EXPECT_EQ(socket.openConnections(), PushSocket::kMaxConnections);
+    EXPECT_EQ(int(clients.size()), PushSocket::kMaxConnections) << "the newest are the ones kept";
+
+    // A real push gets in at once.
+    ASSERT_TRUE(push(1));
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(closed, 1000 - PushSocket::kMaxConnections + 1);
 
     // After a few seconds the idle ones are closed, and a push goes through.
     ASSERT_TRUE(waitUntil([&] {
@@ -207,8 +224,8 @@ TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
         return socket.openConnections() == 0;
     }));
     EXPECT_TRUE(socket.isListening());
-    ASSERT_TRUE(push(1));
-    ASSERT_EQ(received.size(), 1);
+    ASSERT_TRUE(push(2));
+    ASSERT_EQ(received.size(), 2);
 
     // The server closes itself (as it does when descriptors run out): the
     // app notices, says so in the log and listens again.
@@ -222,8 +239,37 @@ TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
     qInstallMessageHandler(previous);
     EXPECT_TRUE(socket.isListening());
     EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("stopped listening"))) << lines.join('\n').toStdString();
-    ASSERT_TRUE(push(2));
-    EXPECT_EQ(received.size(), 2);
+    ASSERT_TRUE(push(3));
+    EXPECT_EQ(received.size(), 3);
+}
+
+TEST(PushSocketTest, PushesGetPastConnectionsAnotherProcessKeepsRenewing)
+{
+    ScopedManualClock clock;
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("push"));
+    PushSocket socket;
+    ASSERT_TRUE(socket.listen(name));
+    int received = 0;
+    QObject::connect(&socket, &PushSocket::notificationReceived, [&received](const QVariantMap&) { ++received; });
+
+    // More idle connections than the cap, opened anew every 2.5 s (before
+    // the idle ones would be closed), with a real push in every round.
+    std::list<QLocalSocket> held;
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        held.clear();
+        for (int i = 0; i < PushSocket::kMaxConnections + 8; ++i)
+            held.emplace_back().connectToServer(name);
+        ASSERT_TRUE(waitUntil([&] {
+            return std::all_of(held.begin(), held.end(),
+                [](const QLocalSocket& c) { return c.state() != QLocalSocket::ConnectingState; });
+        }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(pushTo(name, round));
+        EXPECT_EQ(received, round + 1);
+        clock.clock.advance(2500);
+    }
 }
 
 TEST(SharingClientTest, ShareSheetRecordsTheChosenServiceOrACancellation)
@@ -253,6 +299,66 @@ TEST(SharingClientTest, ShareSheetRecordsTheChosenServiceOrACancellation)
 
     EXPECT_TRUE(client.handleOpenURL(QStringLiteral("wx0123456789abcdef://oauth?code=1"), nullptr));
     EXPECT_FALSE(client.handleOpenURL(QStringLiteral("other://oauth"), nullptr));
+    client.reset();
+}
+
+// On the phone the sheet rises inside the screen; here it is drawn inside the
+// 320-point window, with every word of the text and the services' own names.
+TEST(SharingClientTest, ShareSheetStaysInsideTheWindowWithTheWholeText)
+{
+    SharingClient& client = SharingClient::sharedClient();
+    client.reset();
+    client.registerApp(QStringLiteral("0123456789ab"));
+    client.connectSinaWeibo(QStringLiteral("100000001"), QStringLiteral("s"), QStringLiteral("http://127.0.0.1/"));
+    client.connectTencentWeibo(QStringLiteral("100000002"), QStringLiteral("s"), QStringLiteral("http://127.0.0.1/"));
+    client.connectWeChat(QStringLiteral("wx0123456789abcdef"));
+    QWidget window;
+    window.resize(320, 568);
+    auto* screen = new QWidget(&window);
+    screen->setGeometry(window.rect());
+    window.show();
+    SharingClient::ShareContent content;
+    content.title = QStringLiteral("Zentrel网");
+    content.content
+        = QStringLiteral("以我的一技之长，我已成功加盟“Zentrel网”了！加盟“Zentrel”将是我成为“高大上”的第一步，"
+                         "你呢？要不也过来看看？到Zentrel网 http://127.0.0.1:1/ "
+                         "加盟成为Zentrel吧！让我们一起成为“高大上");
+
+    QWidget* sheet = client.showShareActionSheet(screen, content, {});
+    QCoreApplication::processEvents();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->isWindow());
+    EXPECT_EQ(sheet->window(), &window);
+    const QRect inWindow(QPoint(0, 0), window.size());
+    for (QWidget* w : sheet->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect box(w->mapTo(&window, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(inWindow.contains(box)) << w->objectName().toStdString();
+    }
+    auto* text = findWidget<QLabel>(sheet, QStringLiteral("shareText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), content.content);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "the text is cut";
+
+    QStringList titles;
+    for (const char* key : { "share_sinaWeibo", "share_tencentWeibo", "share_weChat" }) {
+        auto* button = findWidget<QPushButton>(sheet, QLatin1String(key));
+        ASSERT_NE(button, nullptr);
+        titles << button->text();
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width()) << key;
+    }
+    EXPECT_EQ(titles, (QStringList { QStringLiteral("新浪微博"), QStringLiteral("腾讯微博"), QStringLiteral("微信") }));
+
+    // A tap on the dimmed part closes it as 取消 does.
+    QPointer<QWidget> guard(sheet);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(160, 10), sheet->mapToGlobal(QPointF(160, 10)), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &press);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(client.shares().isEmpty());
     client.reset();
 }
 
@@ -290,4 +396,26 @@ TEST(TerminationSignalsTest, ASignalReachesTheEventLoopAndTheDefaultComesBack)
     struct sigaction current = {};
     ::sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+// The console of a plain start shows warnings and notable events only; debug
+// lines of the app's own categories ("price:...") wait for QT_LOGGING_RULES.
+TEST(LogTest, DebugLinesAreOffByDefaultAndInfoLinesOn)
+{
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        GTEST_SKIP() << "logging rules given by the environment";
+    static QStringList lines;
+    lines.clear();
+    const auto previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+              lines << QLatin1String(context.category) + QLatin1Char(' ') + message;
+          });
+    for (const QLoggingCategory* category : { &lcNet(), &lcApp(), &lcStorage() }) {
+        qCDebug(*category) << "debug";
+        qCInfo(*category) << "info";
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(lines,
+        (QStringList {
+            QStringLiteral("zt.net info"), QStringLiteral("zt.app info"), QStringLiteral("zt.storage info") }));
 }

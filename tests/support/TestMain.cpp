@@ -1,5 +1,6 @@
 #include "platform/CredentialStore.h"
 #include "platform/WindowHost.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("assessor-tests"));
     // Screens under test look as they do in the app: its font, style and palette.
     WindowHost::applyAppLook(app);
+    useOwnOfflineServer();
     CredentialStore::setServiceName(QStringLiteral("assessor-test-%1").arg(QCoreApplication::applicationPid()));
     ::testing::InitGoogleTest(&argc, argv);
     const int failed = RUN_ALL_TESTS();

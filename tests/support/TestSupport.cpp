@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -90,6 +92,25 @@ bool nearColour(const QColor& a, const QColor& b, int tolerance)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+void useOwnOfflineServer()
+{
+    static QTcpServer* server = [] {
+        auto* s = new QTcpServer(QCoreApplication::instance());
+        if (!s->listen(QHostAddress::LocalHost))
+            qFatal("tests: cannot listen on loopback");
+        QObject::connect(s, &QTcpServer::newConnection, s, [s] {
+            while (QTcpSocket* socket = s->nextPendingConnection()) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
+        return s;
+    }();
+    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort());
+    AppSettings::instance().serviceRoot = root + QStringLiteral("webservice/");
+    AppSettings::instance().servletRoot = root + QStringLiteral("servlet/");
+}
+
 void AppTest::SetUp()
 {
     static int counter = 0;
@@ -127,6 +148,7 @@ void AppTest::TearDown()
         },
         2000);
     server.reset();
+    useOwnOfflineServer();
     m_clockGuard.reset();
     clock = nullptr;
     CredentialStore::instance().waitForPendingWrites();

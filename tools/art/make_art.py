@@ -125,10 +125,15 @@ def main():
     svg('temp', 50, 50, f'<rect width="50" height="50" rx="8" fill="{LIGHT}"/><circle cx="25" cy="19" r="9" fill="{GREY}"/>'
         f'<path d="M9 44c2-10 30-10 32 0z" fill="{GREY}"/>')
     svg('xing0', 15, 15, star(7.5, 8, 7, 'none', GREY))
-    # The work-side app button, before and after it is opened.
+    # The work-side app's icon, before and after it is installed: the survey
+    # clipboard under a magnifier.
     for name, fill in (('zuoye_app_befor', GREY), ('zuoye_app_after', BLUE)):
         svg(name, 40, 40, f'<rect x="1" y="1" width="38" height="38" rx="9" fill="{fill}"/>'
-            f'<path d="M11 27l6-12 5 8 3-5 5 9z" fill="{WHITE}"/><circle cx="27" cy="12" r="3" fill="{WHITE}"/>')
+            f'<rect x="10" y="9" width="17" height="23" rx="2.5" fill="{WHITE}"/>'
+            f'<rect x="14.5" y="6.5" width="8" height="5" rx="1.5" fill="{fill}" stroke="{WHITE}" stroke-width="1.5"/>'
+            f'<path d="M13.5 16h10M13.5 20.5h10M13.5 25h5" stroke="{fill}" stroke-width="1.8" stroke-linecap="round"/>'
+            f'<circle cx="26.5" cy="26.5" r="4.5" fill="{fill}" stroke="{WHITE}" stroke-width="2.2"/>'
+            f'<path d="M29.8 29.8l3.4 3.4" stroke="{WHITE}" stroke-width="2.6" stroke-linecap="round"/>')
     # Download list.
     svg('下载管理-开始按钮', 30, 30, f'<circle cx="15" cy="15" r="13" fill="{BLUE}"/><path d="M12 9l9 6-9 6z" fill="{WHITE}"/>')
     svg('下载管理-暂停按钮', 30, 30, f'<circle cx="15" cy="15" r="13" fill="{GREY}"/><rect x="10" y="9" width="3.5" height="12" fill="{WHITE}"/>'

@@ -3,16 +3,16 @@
 // body.
 #include "foundation/model/MessageModel.h"
 #include "foundation/net/ReplyParsers.h"
+#include "tools/fuzz/FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QList<int> types = ReplyParsers::types() << 7;
     if (size == 0)
         return 0;
-    const int type = types[data[0] % types.size()];
+    const int type = FuzzInput::typeOf(data[0]);
     const QByteArray body(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const std::optional<QVariant> result = ReplyParsers::parse(type, body);
     // What the parsers promise whatever the body: nothing for an unknown type

@@ -3,6 +3,8 @@
 //   gallery [--check] <output folder> [page ...]   only the named pages when given;
 //                                                  --check also reports cut text
 //   gallery --list                                 prints the page names
+//   gallery --help                                 prints this usage
+#include "platform/AppSettings.h"
 #include "platform/Scheduler.h"
 #include "platform/WindowHost.h"
 #include "tools/gallery/GalleryRegistry.h"
@@ -15,11 +17,42 @@
 #include <QLayout>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTextStream>
 #include <memory>
 
 namespace
 {
+const char* const kUsage = "usage: gallery [--check] <output folder> [page ...]\n"
+                           "       gallery --list\n"
+                           "       gallery --help\n"
+                           "Renders every page (or the named ones) to <output folder>/<page>.png;\n"
+                           "--check also reports any text a user would see cut. Screens send their\n"
+                           "requests to a server of the gallery's own, never to a configured one.\n";
+
+// Screens send requests as they are built. They go to a server on a free
+// loopback port of this process, which drops every connection: each page
+// shows what it shows with the server out of reach, and no server a person
+// runs (the sandbox, a real one) hears from the gallery.
+void useOwnServer()
+{
+    static QTcpServer* server = [] {
+        auto* s = new QTcpServer;
+        s->listen(QHostAddress::LocalHost);
+        QObject::connect(s, &QTcpServer::newConnection, s, [s] {
+            while (QTcpSocket* socket = s->nextPendingConnection()) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
+        return s;
+    }();
+    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort());
+    AppSettings::instance().serviceRoot = root + QStringLiteral("webservice/");
+    AppSettings::instance().servletRoot = root + QStringLiteral("servlet/");
+}
+
 // Long enough for every fade and slide to finish.
 constexpr int kSettleMs = 2000;
 
@@ -32,6 +65,7 @@ QString fileNameFor(const QString& page)
 
 bool renderPage(const GalleryRegistry::Page& page, const QDir& out, ManualClock& clock, bool check, QTextStream& err)
 {
+    useOwnServer();
     std::unique_ptr<QWidget> window(WindowHost::makeAppWindow());
     window->setAttribute(Qt::WA_DontShowOnScreen);
     // Pages lay out the window themselves; the app's delegate fills the layout instead.
@@ -74,6 +108,10 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
     const auto pages = GalleryRegistry::pages();
+    if (args.value(0) == QStringLiteral("--help") || args.value(0) == QStringLiteral("-h")) {
+        out << kUsage;
+        return 0;
+    }
     if (args.value(0) == QStringLiteral("--list")) {
         for (const auto& page : pages)
             out << page.name << "\n";
@@ -82,8 +120,11 @@ int main(int argc, char** argv)
     const bool check = args.value(0) == QStringLiteral("--check");
     if (check)
         args.removeFirst();
-    if (args.isEmpty()) {
-        err << "usage: gallery [--check] <output folder> [page ...] | gallery --list\n";
+    // An unknown option is refused rather than taken for the output folder.
+    if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
+        if (!args.isEmpty())
+            err << "gallery: unknown option " << args.first() << "\n";
+        err << kUsage;
         return 2;
     }
     const QDir dir(args.takeFirst());

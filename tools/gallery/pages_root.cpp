@@ -8,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PopupMenu.h"
 #include "platform/ProgressOverlay.h"
+#include "platform/SharingClient.h"
 #include "settings/erweimaView.h"
 #include "tools/gallery/GalleryRegistry.h"
 
@@ -91,5 +92,20 @@ const GalleryRegistry::Add invitation("erweimaView", [](QWidget* window) -> QWid
     root->pushMenuItem({ QStringLiteral("设置"), QIcon(), {} });
     root->share({ QStringLiteral("微信订阅号"), QIcon(), {} });
     return root->findChild<erweimaView*>();
+});
+
+// The share sheet of "分享", with the services the app connects at start.
+const GalleryRegistry::Add shareSheet("SharingClient share sheet", [](QWidget* window) -> QWidget* {
+    MainViewController* root = container(window);
+    const AppSettings& settings = AppSettings::instance();
+    SharingClient& sharing = SharingClient::sharedClient();
+    sharing.reset();
+    sharing.registerApp(settings.shareAppKey);
+    sharing.connectSinaWeibo(settings.microblogAppKey, settings.microblogAppSecret, settings.shareRedirectUrl);
+    sharing.connectTencentWeibo(
+        settings.secondMicroblogAppKey, settings.secondMicroblogAppSecret, settings.shareRedirectUrl);
+    sharing.connectWeChat(settings.chatAppId);
+    root->share({ QStringLiteral("分享"), QIcon(), {} });
+    return window->findChild<QWidget*>(QStringLiteral("shareSheet"));
 });
 } // namespace
