@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <utility>
 
 const QString DataViewController::kPushWork = QStringLiteral("kPushViewControllerWork");
 const QString DataViewController::kPushSerVice = QStringLiteral("kPushViewControllerSerVice");
@@ -114,12 +115,21 @@ void DataViewController::viewDidLoad()
     m_drivingBtn = new QPushButton(m_footerView);
     m_drivingBtn->setObjectName(QStringLiteral("drivingBtn"));
     m_drivingBtn->setGeometry(170, 150, 120, 66);
-    for (QPushButton* photo : { m_valetBtn, m_drivingBtn }) {
+    // The picture fills its button, so the name goes on a caption along the
+    // bottom edge: as the button's own text it shared the width with the
+    // picture and was cut to "公估…".
+    for (const auto& [photo, caption] : { std::pair { m_valetBtn, QStringLiteral("公估资格证") },
+             std::pair { m_drivingBtn, QStringLiteral("驾驶证") } }) {
         photo->setIconSize(photo->size());
         photo->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px dashed #b0b0b0; }"));
+        auto* label = new QLabel(caption, photo);
+        label->setObjectName(photo->objectName() + QStringLiteral("Caption"));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(WidgetStyle::systemFont(12));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setGeometry(0, photo->height() - 20, photo->width(), 20);
     }
-    m_valetBtn->setText(QStringLiteral("公估资格证"));
-    m_drivingBtn->setText(QStringLiteral("驾驶证"));
 
     m_subBtn = AccessForm::makeButton(
         m_footerView, QStringLiteral("subBtn"), QStringLiteral("提交"), QRect(20, 226, 280, 40));

@@ -368,6 +368,15 @@ TEST_F(EmploymentTest, TheFormScrollsToItsLastControlsWithAnyHistory)
                 QMenu* menu = PopupMenu::openMenu();
                 ASSERT_NE(menu, nullptr) << "the photo menu opens";
                 menu->close();
+                // The certificate's name shows whole over its picture.
+                const QString name
+                    = button == form->valetBtn() ? QStringLiteral("公估资格证") : QStringLiteral("驾驶证");
+                auto* caption = button->findChild<QLabel*>();
+                ASSERT_NE(caption, nullptr);
+                EXPECT_EQ(caption->text(), name);
+                EXPECT_TRUE(caption->isVisible());
+                EXPECT_TRUE(button->rect().contains(caption->geometry()));
+                EXPECT_LE(caption->fontMetrics().horizontalAdvance(name), caption->contentsRect().width());
             }
         }
     }

@@ -16,8 +16,6 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -90,25 +88,6 @@ bool nearColour(const QColor& a, const QColor& b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-void useOwnOfflineServer()
-{
-    static QTcpServer* server = [] {
-        auto* s = new QTcpServer(QCoreApplication::instance());
-        if (!s->listen(QHostAddress::LocalHost))
-            qFatal("tests: cannot listen on loopback");
-        QObject::connect(s, &QTcpServer::newConnection, s, [s] {
-            while (QTcpSocket* socket = s->nextPendingConnection()) {
-                socket->abort();
-                socket->deleteLater();
-            }
-        });
-        return s;
-    }();
-    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort());
-    AppSettings::instance().serviceRoot = root + QStringLiteral("webservice/");
-    AppSettings::instance().servletRoot = root + QStringLiteral("servlet/");
 }
 
 void AppTest::SetUp()

@@ -3,6 +3,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/Scheduler.h"
 #include "tests/support/FakeServer.h"
+#include "tests/support/OfflineServer.h"
 
 #include <QColor>
 #include <QString>
@@ -31,13 +32,6 @@ QByteArray pngBytes(const QColor& colour);
 QColor inkColour(QWidget* widget);
 // Colours equal within `tolerance` on each channel (rounding of fractions).
 bool nearColour(const QColor& a, const QColor& b, int tolerance = 2);
-
-// Points the service and servlet roots at a server of this process on a free
-// loopback port that drops every connection. Set before the first test and
-// again after each fixture, so a request sent outside a fixture's fake server
-// fails at once and never reaches a server of the machine (the sandbox a
-// person runs on the default port).
-void useOwnOfflineServer();
 
 // A fresh world for one test: a private storage root, a manual clock, a fake
 // server installed as the service root, the toast history and the request

@@ -4,9 +4,9 @@
 //                                                  --check also reports cut text
 //   gallery --list                                 prints the page names
 //   gallery --help                                 prints this usage
-#include "platform/AppSettings.h"
 #include "platform/Scheduler.h"
 #include "platform/WindowHost.h"
+#include "tests/support/OfflineServer.h"
 #include "tools/gallery/GalleryRegistry.h"
 #include "tools/gallery/TextFit.h"
 
@@ -17,8 +17,6 @@
 #include <QLayout>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTextStream>
 #include <memory>
 
@@ -30,28 +28,6 @@ const char* const kUsage = "usage: gallery [--check] <output folder> [page ...]\
                            "Renders every page (or the named ones) to <output folder>/<page>.png;\n"
                            "--check also reports any text a user would see cut. Screens send their\n"
                            "requests to a server of the gallery's own, never to a configured one.\n";
-
-// Screens send requests as they are built. They go to a server on a free
-// loopback port of this process, which drops every connection: each page
-// shows what it shows with the server out of reach, and no server a person
-// runs (the sandbox, a real one) hears from the gallery.
-void useOwnServer()
-{
-    static QTcpServer* server = [] {
-        auto* s = new QTcpServer;
-        s->listen(QHostAddress::LocalHost);
-        QObject::connect(s, &QTcpServer::newConnection, s, [s] {
-            while (QTcpSocket* socket = s->nextPendingConnection()) {
-                socket->abort();
-                socket->deleteLater();
-            }
-        });
-        return s;
-    }();
-    const QString root = QStringLiteral("http://127.0.0.1:%1/").arg(server->serverPort());
-    AppSettings::instance().serviceRoot = root + QStringLiteral("webservice/");
-    AppSettings::instance().servletRoot = root + QStringLiteral("servlet/");
-}
 
 // Long enough for every fade and slide to finish.
 constexpr int kSettleMs = 2000;
@@ -65,7 +41,9 @@ QString fileNameFor(const QString& page)
 
 bool renderPage(const GalleryRegistry::Page& page, const QDir& out, ManualClock& clock, bool check, QTextStream& err)
 {
-    useOwnServer();
+    // Screens send requests as they are built: each page shows what it shows
+    // with the server out of reach, and no server a person runs hears of it.
+    useOwnOfflineServer();
     std::unique_ptr<QWidget> window(WindowHost::makeAppWindow());
     window->setAttribute(Qt::WA_DontShowOnScreen);
     // Pages lay out the window themselves; the app's delegate fills the layout instead.
