@@ -5,7 +5,9 @@
 # centre, the settings, then a relaunch that comes back signed in, a study
 # document previewed and zoomed; last the share sheet, an order search without
 # a hit, and a list that fails to load while the sandbox is stopped and loads
-# again once it is back.
+# again once it is back; then a new assessor: registration, a mobile change,
+# the work card, the joining screen and the employment data with its region
+# and three work-history entries.
 #
 #   tools/screenshots.sh [OUT_DIR]      (default: screenshots/)
 #
@@ -242,8 +244,24 @@ click 160 66 2
 click 160 66 2
 shot 38-districts
 click 160 66 2
-turn 160 400 5 12                     # down to 提交
-shot 39-employment-end
+click 250 350 2                       # 从业经历: the work-history editor
+for n in 1 2 3; do
+  click 240 80; type_text "Company $n"
+  click 240 138 1                     # the start date: years back
+  turn 60 450 4 $((4 * n + 6))
+  click 290 322 1                     # 确定
+  click 240 196 1                     # the end date: later than the start
+  turn 60 450 5 2
+  click 290 322 1
+  [ "$n" = 1 ] && shot 39-work-entry
+  click 160 274 1                     # 保存并继续添加
+done
+back
+shot 40-employment-three-entries
+turn 160 400 5 15                     # down to 提交
+shot 41-employment-end
+click 160 531 1.5                     # 提交: the first check answers
+shot 42-employment-submitted
 quit
 '
 echo "screenshots in $out"
