@@ -54,18 +54,14 @@ void EmptyListNotice::showText(const QString& text)
 
 void EmptyListNotice::setShown(bool shown)
 {
-    if (shown)
-        make();
+    if (shown) {
+        showText(m_text);
+        return;
+    }
     if (!m_picture)
         return;
-    if (shown)
-        m_label->setText(m_text);
-    m_picture->setVisible(shown);
-    m_label->setVisible(shown);
-    if (shown) {
-        m_picture->raise();
-        m_label->raise();
-    }
+    m_picture->hide();
+    m_label->hide();
 }
 
 bool EmptyListNotice::isShown() const

@@ -1,6 +1,7 @@
 #include "orders/OrderAvatar.h"
 
 #include "foundation/net/PictureAddress.h"
+#include "platform/BundleImage.h"
 #include "platform/ImageLoader.h"
 
 #include <QHash>
@@ -21,7 +22,7 @@ QPixmap placeholder(const QSize& size)
     const quint64 key = (quint64(quint32(size.width())) << 32) | quint32(size.height());
     auto it = pixmaps.constFind(key);
     if (it == pixmaps.constEnd()) {
-        const QImage image = PictureAddress::bundleImage(PictureAddress::kRowPlaceholder);
+        const QImage image = BundleImage::image(PictureAddress::kRowPlaceholder);
         QPixmap pixmap;
         if (!image.isNull())
             pixmap = QPixmap::fromImage(

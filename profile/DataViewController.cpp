@@ -12,6 +12,7 @@
 #include "foundation/widgets/myTextFiledView.h"
 #include "frame/account_access/AccessForm.h"
 #include "frame/account_access/ReplyToast.h"
+#include "platform/BundleImage.h"
 #include "platform/ImageLoader.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TapRecognizer.h"
@@ -211,8 +212,7 @@ void DataViewController::updateData(const QVariant& result)
     const QString userId = m_ztUser ? m_ztUser->userId.text() : QString();
     for (const auto& [button, code] : { std::pair { m_valetBtn, PictureAddress::kFirstCertificate },
              std::pair { m_drivingBtn, PictureAddress::kSecondCertificate } })
-        PictureAddress::showOnButton(
-            button, userId, code, PictureAddress::bundleImage(PictureAddress::placeholderName(code)));
+        PictureAddress::showOnButton(button, userId, code, BundleImage::image(PictureAddress::placeholderName(code)));
 }
 
 void DataViewController::addLabel()

@@ -66,7 +66,7 @@ void setPicture(QLabel* view, const QString& name)
 {
     view->setProperty("imageName", name);
     view->setScaledContents(true);
-    ImageLoader::setLabelImage(view, PictureAddress::bundleImage(name));
+    ImageLoader::setLabelImage(view, BundleImage::image(name));
 }
 
 QString pictureName(const QLabel* view)

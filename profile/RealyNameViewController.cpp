@@ -9,6 +9,7 @@
 #include "foundation/widgets/myTextFiledView.h"
 #include "frame/account_access/AccessForm.h"
 #include "frame/account_access/ReplyToast.h"
+#include "platform/BundleImage.h"
 #include "platform/ImageLoader.h"
 #include "platform/ToastCenter.h"
 #include "platform/WindowHost.h"
@@ -32,7 +33,7 @@ const QString kVerified = QStringLiteral("您已经通过实名认证，请勿�
 
 QImage placeholder(const QString& picCode)
 {
-    return PictureAddress::bundleImage(PictureAddress::placeholderName(picCode));
+    return BundleImage::image(PictureAddress::placeholderName(picCode));
 }
 
 QPushButton* photoButton(QWidget* parent, const QString& name, const QRect& frame, const QString& picCode)

@@ -13,6 +13,7 @@
 #include "frame/account_access/AccessForm.h"
 #include "frame/account_access/ReplyToast.h"
 #include "platform/AlertView.h"
+#include "platform/BundleImage.h"
 #include "platform/ImageLoader.h"
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
@@ -81,8 +82,7 @@ void UserCenterViewController::buildLayout()
     m_iconBtn->setGeometry(15, 10, 70, 70);
     m_iconBtn->setFlat(true);
     m_iconBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    ImageLoader::setButtonImage(
-        m_iconBtn, PictureAddress::bundleImage(PictureAddress::placeholderName(PictureAddress::kIcon)));
+    ImageLoader::setButtonImage(m_iconBtn, BundleImage::image(PictureAddress::placeholderName(PictureAddress::kIcon)));
     m_nameLabel = ProfileLook::label(header, QRect(95, 14, 215, 25), QString(), 17);
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_ggfwButton = new QPushButton(QStringLiteral("加盟服务"), header);
@@ -233,7 +233,7 @@ void UserCenterViewController::uiconfig(const ZTUserInfoModel& model)
     m_nameLabel->setText(name.isEmpty() ? QStringLiteral("未实名认证") : name);
     const QString userId = m_ztuser ? m_ztuser->userId.text() : QString();
     PictureAddress::showOnButton(m_iconBtn, userId, PictureAddress::kIcon,
-        PictureAddress::bundleImage(PictureAddress::placeholderName(PictureAddress::kIcon)));
+        BundleImage::image(PictureAddress::placeholderName(PictureAddress::kIcon)));
     m_serverLabel->setText(shown(model.provDesc) + shown(model.cityDesc) + shown(model.areaDesc));
     if (model.isGroup == "1") {
         m_jigouGuiShuLabel->setText(shown(model.orgName));

@@ -1,8 +1,6 @@
 #include "foundation/net/PictureAddress.h"
 
 #include "foundation/net/RequestUrl.h"
-#include "foundation/util/StretchableImage.h"
-#include "platform/BundleImage.h"
 #include "platform/ImageLoader.h"
 
 namespace PictureAddress
@@ -25,11 +23,6 @@ QString placeholderName(const QString& picCode)
     if (picCode == kFirstCertificate || picCode == kSecondCertificate)
         return QStringLiteral("pot11.png");
     return {};
-}
-
-QImage bundleImage(const QString& name)
-{
-    return BundleImage::image(name);
 }
 
 void showOnButton(QAbstractButton* button, const QString& userId, const QString& picCode, const QImage& placeholder)

@@ -29,9 +29,6 @@ inline const QString kRowPlaceholder = QStringLiteral("zuoyezhong.png");
 // and "&picCode=" with the code.
 QString url(const QString& userId, const QString& picCode);
 
-// A bundle picture by name (BundleImage); null when missing.
-QImage bundleImage(const QString& name);
-
 // Direct fetch: read anew at every display, nothing cached.
 void showOnButton(QAbstractButton* button, const QString& userId, const QString& picCode, const QImage& placeholder);
 // Through the image downloader's memory and disk cache (order rows).

@@ -1,5 +1,6 @@
 #include "foundation/net/QFHttpDownload.h"
 
+#include "foundation/net/QFHttpManager.h"
 #include "platform/AppSettings.h"
 #include "platform/Log.h"
 #include "platform/Scheduler.h"
@@ -13,8 +14,6 @@
 
 namespace
 {
-const QString kNetworkToast = QStringLiteral("亲,网络不给力哦！");
-
 QUrl urlFromText(const QString& text)
 {
     return QUrl::fromEncoded(text.toUtf8(), QUrl::TolerantMode);
@@ -250,7 +249,7 @@ void QFHttpDownload::fail()
     downloadData.clear();
     qCInfo(lcNet) << "请求失败";
     if (m_toastOnFailure)
-        ToastCenter::instance().showToast(kNetworkToast);
+        ToastCenter::instance().showToast(QFHttpManager::failureText());
     if (delegate)
         delegate->downloadError(this);
 }
