@@ -6,8 +6,9 @@
 # document previewed and zoomed; last the share sheet, an order search without
 # a hit, and a list that fails to load while the sandbox is stopped and loads
 # again once it is back; then a new assessor: registration, a mobile change,
-# the work card, the joining screen and the employment data with its region
-# and three work-history entries.
+# the work card, the joining screen, the employment data with its region and
+# three work-history entries filled in and saved, the exam answered with its
+# result, and the application to join.
 #
 #   tools/screenshots.sh [OUT_DIR]      (default: screenshots/)
 #
@@ -200,13 +201,41 @@ shot 25-pdf-closed
 offline_and_more
 quit
 
-# ---- A new assessor: registration, a mobile change, the joining screen and
-# the employment data with its region ----
+# ---- A new assessor: registration, a mobile change, the employment data,
+# the exam and the application to join ----
 # A data folder of its own, so the app starts without a remembered user.
 export XDG_DATA_HOME="$ZT_WORK/data-new"
 mkdir -p "$XDG_DATA_HOME"
 # A wheel turned by the mouse: up (4) or down (5), n notches.
 turn() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click --repeat "$4" --delay 150 "$3"; sleep 0.6; }
+marks() { build/tools/screengrab/screengrab --marks "$@" 2>/dev/null; }
+# Every exam question answered right, found on the screen: down column 43
+# the rim of each radio button (#b2b2b2), down column 49 the dot of a chosen
+# one (#9f9f9f). The four buttons of a question lie less than 80 apart; a
+# question shown whole and not yet answered is the next one. The answers of
+# the sandbox paper run A, D, C, B over and over: question k takes button 3k
+# mod 4.
+answer_exam() {
+  local k=0 pass group dots
+  for pass in $(seq 40); do
+    dots=$(marks 49 9f9f9f | tr "\n" " ")
+    while read -r group; do
+      set -- $group
+      [ $# = 4 ] || continue
+      for dot in $dots; do
+        if [ "$dot" -ge $(($1 - 4)) ] && [ "$dot" -le $(($4 + 4)) ]; then continue 2; fi
+      done
+      shift $(((3 * k) % 4))
+      click 60 "$1" 0.15
+      k=$((k + 1))
+    done < <(marks 43 b2b2b2 | awk '\''$1 > 92 && $1 < 560 {
+      if (n && $1 - last >= 80) { print line; line = "" }
+      line = line " " $1; last = $1; n++ } END { if (n) print line }'\'')
+    if [ "$k" -ge 33 ]; then return; fi
+    turn 160 300 5 5
+  done
+  echo "screenshots: only $k exam questions answered" >&2
+}
 launch
 click 160 302 1.5                     # 注册
 click 142 84; type_text 13700137000
@@ -262,6 +291,33 @@ turn 160 400 5 15                     # down to 提交
 shot 41-employment-end
 click 160 531 1.5                     # 提交: the first check answers
 shot 42-employment-submitted
+turn 160 400 4 15                     # back up to the first fields
+click 165 132; type_text GZ2026001    # 资格证号
+click 217 219 1                       # 学历: the education wheel
+turn 160 500 5 5
+shot 43-education-picker
+click 282 331 1                       # 确定
+click 217 264; type_text "Tongji University"
+click 217 308; type_text "Vehicle Engineering"
+turn 160 400 5 15
+click 217 362; type_text "Wang Li"    # the referee
+click 217 412; type_text 13800138000
+click 160 531 1.5                     # 提交
+shot 44-employment-saved
+sleep 2
+click 80 67 2                         # 考试
+shot 45-exam
+answer_exam
+shot 46-exam-answered
+turn 160 300 5 10                     # down to 提交
+click 160 538 2
+shot 47-exam-result
+click 160 500 1                       # the dimmed part closes the result
+back
+shot 48-joining-ready
+click 30 255 0.5                      # the agreement
+click 160 300 1.5                     # 申请加盟
+shot 49-application-sent
 quit
 '
 echo "screenshots in $out"
