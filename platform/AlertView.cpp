@@ -2,8 +2,6 @@
 
 #include "platform/WindowHost.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -48,14 +46,6 @@ protected:
             painter.drawLine(width() / 2, buttonsTop, width() / 2, height());
     }
 };
-
-QFont pixelFont(int pixels, bool bold)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 } // namespace
 
 AlertView::AlertView(QWidget* host, QObject* context, int tag, Handler handler)
@@ -79,8 +69,7 @@ AlertView* AlertView::show(QObject* context, const QString& title, const QString
         alert->setWindowTitle(title);
         alert->resize(WindowHost::kWidth, WindowHost::kHeight);
     } else {
-        alert->setGeometry(host->rect());
-        host->installEventFilter(alert);
+        WindowHost::coverWindow(alert, host, [alert] { alert->relayout(); });
     }
 
     auto* card = new Card(alert);
@@ -88,10 +77,10 @@ AlertView* AlertView::show(QObject* context, const QString& title, const QString
     alert->m_card = card;
     alert->m_title = new QLabel(title, card);
     alert->m_title->setObjectName(QStringLiteral("alertTitle"));
-    alert->m_title->setFont(pixelFont(kTitlePixels, true));
+    alert->m_title->setFont(WindowHost::appFont(kTitlePixels, true));
     alert->m_message = new QLabel(message, card);
     alert->m_message->setObjectName(QStringLiteral("alertMessage"));
-    alert->m_message->setFont(pixelFont(kMessagePixels, false));
+    alert->m_message->setFont(WindowHost::appFont(kMessagePixels, false));
     for (QLabel* label : { alert->m_title, alert->m_message }) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -113,7 +102,7 @@ AlertView* AlertView::show(QObject* context, const QString& title, const QString
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFont(pixelFont(kTitlePixels, false));
+        button->setFont(WindowHost::appFont(kTitlePixels, false));
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
                                              " QPushButton:pressed { background: rgba(0, 0, 0, 25); }")
                                   .arg(kButtonBlue.name()));
@@ -168,8 +157,6 @@ void AlertView::clickButton(int index)
     const bool contextGone = m_hasContext && !m_context;
     registry().removeAll(this);
     m_closing = true;
-    if (parentWidget())
-        parentWidget()->removeEventFilter(this);
     hide();
     deleteLater();
     if (handler && !contextGone)
@@ -212,13 +199,4 @@ void AlertView::mousePressEvent(QMouseEvent* event)
 {
     // The backdrop takes the touch; the screen below hears nothing.
     event->accept();
-}
-
-bool AlertView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        relayout();
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/WindowHost.h"
 
-#include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWidget>
@@ -23,8 +22,7 @@ public:
         : QWidget(host)
     {
         setObjectName(QStringLiteral("popupMenuBackdrop"));
-        setGeometry(host->rect());
-        host->installEventFilter(this);
+        WindowHost::coverWindow(this, host);
     }
     QPointer<QMenu> menu;
 
@@ -34,12 +32,6 @@ protected:
         event->accept();
         if (menu)
             menu->close();
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parentWidget() && event->type() == QEvent::Resize)
-            setGeometry(parentWidget()->rect());
-        return QWidget::eventFilter(watched, event);
     }
 };
 } // namespace

@@ -2,8 +2,6 @@
 
 #include "platform/WindowHost.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -14,14 +12,6 @@ namespace
 constexpr int kGap = 12;
 constexpr int kTitlePixels = 16;
 constexpr int kTextPixels = 14;
-
-QFont pixelFont(int pixels, bool bold = false)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 void setInk(QWidget* widget, const QColor& colour)
 {
@@ -45,8 +35,7 @@ ShareSheet* ShareSheet::open(QWidget* host, const QString& title, const QString&
     sheet->setObjectName(QStringLiteral("shareSheet"));
     sheet->setFocusPolicy(Qt::StrongFocus);
     if (host) {
-        sheet->setGeometry(host->rect());
-        host->installEventFilter(sheet);
+        WindowHost::coverWindow(sheet, host, [sheet] { sheet->relayout(); });
     } else {
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->setWindowTitle(title);
@@ -63,11 +52,11 @@ ShareSheet* ShareSheet::open(QWidget* host, const QString& title, const QString&
 
     sheet->m_title = new QLabel(title, panel);
     sheet->m_title->setObjectName(QStringLiteral("shareTitle"));
-    sheet->m_title->setFont(pixelFont(kTitlePixels, true));
+    sheet->m_title->setFont(WindowHost::appFont(kTitlePixels, true));
     sheet->m_title->setVisible(!title.isEmpty());
     sheet->m_text = new QLabel(text, panel);
     sheet->m_text->setObjectName(QStringLiteral("shareText"));
-    sheet->m_text->setFont(pixelFont(kTextPixels));
+    sheet->m_text->setFont(WindowHost::appFont(kTextPixels));
     for (QLabel* label : { sheet->m_title, sheet->m_text }) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
@@ -80,7 +69,7 @@ ShareSheet* ShareSheet::open(QWidget* host, const QString& title, const QString&
     for (const Choice& choice : choices) {
         auto* button = new QPushButton(choice.title, panel);
         button->setObjectName(choice.objectName);
-        button->setFont(pixelFont(15));
+        button->setFont(WindowHost::appFont(15));
         button->setStyleSheet(buttonStyle.arg(QStringLiteral("#2f6c9f")));
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
@@ -90,7 +79,7 @@ ShareSheet* ShareSheet::open(QWidget* host, const QString& title, const QString&
     }
     sheet->m_cancel = new QPushButton(QStringLiteral("取消"), panel);
     sheet->m_cancel->setObjectName(QStringLiteral("shareCancel"));
-    sheet->m_cancel->setFont(pixelFont(16));
+    sheet->m_cancel->setFont(WindowHost::appFont(16));
     sheet->m_cancel->setStyleSheet(buttonStyle.arg(QStringLiteral("#333333")));
     sheet->m_cancel->setFocusPolicy(Qt::NoFocus);
     sheet->m_cancel->setCursor(Qt::PointingHandCursor);
@@ -144,8 +133,6 @@ void ShareSheet::finish(const std::function<void()>& then)
         return;
     m_done = true;
     const std::function<void()> action = then;
-    if (parentWidget())
-        parentWidget()->removeEventFilter(this);
     hide();
     deleteLater();
     if (action)
@@ -170,13 +157,4 @@ void ShareSheet::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape)
         cancel();
     event->accept();
-}
-
-bool ShareSheet::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        setGeometry(parentWidget()->rect());
-        relayout();
-    }
-    return QWidget::eventFilter(watched, event);
 }

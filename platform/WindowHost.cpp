@@ -53,6 +53,36 @@ protected:
         return false;
     }
 };
+// Keeps an overlay as large as its host; a child of the overlay, so the
+// host stops being watched when the overlay goes.
+class HostCover : public QObject
+{
+public:
+    HostCover(QWidget* overlay, QWidget* host, std::function<void()> relayout)
+        : QObject(overlay)
+        , m_overlay(overlay)
+        , m_host(host)
+        , m_relayout(std::move(relayout))
+    {
+        host->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_host && event->type() == QEvent::Resize) {
+            m_overlay->setGeometry(m_host->rect());
+            if (m_relayout)
+                m_relayout();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_overlay;
+    QPointer<QWidget> m_host;
+    std::function<void()> m_relayout;
+};
 } // namespace
 
 namespace WindowHost
@@ -60,6 +90,14 @@ namespace WindowHost
 QString fontFamily()
 {
     return QStringLiteral("Noto Sans CJK SC");
+}
+
+QFont appFont(int pixels, bool bold)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
 }
 
 void applyAppLook(QApplication& app)
@@ -114,6 +152,12 @@ void raiseOverlay(QWidget* overlay)
         if (top != overlay && top->parentWidget() == overlay->parentWidget() && top->isVisible())
             top->raise();
     }
+}
+
+void coverWindow(QWidget* overlay, QWidget* host, std::function<void()> relayout)
+{
+    overlay->setGeometry(host->rect());
+    new HostCover(overlay, host, std::move(relayout));
 }
 
 void keepOnTop(QWidget* widget)

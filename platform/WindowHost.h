@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 class QAbstractButton;
 class QApplication;
+class QFont;
 class QString;
 class QWidget;
 
@@ -16,6 +19,8 @@ inline constexpr int kHeight = 568;
 // The app's font and its size where a screen gives none.
 QString fontFamily();
 inline constexpr int kFontPixels = 15;
+// The application font at a size in pixels (1 point = 1 pixel).
+QFont appFont(int pixels, bool bold = false);
 
 // The app font, style and palette for the whole application; called once at
 // start, before any widget is made.
@@ -29,6 +34,9 @@ QWidget* makeAppWindow();
 // the widgets kept on top (the toast), which stay above everything.
 void raiseOverlay(QWidget* overlay);
 void keepOnTop(QWidget* widget);
+// Lays `overlay` over the whole of `host` and keeps it there while the host
+// is resized, calling `relayout` after each resize, until the overlay goes.
+void coverWindow(QWidget* overlay, QWidget* host, std::function<void()> relayout = {});
 
 // Enter in a text field inside `form` presses `button`, as a tap on it
 // would (nothing while it is disabled or hidden). Works once applyAppLook()

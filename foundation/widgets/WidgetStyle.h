@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/util/UIColor_Hex.h"
+#include "platform/WindowHost.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -34,15 +34,11 @@ inline QColor lineGrey()
 // The system font at a size in points (1 point = 1 device-independent pixel).
 inline QFont systemFont(int points)
 {
-    QFont font = QApplication::font();
-    font.setPixelSize(points);
-    return font;
+    return WindowHost::appFont(points);
 }
 inline QFont boldSystemFont(int points)
 {
-    QFont font = systemFont(points);
-    font.setBold(true);
-    return font;
+    return WindowHost::appFont(points, true);
 }
 
 // Numeric tags by which observers tell views apart (the button of a pop-up
