@@ -137,9 +137,11 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
     // Qt hands the limit only to a transfer already under way: a POST starts
     // after this call and every redirect starts a new transfer, which would
     // otherwise read without limit (and, read faster than this thread takes
-    // it, never say so). Given again once each transfer has sent its request
-    // and once its response has begun.
+    // it, never say so). Given again right after Qt's own queued start, so
+    // the network thread has it before any response can arrive; then once
+    // each transfer has sent its request and once its response has begun.
     const auto limit = [reply] { reply->setReadBufferSize(kReadBufferBytes); };
+    QMetaObject::invokeMethod(reply, limit, Qt::QueuedConnection);
     connect(reply, &QNetworkReply::requestSent, this, limit);
     // Past the cap the reply is dropped at once, so memory stays bounded
     // however long the server keeps sending.
@@ -179,7 +181,7 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
         qCInfo(lcNet).noquote() << "reply failed:" << Log::withoutQuery(httpUrl) << reply->errorString();
         fail();
     });
-    connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
+    connect(reply, &QNetworkReply::redirected, this, [this, reply, limit](const QUrl& to) {
         if (++m_redirects > kMaxRedirects) {
             qCInfo(lcNet).noquote() << "too many redirects:" << Log::withoutQuery(httpUrl);
             fail();
@@ -193,6 +195,8 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
         }
         m_origin = to;
         Q_EMIT reply->redirectAllowed();
+        // The redirected transfer starts the same way.
+        QMetaObject::invokeMethod(reply, limit, Qt::QueuedConnection);
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, overCap] {
         if (overCap(reply->bytesAvailable()))
