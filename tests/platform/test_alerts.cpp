@@ -2,6 +2,7 @@
 #include "platform/HtmlView.h"
 #include "platform/PhotoPicker.h"
 #include "platform/PopupMenu.h"
+#include "platform/ShareSheet.h"
 #include "platform/ToastCenter.h"
 #include "tests/support/TestSupport.h"
 
@@ -205,6 +206,43 @@ TEST_F(AlertTest, MenuOpensInsideTheWindowUnderItsButtonAndATapOutsideClosesIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shownMenu.isNull());
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("popupMenuBackdrop")), nullptr);
+}
+
+TEST_F(AlertTest, OverlaysFollowTheWindowThroughAResizeAndLetItGoOnceClosed)
+{
+    QWidget window;
+    window.resize(320, 568);
+    window.show();
+    AlertView* alert = AlertView::show(&window, QStringLiteral("提示"), QStringLiteral("确定吗"), 1, {});
+    ShareSheet* sheet = ShareSheet::open(&window, QStringLiteral("分享"), QStringLiteral("内容"),
+        { { QStringLiteral("a"), QStringLiteral("微信"), {} } }, {});
+    QMenu* menu = PopupMenu::showMenuInView(&window, QRect(50, 150, 220, 64), { { QStringLiteral("拍照"), {}, {} } });
+    auto* backdrop = window.findChild<QWidget*>(QStringLiteral("popupMenuBackdrop"));
+    ASSERT_TRUE(alert && sheet && menu && backdrop);
+
+    for (const QSize size : { QSize(400, 700), QSize(300, 480) }) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.size(), size);
+        for (QWidget* overlay : { static_cast<QWidget*>(alert), static_cast<QWidget*>(sheet), backdrop })
+            EXPECT_EQ(overlay->geometry(), window.rect()) << overlay->objectName().toStdString();
+        // Laid out again for the new size, not just stretched.
+        EXPECT_NEAR(alert->card()->geometry().center().y(), size.height() / 2, 1);
+        EXPECT_EQ(sheet->panel()->geometry().bottom(), size.height() - 1);
+        EXPECT_EQ(sheet->panel()->width(), size.width());
+    }
+
+    alert->button(0)->click();
+    sheet->cancel();
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.findChildren<AlertView*>().isEmpty());
+    EXPECT_TRUE(window.findChildren<ShareSheet*>().isEmpty());
+    // Gone overlays watch the window no more.
+    window.resize(320, 568);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), QSize(320, 568));
 }
 
 TEST_F(AlertTest, ToastsShowAboveEverythingOnceEachAndAFewAtMost)
