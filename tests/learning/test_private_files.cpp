@@ -54,6 +54,21 @@ QStringList filesUnder(const QString& root)
 
 class PrivateFilesTest : public AppTest
 {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        // The usual desktop umask: what is not made private is readable by all.
+        previousMask = ::umask(022);
+    }
+    void TearDown() override
+    {
+        ::umask(previousMask);
+        AppTest::TearDown();
+    }
+    void signInAndDownloadOneCutAndOneWhole();
+
+    mode_t previousMask = 0;
 };
 
 TEST_F(PrivateFilesTest, EverythingInTheDataFolderIsPrivateAfterASignInAndDownloads)
@@ -64,7 +79,18 @@ TEST_F(PrivateFilesTest, EverythingInTheDataFolderIsPrivateAfterASignInAndDownlo
     writeBytes(Storage::root() + QStringLiteral("/Preferences/defaults.ini"), "[General]\n");
     QFile::setPermissions(
         Storage::root() + QStringLiteral("/Preferences/defaults.ini"), QFileDevice::Permissions(0x6644));
+    signInAndDownloadOneCutAndOneWhole();
+}
 
+TEST_F(PrivateFilesTest, EverythingIsPrivateFromAnEmptyDataFolder)
+{
+    // A first launch: not even the data folder is there yet.
+    ASSERT_TRUE(QDir(Storage::root()).removeRecursively());
+    signInAndDownloadOneCutAndOneWhole();
+}
+
+void PrivateFilesTest::signInAndDownloadOneCutAndOneWhole()
+{
     // Sign in, remembered.
     auto journal = std::make_shared<QStringList>();
     AppDelegate delegate(new FakePushClient(journal), new FakePushChannelClient(journal));

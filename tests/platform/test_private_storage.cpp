@@ -2,6 +2,7 @@
 // folders and files are the owner's alone.
 #include "platform/CredentialStore.h"
 #include "platform/Storage.h"
+#include "platform/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -37,6 +39,16 @@ public:
         calls->push_back({ key, value, false, std::move(done) });
     }
 };
+
+// The mode bits of `path` itself (a link is not followed); -1 when absent.
+int modeOf(const QString& path)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
 
 QStringList g_warnings;
 void captureWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
@@ -233,4 +245,40 @@ TEST(PrivateStorage, WritesReplaceTheFileWholeAndNeverGoThroughALink)
     theirs.close();
     EXPECT_FALSE(Storage::readFile(folderLink + QStringLiteral("/x.data")).has_value());
     Storage::setRoot(QString());
+}
+
+TEST(PrivateStorage, TheDefaultsStoreIsTheOwnersAloneFromItsFirstWriteIntoAnEmptyDataFolder)
+{
+    // The usual desktop umask: new files readable by everyone unless made otherwise.
+    const mode_t previousMask = ::umask(022);
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        { "a value set", [] { UserDefaults::setString(QStringLiteral("first"), QStringLiteral("1")); } },
+        { "a value removed", [] { UserDefaults::remove(QStringLiteral("first")); } },
+        { "a sync", [] { UserDefaults::synchronize(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        const QString root = base.filePath(QStringLiteral("data"));
+        Storage::setRoot(root);
+        c.write();
+        const QString file = root + QStringLiteral("/Preferences/defaults.ini");
+        EXPECT_EQ(modeOf(root), 0700);
+        EXPECT_EQ(modeOf(root + QStringLiteral("/Preferences")), 0700);
+        EXPECT_EQ(modeOf(file), 0600);
+        EXPECT_EQ(QDir(root + QStringLiteral("/Preferences"))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("defaults.ini") });
+        // And it stays so as it is rewritten.
+        UserDefaults::setString(QStringLiteral("second"), QStringLiteral("2"));
+        EXPECT_EQ(UserDefaults::string(QStringLiteral("second")), QStringLiteral("2"));
+        EXPECT_EQ(modeOf(file), 0600);
+    }
+    Storage::setRoot(QString());
+    ::umask(previousMask);
 }
