@@ -2,11 +2,13 @@
 #include "app/FirstFrame.h"
 #include "app/MainViewController.h"
 #include "foundation/model/UsersTool.h"
+#include "foundation/net/PictureAddress.h"
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/RequestUrl.h"
 #include "frame/UserLocationManager.h"
 #include "orders/ZTGrabTableViewController.h"
 #include "platform/AppSettings.h"
+#include "platform/ImageLoader.h"
 #include "platform/KeyboardManager.h"
 #include "platform/LocationClient.h"
 #include "platform/NotificationCenter.h"
@@ -22,6 +24,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -368,24 +372,39 @@ TEST_F(StartupTest, LifeCycleHooks)
 
 namespace
 {
-// Holds its reads, and notes what had started when the first one came.
-class FirstReadBackend : public HeldCredentialBackend
+// The test's clock with a look after each timer it fires: every timer is
+// one turn of the event loop.
+class WatchedClock : public Scheduler
 {
 public:
-    FirstReadBackend(Reads* reads, std::function<void()> onFirstRead)
-        : HeldCredentialBackend(reads)
-        , m_onFirstRead(std::move(onFirstRead))
+    explicit WatchedClock(ManualClock& clock)
+        : m_clock(clock)
     {
     }
-    void read(const QString& service, const QString& key, Done done) override
+    std::function<void()> afterTurn;
+
+    TimerId singleShot(int ms, QObject* context, Callback callback) override
     {
-        if (auto note = std::exchange(m_onFirstRead, nullptr))
-            note();
-        HeldCredentialBackend::read(service, key, std::move(done));
+        return m_clock.singleShot(ms, context, watched(std::move(callback)));
     }
+    TimerId repeating(int ms, QObject* context, Callback callback) override
+    {
+        return m_clock.repeating(ms, context, watched(std::move(callback)));
+    }
+    void cancel(TimerId id) override { m_clock.cancel(id); }
+    bool isActive(TimerId id) const override { return m_clock.isActive(id); }
+    QDateTime now() const override { return m_clock.now(); }
 
 private:
-    std::function<void()> m_onFirstRead;
+    Callback watched(Callback callback)
+    {
+        return [this, callback = std::move(callback)] {
+            callback();
+            if (afterTurn)
+                afterTurn();
+        };
+    }
+    ManualClock& m_clock;
 };
 
 // A launch of a stored, signed-in user onto the real root container, with
@@ -397,6 +416,10 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
+        watchedClock = std::make_unique<WatchedClock>(clock->clock);
+        Scheduler::setInstance(watchedClock.get());
+        // An avatar address an earlier test found missing is not asked again.
+        ImageLoader::instance().clearMemoryCache();
         LocationClient::setSourceFactory([](QObject* parent) { return new FakePositionSource(parent); });
         source = qobject_cast<FakePositionSource*>(UserLocationManager::sharedInstance().locService->source());
         ASSERT_NE(source, nullptr);
@@ -409,8 +432,7 @@ protected:
         CredentialStore::instance().waitForPendingWrites();
         QFile::remove(MusicTool::archivePath());
         QFile::remove(VersionTool::archivePath());
-        CredentialStore::instance().setBackend(
-            std::make_unique<FirstReadBackend>(&reads, [this] { startedAtFirstRead = started(); }));
+        CredentialStore::instance().setBackend(std::make_unique<HeldCredentialBackend>(&reads));
         AppDelegate::setRootFactory(QStringLiteral("Main"), [] { return new MainViewController; });
         ASSERT_TRUE(pushDir.isValid());
         delegate->setPushSocketName(pushDir.filePath(QStringLiteral("push")));
@@ -418,11 +440,21 @@ protected:
 
     void TearDown() override
     {
+        watchedClock->afterTurn = nullptr;
+        Scheduler::setInstance(&clock->clock);
         for (auto& [key, done] : std::exchange(reads, {}))
             done(CredentialBackend::Result::NotFound, QString());
         settleRequests();
         StartupTest::TearDown();
         CredentialStore::instance().setBackend(nullptr);
+    }
+
+    void answerReads()
+    {
+        readsAnswered += int(reads.size());
+        for (auto& [key, done] : std::exchange(reads, {}))
+            done(CredentialBackend::Result::Found,
+                key == UsersTool::kLoginPwdItem ? user.loginPwd.text() : QStringLiteral("pay"));
     }
 
     QString loginUrl() const
@@ -432,12 +464,32 @@ protected:
                 { QStringLiteral("password"), user.loginPwd.text() } });
     }
 
-    std::string started() const
+    bool avatarAsked() const
+    {
+        const QUrl avatar(PictureAddress::url(user.userId.text(), PictureAddress::kIcon));
+        if (const auto* network = ImageLoader::instance().findChild<QNetworkAccessManager*>()) {
+            for (const QNetworkReply* reply : network->findChildren<QNetworkReply*>())
+                if (reply->url() == avatar)
+                    return true;
+        }
+        for (const RecordedRequest& request : server->requestsFor(QStringLiteral("DownPicServet")))
+            if (request.queryValue(QStringLiteral("userId")) == user.userId.text()
+                && request.queryValue(QStringLiteral("picCode")) == PictureAddress::kIcon)
+                return true;
+        return false;
+    }
+
+    // What has started, in the order the launch starts it.
+    QStringList startedSteps() const
     {
         const auto& manager = QFHttpManager::sharedManager();
         QStringList seen;
-        if (!reads.empty())
+        if (VersionTool::sharedVersionTool().getUser())
+            seen << "version record";
+        if (!reads.empty() || readsAnswered > 0)
             seen << "digests";
+        if (avatarAsked())
+            seen << "avatar";
         if (manager.hasTask(loginUrl()) || server->count(QStringLiteral("login.json")) > 0)
             seen << "sign-in";
         if (source->startCount() > positionStarts)
@@ -449,17 +501,17 @@ protected:
             seen << "push listener";
         if (MusicTool::sharedMusicTool().getMusic())
             seen << "sound";
-        if (VersionTool::sharedVersionTool().getUser())
-            seen << "version record";
-        return joined(seen);
+        return seen;
     }
+    std::string started() const { return joined(startedSteps()); }
 
+    std::unique_ptr<WatchedClock> watchedClock;
     ZTUser user;
     HeldCredentialBackend::Reads reads;
+    int readsAnswered = 0;
     FakePositionSource* source = nullptr;
     int positionStarts = 0;
     QTemporaryDir pushDir;
-    std::string startedAtFirstRead = "(no read)";
 };
 } // namespace
 
@@ -476,17 +528,39 @@ TEST_F(DeferredStartTest, TheFirstFrameComesBeforeWhatItDoesNotShow)
     EXPECT_EQ(started(), "") << "the frame goes on screen first";
 
     advance(0);
-    EXPECT_EQ(started(), "digests | position | version check | push listener | sound | version record");
+    EXPECT_EQ(started(), "version record | digests | avatar | position | version check | push listener | sound");
     ASSERT_EQ(reads.size(), 2u);
-    // The version record, which the version check compares against, then
-    // the digests' read-ahead before the rest.
-    EXPECT_EQ(startedAtFirstRead, "version record");
 
     // The silent sign-in waits for the digests.
-    for (auto& [key, done] : std::exchange(reads, {}))
-        done(CredentialBackend::Result::Found,
-            key == UsersTool::kLoginPwdItem ? user.loginPwd.text() : QStringLiteral("pay"));
+    EXPECT_FALSE(QFHttpManager::sharedManager().hasTask(loginUrl()));
+    answerReads();
     EXPECT_TRUE(QFHttpManager::sharedManager().hasTask(loginUrl()));
+}
+
+TEST_F(DeferredStartTest, OnceTheFrameIsOnScreenEachStepStartsOnATurnOfItsOwnInOrder)
+{
+    // What each turn of the event loop started; the digests are answered
+    // as soon as they are asked, so the sign-in is seen when it starts.
+    QStringList turns;
+    QStringList seen;
+    watchedClock->afterTurn = [&] {
+        QStringList fresh;
+        for (const QString& step : startedSteps())
+            if (!seen.contains(step))
+                fresh << step;
+        if (!fresh.isEmpty())
+            turns << fresh.join(QStringLiteral(" + "));
+        seen += fresh;
+        answerReads();
+    };
+    ASSERT_TRUE(delegate->didFinishLaunchingWithOptions({}));
+    QCoreApplication::processEvents();
+    ASSERT_GT(windowPaints.count, 0) << "the first frame";
+    EXPECT_EQ(started(), "");
+
+    advance(0);
+    EXPECT_EQ(joined(turns),
+        "version record | digests | avatar | sign-in | position | version check | push listener | sound");
 }
 
 TEST_F(DeferredStartTest, AWindowThatNeverPaintsStartsTheRestAfterAWhile)
@@ -497,5 +571,5 @@ TEST_F(DeferredStartTest, AWindowThatNeverPaintsStartsTheRestAfterAWhile)
     EXPECT_EQ(started(), "");
     clock->clock.advance(1);
     EXPECT_EQ(windowPaints.count, 0);
-    EXPECT_EQ(started(), "digests | position | version check | push listener | sound | version record");
+    EXPECT_EQ(started(), "version record | digests | avatar | position | version check | push listener | sound");
 }
