@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QWheelEvent>
 
 namespace
 {
@@ -251,14 +250,6 @@ TEST(DocumentPreviewPicture, APictureIsShownWholeAndNeverEnlarged)
     }
 }
 
-void wheel(QWidget* target, int notches, Qt::KeyboardModifiers modifiers)
-{
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
-        Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(target, &event);
-}
-
 TEST(DocumentPreviewPdf, ShownInTheWindowUnderTheAppsBarAndZoomedByCtrlWheelAndPinch)
 {
     QTemporaryDir dir;
@@ -287,6 +278,9 @@ TEST(DocumentPreviewPdf, ShownInTheWindowUnderTheAppsBarAndZoomedByCtrlWheelAndP
     auto* view = qobject_cast<QPdfView*>(preview->contentView());
     ASSERT_NE(view, nullptr);
     QWidget* pages = view->viewport();
+    const auto wheel = [pages](int notches, Qt::KeyboardModifiers modifiers) {
+        turnWheelAt(pages, pages->rect().center(), QPoint(0, 120 * notches), modifiers);
+    };
     const qreal fit = preview->pdfZoom();
     ASSERT_GT(fit, 0.2);
     struct Step {
@@ -298,9 +292,9 @@ TEST(DocumentPreviewPdf, ShownInTheWindowUnderTheAppsBarAndZoomedByCtrlWheelAndP
     pinch.setChangeFlags(QPinchGesture::ScaleFactorChanged);
     pinch.setScaleFactor(2.0);
     const QList<Step> steps {
-        { "ctrl-wheel-in", [&] { wheel(pages, 1, Qt::ControlModifier); }, 1.25 },
-        { "wheel-scrolls-only", [&] { wheel(pages, 1, Qt::NoModifier); }, 1.0 },
-        { "ctrl-wheel-out", [&] { wheel(pages, -2, Qt::ControlModifier); }, 1 / 1.5625 },
+        { "ctrl-wheel-in", [&] { wheel(1, Qt::ControlModifier); }, 1.25 },
+        { "wheel-scrolls-only", [&] { wheel(1, Qt::NoModifier); }, 1.0 },
+        { "ctrl-wheel-out", [&] { wheel(-2, Qt::ControlModifier); }, 1 / 1.5625 },
         { "touchpad-pinch",
             [&] {
                 QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
@@ -322,9 +316,9 @@ TEST(DocumentPreviewPdf, ShownInTheWindowUnderTheAppsBarAndZoomedByCtrlWheelAndP
         EXPECT_NEAR(preview->pdfZoom(), before * step.factor, 0.001);
         EXPECT_NEAR(view->zoomFactor(), preview->pdfZoom(), 0.001);
     }
-    wheel(pages, 40, Qt::ControlModifier);
+    wheel(40, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(preview->pdfZoom(), DocumentPreview::kMaxZoom);
-    wheel(pages, -80, Qt::ControlModifier);
+    wheel(-80, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(preview->pdfZoom(), DocumentPreview::kMinZoom);
 
     done->click();

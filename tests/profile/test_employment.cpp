@@ -24,7 +24,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QWheelEvent>
 
 namespace
 {
@@ -345,10 +344,7 @@ TEST_F(EmploymentTest, TheFormScrollsToItsLastControlsWithAnyHistory)
         QScrollBar* bar = form->myView()->verticalScrollBar();
         for (int turn = 0, last = -1; turn < 100 && bar->value() != last; ++turn) {
             last = bar->value();
-            const QPointF at(160, 100);
-            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(viewport, &wheel);
+            turnWheelAt(viewport, QPoint(160, 100), QPoint(0, -120));
         }
         EXPECT_GT(bar->value(), 0);
 

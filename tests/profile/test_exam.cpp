@@ -17,7 +17,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QWheelEvent>
 
 namespace
 {
@@ -58,20 +57,6 @@ QJsonObject paperReply(int count, const char* junior = "2.5")
     return { { "code", "success" }, { "message", "" },
         { "pdPaper", QJsonObject { { "primaryScore", "2" }, { "juniorScore", junior }, { "senoirScore", "3" } } },
         { "ppmList", list } };
-}
-
-// Qt hands a wheel turn of the user up the parents until one handles and
-// takes it; an event sent from code stays with its receiver, so the walk is
-// done here.
-void turnWheelAt(QWidget* window, const QPoint& at, const QPoint& delta)
-{
-    for (QWidget* w = window->childAt(at); w; w = w->parentWidget()) {
-        QWheelEvent turn(w->mapFrom(window, QPointF(at)), window->mapToGlobal(QPointF(at)), delta, delta, Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
-        const bool handled = QCoreApplication::sendEvent(w, &turn);
-        if ((handled && turn.isAccepted()) || w->isWindow())
-            break;
-    }
 }
 
 QByteArray compact(const QJsonObject& o)
@@ -356,7 +341,7 @@ TEST_F(ExamTest, TheListStaysPutSidewaysAndTheResultDimsAllBelowTheBar)
     const QPoint numberAt = number->mapTo(window, QPoint());
     // A sideways wheel or touchpad turn over the list moves nothing.
     for (const QPoint delta : { QPoint(-120, 0), QPoint(-12, 0), QPoint(120, 0) }) {
-        turnWheelAt(window, QPoint(160, 250), delta);
+        turnWheelAt(window, QPoint(160, 250), delta, Qt::NoModifier, delta);
         advance(1000);
         EXPECT_EQ(pages->value(), 0) << delta.x();
         EXPECT_EQ(exam->tableView()->horizontalScrollBar()->value(), 0) << delta.x();

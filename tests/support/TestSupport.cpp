@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <cstdlib>
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -88,6 +89,20 @@ bool nearColour(const QColor& a, const QColor& b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+void turnWheelAt(QWidget* widget, const QPoint& at, const QPoint& angleDelta, Qt::KeyboardModifiers modifiers,
+    const QPoint& pixelDelta)
+{
+    QWidget* under = widget->childAt(at);
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    for (QWidget* w = under ? under : widget; w; w = w->parentWidget()) {
+        QWheelEvent turn(w->mapFromGlobal(global), global, pixelDelta, angleDelta, Qt::NoButton, modifiers,
+            Qt::NoScrollPhase, false);
+        const bool handled = QCoreApplication::sendEvent(w, &turn);
+        if ((handled && turn.isAccepted()) || w->isWindow())
+            break;
+    }
 }
 
 void AppTest::SetUp()

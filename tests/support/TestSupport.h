@@ -33,6 +33,13 @@ QColor inkColour(QWidget* widget);
 // Colours equal within `tolerance` on each channel (rounding of fractions).
 bool nearColour(const QColor& a, const QColor& b, int tolerance = 2);
 
+// A wheel turn of the user over `at` (in `widget`'s coordinates): Qt hands
+// it from the widget under the pointer up the parents until one takes it; an
+// event sent from code stays with its receiver, so the walk is done here. A
+// mouse wheel has no pixel delta; a touchpad gives one.
+void turnWheelAt(QWidget* widget, const QPoint& at, const QPoint& angleDelta,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QPoint& pixelDelta = QPoint());
+
 // A fresh world for one test: a private storage root, a manual clock, a fake
 // server installed as the service root, the toast history and the request
 // manager's tables cleared, the credential items of this process removed.
