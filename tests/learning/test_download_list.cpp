@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 namespace
 {
@@ -356,25 +357,45 @@ TEST_F(DownloadListTest, ATransferFailingWhileTheListIsOpenLeavesEveryRowOnALive
     for (const QString& name : names)
         queue(name);
     open();
-    EXPECT_EQ(&screen->downingList(), &manager->downinglist()) << "the manager's list itself";
     ASSERT_EQ(screen->downloadingTable()->numberOfRows(), 12);
     ASSERT_TRUE(waitUntil([&] { return manager->fileNamed(names.first())->state() == State::Failed; }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Scrolling brings in rows made after the failure; each shows a download
-    // the manager still has, with its current transfer.
+    // of the manager's, every one once.
+    QStringList shown;
     for (int i = 11; i >= 0; --i) {
         DownloadCell* cell = row(i);
         ASSERT_NE(cell, nullptr);
-        const FileModelPtr file = manager->fileNamed(cell->fileName->text());
-        ASSERT_NE(file, nullptr) << i;
-        EXPECT_EQ(cell->fileInfo(), file);
-        EXPECT_EQ(cell->request(), manager->requestFor(file));
+        shown << cell->fileName->text();
     }
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, names);
     nav->resize(320, 300);
     screen->downloadingTable()->reloadData();
     EXPECT_EQ(rowNamed(names.first())->sizeinfoLab->text(), QStringLiteral("错误"));
     EXPECT_EQ(rowNamed(names.at(1))->sizeinfoLab->text(), QStringLiteral("0%"));
     EXPECT_EQ(rowNamed(names.at(2))->sizeinfoLab->text(), QStringLiteral("等待"));
+
+    // Each row's button works on its own download's current transfer: a
+    // waiting one starts in place of the running one, then pauses; the
+    // failed one is asked for again.
+    const auto asked = [&](const QString& name) {
+        int n = 0;
+        for (const RecordedRequest& request : server->requestsFor(kServlet))
+            n += request.queryValue(QStringLiteral("fileName")) == name ? 1 : 0;
+        return n;
+    };
+    const QString last = names.last();
+    rowNamed(last)->operateButton->click();
+    EXPECT_EQ(manager->fileNamed(last)->state(), State::Downloading);
+    EXPECT_EQ(manager->fileNamed(names.at(1))->state(), State::Waiting);
+    ASSERT_TRUE(waitUntil([&] { return asked(last) == 1; }));
+    EXPECT_EQ(rowNamed(last)->sizeinfoLab->text(), QStringLiteral("0%"));
+    rowNamed(last)->operateButton->click();
+    EXPECT_EQ(manager->fileNamed(last)->state(), State::Paused);
+    EXPECT_EQ(rowNamed(last)->sizeinfoLab->text(), QStringLiteral("暂停"));
+    rowNamed(names.first())->operateButton->click();
+    ASSERT_TRUE(waitUntil([&] { return asked(names.first()) == 2; }));
     server->releaseHeld();
 }

@@ -1,4 +1,5 @@
 #include "foundation/net/QFHttpManager.h"
+#include "foundation/util/StretchableImage.h"
 #include "frame/MyNavigationViewController.h"
 #include "learning/DocumentPreview.h"
 #include "learning/LeaningCenterViewController.h"
@@ -266,7 +267,16 @@ TEST(DocumentPreviewPdf, ShownInTheWindowUnderTheAppsBarAndZoomedByCtrlWheelAndP
     EXPECT_EQ(preview->geometry(), window.rect());
     auto* bar = findWidget<QWidget>(preview, QStringLiteral("navigationBar"));
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->styleSheet(), MyNavigationViewController::barStyleSheet());
+    // The app's bar picture stretched over it, top to bottom, beside the title.
+    const QImage drawn = bar->grab().toImage();
+    const QImage picture = imageWithName(QStringLiteral("01bg_64.png")).toImage();
+    ASSERT_FALSE(picture.isNull());
+    for (const int percent : { 10, 50, 90 }) {
+        const QColor seen = drawn.pixelColor(2, drawn.height() * percent / 100);
+        const QColor expected = picture.pixelColor(2, picture.height() * percent / 100);
+        EXPECT_TRUE(nearColour(seen, expected, 6))
+            << percent << "% down: " << seen.name().toStdString() << " for " << expected.name().toStdString();
+    }
     EXPECT_EQ(bar->height(), NavigationController::kBarHeight);
     EXPECT_EQ(findWidget<QLabel>(bar, QStringLiteral("navigationTitle"))->text(), QStringLiteral("条款.pdf"));
     auto* done = findWidget<QPushButton>(bar, QStringLiteral("done"));
