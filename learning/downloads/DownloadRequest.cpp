@@ -175,6 +175,8 @@ bool DownloadRequest::handleHeaders()
         fail(Failure::HttpStatus, QStringLiteral("HTTP status %1").arg(m_status));
         return false;
     }
+    // A retry resumes under the version the partial file now holds.
+    validator = m_responseValidator;
 
     QHash<QByteArray, QByteArray> headers;
     for (const auto& [name, value] : m_reply->rawHeaderPairs())

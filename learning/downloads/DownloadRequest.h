@@ -31,9 +31,10 @@ public:
 // arrives, continuing from the partial file's size with a byte range, and
 // the partial file is moved to its destination only once it is complete.
 //
-// A resume carries the first reply's validator (its strong ETag, else its
-// Last-Modified) in If-Range, so a file changed on the server comes back
-// whole instead of being joined to the old file's head.
+// Every resume, a retry after a time-out too, carries in If-Range the
+// validator (strong ETag, else Last-Modified) the partial file's bytes came
+// under, so a file changed on the server comes back whole instead of being
+// joined to the old file's head.
 //
 // Replies: 206 appends when its range starts at the partial file's end and
 // its validator, when it has one, is the one asked for; 200 starts the
@@ -58,8 +59,9 @@ public:
     int timeOutSeconds = 30;
     // The total the download learned from an earlier reply; -1 when unknown.
     qint64 knownTotalSize = -1;
-    // The validator the partial file was received under; empty when unknown
-    // (a resume then asks for the range without a condition).
+    // The validator the partial file was received under, following the
+    // replies that fill it; empty when unknown (a resume then asks for the
+    // range without a condition).
     QByteArray validator;
     // The request's user information: its download.
     FileModelPtr file;

@@ -722,3 +722,65 @@ TEST_F(DownloadManagerTest, TheAddressAskedForWinsOverAStaleOneInARecord)
         EXPECT_EQ(server->last(kDownloadServlet).header("Range"), c.range);
     }
 }
+
+TEST_F(DownloadManagerTest, AFileReplacedWhileItsTransferStallsIsNeverJoinedToTheOldBytes)
+{
+    const QByteArray monday = "Mon, 01 Jun 2026 10:00:00 GMT";
+    const QByteArray tuesday = "Tue, 02 Jun 2026 10:00:00 GMT";
+    using Validators = std::pair<QByteArray, QByteArray>; // ETag, Last-Modified
+    struct Case {
+        const char* name;
+        QString earlier; // the validator of a partial file an earlier run left; empty: none left
+        Validators served; // until the transfer stalls
+        Validators replacement; // from then on; the same: the file stays
+        bool serverIgnoresIfRange;
+        QByteArray retryIfRange;
+    };
+    const QList<Case> cases {
+        { "etag", {}, { "\"v1\"", {} }, { "\"v2\"", {} }, false, "\"v1\"" },
+        { "last-modified", {}, { {}, monday }, { {}, tuesday }, false, monday },
+        { "if-range-ignored", {}, { "\"v1\"", {} }, { "\"v2\"", {} }, true, "\"v1\"" },
+        // The resume came back whole: its retry names the whole reply's version.
+        { "after-a-whole-reply", QStringLiteral("\"v0\""), { "\"v1\"", {} }, { "\"v2\"", {} }, false, "\"v1\"" },
+        { "after-a-whole-reply-unchanged", QStringLiteral("\"v0\""), { "\"v1\"", {} }, { "\"v1\"", {} }, false,
+            "\"v1\"" },
+    };
+    quint32 seed = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        const QByteArray first = sampleBytes(150000, ++seed);
+        const bool replaced = c.replacement != c.served;
+        const QByteArray second = replaced ? sampleBytes(150000, ++seed) : first;
+        if (!c.earlier.isEmpty()) {
+            writeBytes(tempPath(name), sampleBytes(30000, ++seed));
+            writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("150000"), c.earlier);
+        }
+        files[name] = first;
+        validators[name] = c.served;
+        ignoresIfRange = false;
+        makeManager();
+        server->clearLog();
+        int calls = 0;
+        tweak = [&](const RecordedRequest&, CannedReply& reply) {
+            if (calls++ == 0)
+                reply.stallAfterBytes = 60000;
+        };
+        const int before = int(announced.size());
+        queue(name);
+        ASSERT_TRUE(waitUntil([&] { return file(name)->fileReceivedSize.text() == QLatin1String("60000"); }));
+
+        files[name] = second;
+        validators[name] = c.replacement;
+        ignoresIfRange = c.serverIgnoresIfRange;
+        advance(30000);
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(second)) << "never the old head with the new tail";
+        const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+        ASSERT_GE(sent.size(), 2);
+        EXPECT_EQ(sent.at(1).header("Range"), QByteArray("bytes=60000-"));
+        EXPECT_EQ(sent.at(1).header("If-Range"), c.retryIfRange);
+        EXPECT_EQ(sent.size(), c.serverIgnoresIfRange ? 3 : 2);
+        tweak = {};
+    }
+}
