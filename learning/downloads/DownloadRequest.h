@@ -39,9 +39,10 @@ public:
 // Replies: 206 appends when its range starts at the partial file's end and
 // its validator, when it has one, is the one asked for; 200 starts the
 // partial file again; 416 finishes when the partial file already has the
-// known total, else starts again from zero once. Any other status, a short
-// body, a lost connection or a redirect to another origin fails and moves
-// nothing.
+// known total. A reply of the partial file's version whose size disagrees
+// with the total known for it is a changed file: the transfer starts again
+// from zero once, then fails. Any other status, a short body, a lost
+// connection or a redirect to another origin fails and moves nothing.
 class DownloadRequest : public QObject
 {
     Q_OBJECT
@@ -57,7 +58,8 @@ public:
     bool allowResumeForFileDownloads = true;
     int numberOfTimesToRetryOnTimeout = 0;
     int timeOutSeconds = 30;
-    // The total the download learned from an earlier reply; -1 when unknown.
+    // The total the download learned from an earlier reply, following the
+    // replies that fill the partial file; -1 when unknown.
     qint64 knownTotalSize = -1;
     // The validator the partial file was received under, following the
     // replies that fill it; empty when unknown (a resume then asks for the
@@ -116,6 +118,8 @@ private:
     void armTimeout(int ms);
     void onTimeout();
     void onRedirected(const QUrl& to);
+    bool contradictsTotal(qint64 total, qint64 asked) const;
+    void startAgainOrFail(Failure failure, const QString& why);
     void restartFromZero();
     bool openPartial(QIODevice::OpenMode mode);
 
