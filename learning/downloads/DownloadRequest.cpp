@@ -140,6 +140,12 @@ bool DownloadRequest::handleHeaders()
     const auto range = parseContentRange(m_reply->rawHeader("Content-Range"));
     const QByteArray etag = m_reply->rawHeader("ETag");
     const QByteArray lastModified = m_reply->rawHeader("Last-Modified");
+    // Whether the reply names another version than the partial file's, or
+    // that very one; naming none, or only the other kind, tells neither.
+    const QByteArray answered = validator.startsWith('"') ? etag.trimmed() : lastModified.trimmed();
+    const bool otherVersion = !validator.isEmpty() && !answered.isEmpty() && answered != validator;
+    const bool sameVersion = !validator.isEmpty() && answered == validator;
+    const qint64 asked = m_offset;
 
     if (m_status == 206) {
         if (!range || range->first != m_offset || partialSize() != m_offset) {
@@ -148,24 +154,36 @@ bool DownloadRequest::handleHeaders()
             return false;
         }
         // A server that ignored If-Range names another version of the file.
-        const QByteArray answered = validator.startsWith('"') ? etag.trimmed() : lastModified.trimmed();
-        if (!validator.isEmpty() && !answered.isEmpty() && answered != validator) {
-            if (m_restartedFromZero) {
-                fail(Failure::RangeMismatch, QStringLiteral("the file changed while it was fetched"));
-                return false;
-            }
-            restartFromZero();
+        if (otherVersion) {
+            startAgainOrFail(Failure::RangeMismatch, QStringLiteral("the file changed while it was fetched"));
+            return false;
+        }
+        if (contradictsTotal(range->total, asked)) {
+            startAgainOrFail(Failure::RangeMismatch, QStringLiteral("the range names another size of the file"));
             return false;
         }
         m_responseValidator = validator.isEmpty() ? validatorOf(etag, lastModified) : validator;
         m_total = range->total;
+        if (m_total >= 0)
+            knownTotalSize = m_total;
         if (!openPartial(QIODevice::WriteOnly | QIODevice::Append))
             return false;
     } else if (m_status == 200) {
         // The whole file, also when a range was asked for: the file changed.
+        // Under the partial file's version, though, its size is known: a
+        // whole reply to a resume that names another size is no whole file,
+        // nor is the new start after one when it names that very version.
+        const qint64 total = range && range->total >= 0 ? range->total : m_expectedBody;
+        const bool sizeKnown = m_restartedFromZero ? sameVersion : asked > 0 && !otherVersion;
+        if (sizeKnown && contradictsTotal(total, asked)) {
+            startAgainOrFail(Failure::RangeMismatch, QStringLiteral("the reply names another size of the file"));
+            return false;
+        }
         m_offset = 0;
         m_responseValidator = validatorOf(etag, lastModified);
-        m_total = range && range->total >= 0 ? range->total : m_expectedBody;
+        m_total = total;
+        if (m_total >= 0 || !sizeKnown)
+            knownTotalSize = m_total;
         if (!openPartial(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
     } else if (m_status == 416) {
@@ -175,6 +193,8 @@ bool DownloadRequest::handleHeaders()
         fail(Failure::HttpStatus, QStringLiteral("HTTP status %1").arg(m_status));
         return false;
     }
+    // A retry resumes under the version the partial file now holds.
+    validator = m_responseValidator;
 
     QHash<QByteArray, QByteArray> headers;
     for (const auto& [name, value] : m_reply->rawHeaderPairs())
@@ -272,11 +292,24 @@ void DownloadRequest::onRangeNotSatisfiable()
         complete();
         return;
     }
+    // The partial file no longer fits the file on the server.
+    startAgainOrFail(Failure::HttpStatus, QStringLiteral("HTTP status 416"));
+}
+
+bool DownloadRequest::contradictsTotal(qint64 total, qint64 asked) const
+{
+    if (total < 0)
+        return false;
+    // Without a known total the partial file's length is still a floor.
+    return knownTotalSize >= 0 ? total != knownTotalSize : total < asked;
+}
+
+void DownloadRequest::startAgainOrFail(Failure failure, const QString& why)
+{
     if (m_restartedFromZero) {
-        fail(Failure::HttpStatus, QStringLiteral("HTTP status 416"));
+        fail(failure, why);
         return;
     }
-    // The partial file no longer fits the file on the server.
     restartFromZero();
 }
 
@@ -318,6 +351,12 @@ void DownloadRequest::complete()
             fail(Failure::File, empty.errorString());
             return;
         }
+    }
+    // Never a file whose size disagrees with what its replies named.
+    const qint64 have = partialSize();
+    if ((m_total >= 0 && have != m_total) || (knownTotalSize >= 0 && have != knownTotalSize)) {
+        startAgainOrFail(Failure::RangeMismatch, QStringLiteral("the file's size disagrees with its known total"));
+        return;
     }
     Storage::ensurePrivateDir(QFileInfo(downloadDestinationPath).absolutePath());
     if (QFileInfo(downloadDestinationPath).isFile() || QFileInfo(downloadDestinationPath).isSymLink())

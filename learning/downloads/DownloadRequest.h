@@ -31,16 +31,18 @@ public:
 // arrives, continuing from the partial file's size with a byte range, and
 // the partial file is moved to its destination only once it is complete.
 //
-// A resume carries the first reply's validator (its strong ETag, else its
-// Last-Modified) in If-Range, so a file changed on the server comes back
-// whole instead of being joined to the old file's head.
+// Every resume, a retry after a time-out too, carries in If-Range the
+// validator (strong ETag, else Last-Modified) the partial file's bytes came
+// under, so a file changed on the server comes back whole instead of being
+// joined to the old file's head.
 //
 // Replies: 206 appends when its range starts at the partial file's end and
 // its validator, when it has one, is the one asked for; 200 starts the
 // partial file again; 416 finishes when the partial file already has the
-// known total, else starts again from zero once. Any other status, a short
-// body, a lost connection or a redirect to another origin fails and moves
-// nothing.
+// known total. A reply of the partial file's version whose size disagrees
+// with the total known for it is a changed file: the transfer starts again
+// from zero once, then fails. Any other status, a short body, a lost
+// connection or a redirect to another origin fails and moves nothing.
 class DownloadRequest : public QObject
 {
     Q_OBJECT
@@ -56,10 +58,12 @@ public:
     bool allowResumeForFileDownloads = true;
     int numberOfTimesToRetryOnTimeout = 0;
     int timeOutSeconds = 30;
-    // The total the download learned from an earlier reply; -1 when unknown.
+    // The total the download learned from an earlier reply, following the
+    // replies that fill the partial file; -1 when unknown.
     qint64 knownTotalSize = -1;
-    // The validator the partial file was received under; empty when unknown
-    // (a resume then asks for the range without a condition).
+    // The validator the partial file was received under, following the
+    // replies that fill it; empty when unknown (a resume then asks for the
+    // range without a condition).
     QByteArray validator;
     // The request's user information: its download.
     FileModelPtr file;
@@ -114,6 +118,8 @@ private:
     void armTimeout(int ms);
     void onTimeout();
     void onRedirected(const QUrl& to);
+    bool contradictsTotal(qint64 total, qint64 asked) const;
+    void startAgainOrFail(Failure failure, const QString& why);
     void restartFromZero();
     bool openPartial(QIODevice::OpenMode mode);
 

@@ -329,7 +329,9 @@ void FilesDownManage::beginRequest(const FileModelPtr& file, bool isBeginDown)
     request->allowResumeForFileDownloads = true;
     request->numberOfTimesToRetryOnTimeout = kRetriesOnTimeout;
     request->timeOutSeconds = kTimeOutSeconds;
-    request->knownTotalSize = file->fileSize.isAbsent() ? -1 : sizeOf(file->fileSize);
+    // "0" is what a reply without a length leaves: no size known.
+    const qint64 known = sizeOf(file->fileSize);
+    request->knownTotalSize = known > 0 ? known : -1;
     request->validator = file->validator.toLatin1();
     request->file = file;
     request->delegate = this;

@@ -722,3 +722,154 @@ TEST_F(DownloadManagerTest, TheAddressAskedForWinsOverAStaleOneInARecord)
         EXPECT_EQ(server->last(kDownloadServlet).header("Range"), c.range);
     }
 }
+
+TEST_F(DownloadManagerTest, AFileReplacedWhileItsTransferStallsIsNeverJoinedToTheOldBytes)
+{
+    const QByteArray monday = "Mon, 01 Jun 2026 10:00:00 GMT";
+    const QByteArray tuesday = "Tue, 02 Jun 2026 10:00:00 GMT";
+    using Validators = std::pair<QByteArray, QByteArray>; // ETag, Last-Modified
+    struct Case {
+        const char* name;
+        QString earlier; // the validator of a partial file an earlier run left; empty: none left
+        Validators served; // until the transfer stalls
+        Validators replacement; // from then on; the same: the file stays
+        bool serverIgnoresIfRange;
+        QByteArray retryIfRange;
+    };
+    const QList<Case> cases {
+        { "etag", {}, { "\"v1\"", {} }, { "\"v2\"", {} }, false, "\"v1\"" },
+        { "last-modified", {}, { {}, monday }, { {}, tuesday }, false, monday },
+        { "if-range-ignored", {}, { "\"v1\"", {} }, { "\"v2\"", {} }, true, "\"v1\"" },
+        // The resume came back whole: its retry names the whole reply's version.
+        { "after-a-whole-reply", QStringLiteral("\"v0\""), { "\"v1\"", {} }, { "\"v2\"", {} }, false, "\"v1\"" },
+        { "after-a-whole-reply-unchanged", QStringLiteral("\"v0\""), { "\"v1\"", {} }, { "\"v1\"", {} }, false,
+            "\"v1\"" },
+    };
+    quint32 seed = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        const QByteArray first = sampleBytes(150000, ++seed);
+        const bool replaced = c.replacement != c.served;
+        const QByteArray second = replaced ? sampleBytes(150000, ++seed) : first;
+        if (!c.earlier.isEmpty()) {
+            writeBytes(tempPath(name), sampleBytes(30000, ++seed));
+            writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("150000"), c.earlier);
+        }
+        files[name] = first;
+        validators[name] = c.served;
+        ignoresIfRange = false;
+        makeManager();
+        server->clearLog();
+        int calls = 0;
+        tweak = [&](const RecordedRequest&, CannedReply& reply) {
+            if (calls++ == 0)
+                reply.stallAfterBytes = 60000;
+        };
+        const int before = int(announced.size());
+        queue(name);
+        ASSERT_TRUE(waitUntil([&] { return file(name)->fileReceivedSize.text() == QLatin1String("60000"); }));
+
+        files[name] = second;
+        validators[name] = c.replacement;
+        ignoresIfRange = c.serverIgnoresIfRange;
+        advance(30000);
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(second)) << "never the old head with the new tail";
+        const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+        ASSERT_GE(sent.size(), 2);
+        EXPECT_EQ(sent.at(1).header("Range"), QByteArray("bytes=60000-"));
+        EXPECT_EQ(sent.at(1).header("If-Range"), c.retryIfRange);
+        EXPECT_EQ(sent.size(), c.serverIgnoresIfRange ? 3 : 2);
+        tweak = {};
+    }
+}
+
+TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOnceThenFails)
+{
+    const QByteArray whole = sampleBytes(50000, 70);
+    const auto setHeader = [](CannedReply& reply, const QByteArray& name, const QByteArray& value) {
+        reply.extraHeaders.removeIf([&](const auto& h) { return h.first == name; });
+        reply.extraHeaders << qMakePair(name, value);
+    };
+    const auto shrunkRange = [&](const RecordedRequest&, CannedReply& r) {
+        r.body = whole.mid(20000, 17500);
+        setHeader(r, "Content-Range", "bytes 20000-37499/37500");
+    };
+    const auto tailAsWhole = [&](const RecordedRequest&, CannedReply& r) {
+        r.status = 200;
+        r.body = whole.mid(20000);
+        r.extraHeaders.removeIf([](const auto& h) { return h.first == "Content-Range"; });
+    };
+    const auto emptyWhole = [](const RecordedRequest&, CannedReply& r) {
+        r.status = 200;
+        r.body.clear();
+        r.extraHeaders.removeIf([](const auto& h) { return h.first == "Content-Range"; });
+    };
+    const auto shrunkWhole = [&](const RecordedRequest&, CannedReply& r) {
+        r.status = 416;
+        r.body.clear();
+        setHeader(r, "Content-Range", "bytes */20000");
+    };
+    const QByteArray grown = whole + sampleBytes(10000, 71);
+    struct Case {
+        const char* name;
+        QString recordSize;
+        std::function<void(const RecordedRequest&, CannedReply&)> tweak;
+        bool everyReply; // else the first only
+        bool finishes;
+        int requests;
+        QByteArray etag = "\"v1\""; // of the partial file and of every reply
+        QByteArray served = {}; // the file on the server; empty: `whole`
+    };
+    const QList<Case> cases {
+        { "sound", QStringLiteral("50000"), {}, false, true, 1 },
+        // A reply without a length leaves "0": no size known.
+        { "record-size-zero", QStringLiteral("0"), {}, false, true, 1 },
+        { "206-total-shrinks", QStringLiteral("50000"), shrunkRange, false, true, 2 },
+        { "200-tail-to-a-range", QStringLiteral("50000"), tailAsWhole, false, true, 2 },
+        { "200-empty-to-a-range", QStringLiteral("50000"), emptyWhole, false, true, 2 },
+        { "200-empty-without-a-known-total", {}, emptyWhole, false, true, 2 },
+        { "416-total-shrinks", QStringLiteral("50000"), shrunkWhole, false, true, 2 },
+        { "200-tail-every-time", QStringLiteral("50000"), tailAsWhole, true, false, 2 },
+        { "200-empty-every-time", QStringLiteral("50000"), emptyWhole, true, false, 2 },
+        // Nothing names the version: the new start takes the file as it is now.
+        { "grown-without-validators", QStringLiteral("50000"), {}, false, true, 2, {}, grown },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        const QByteArray served = c.served.isEmpty() ? whole : c.served;
+        files[name] = served;
+        validators[name] = { c.etag, {} };
+        writeBytes(tempPath(name), whole.left(20000));
+        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), c.recordSize, QString::fromLatin1(c.etag));
+        makeManager();
+        server->clearLog();
+        int calls = 0;
+        tweak = [&](const RecordedRequest& request, CannedReply& reply) {
+            if ((calls++ == 0 || c.everyReply) && c.tweak)
+                c.tweak(request, reply);
+        };
+        const int before = int(announced.size());
+        queue(name);
+        if (c.finishes) {
+            ASSERT_TRUE(waitAnnounced(before + 1));
+            EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(served));
+            EXPECT_EQ(manager->finishedlist().last()->fileSize, QString::number(served.size()));
+        } else {
+            ASSERT_TRUE(waitForState(name, State::Failed));
+            EXPECT_EQ(int(announced.size()), before);
+            EXPECT_FALSE(QFile::exists(docPath(name)));
+            EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")).toString(), c.recordSize);
+        }
+        const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+        EXPECT_EQ(sent.size(), c.requests);
+        EXPECT_EQ(sent.first().header("Range"), QByteArray("bytes=20000-"));
+        if (c.requests > 1) {
+            EXPECT_FALSE(sent.last().hasHeader("Range")) << "started again from the first byte";
+        }
+        tweak = {};
+        manager->clearAllRquests();
+    }
+}

@@ -328,6 +328,11 @@ void FakeServer::respond(QTcpSocket* socket, const CannedReply& reply)
         socket->disconnectFromHost();
         return;
     }
+    if (reply.stallAfterBytes >= 0) {
+        // A server that goes quiet in the middle of the body.
+        socket->write(out + reply.body.left(reply.stallAfterBytes));
+        return;
+    }
     out += reply.body;
     socket->write(out);
 }

@@ -40,6 +40,7 @@ struct CannedReply {
     bool endless = false;
     int dripEveryMs = 0;
     int dropAfterBytes = -1; // send the headers and this many body bytes, then close
+    int stallAfterBytes = -1; // send the headers and this many body bytes, then nothing, the connection open
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static CannedReply json(const QByteArray& body, int status = 200);
