@@ -129,6 +129,11 @@ const FailedTab kFailedTabs[] = {
         [](ZTCenterViewController* home) { return home->findChild<ZTMYNotiTableViewController*>()->tableView(); } },
 };
 
+void PrintTo(const FailedTab& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class FailedTabTest : public HomeTest, public ::testing::WithParamInterface<FailedTab>
 {
 protected:

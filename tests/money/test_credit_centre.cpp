@@ -225,9 +225,9 @@ TEST_F(CreditCentreTest, CountsThatCouldNotBeReadAreReadWhenShownAgain)
         for (int reviewClass = 5; reviewClass >= 1; --reviewClass)
             for (int period = 1; period <= 4; ++period)
                 visible << (screen->countButton(reviewClass, period)->isVisible() ? "count" : "-");
-        return visible;
+        return visible.join(QLatin1Char(' ')).toStdString();
     };
-    EXPECT_EQ(shown(), QStringList(25, QStringLiteral("-")));
+    EXPECT_EQ(shown(), QStringList(25, QStringLiteral("-")).join(QLatin1Char(' ')).toStdString());
     EXPECT_TRUE(screen->serviece()->pixmap().isNull());
     EXPECT_TRUE(ToastCenter::instance().history().contains(QStringLiteral("亲,网络不给力哦！")));
 
@@ -239,7 +239,8 @@ TEST_F(CreditCentreTest, CountsThatCouldNotBeReadAreReadWhenShownAgain)
         settle();
         EXPECT_EQ(server->count(kCredit), asked + 1) << "showing " << showing;
     }
-    EXPECT_EQ(shown(), QStringList(5, QStringLiteral("star")) + QStringList(20, QStringLiteral("count")));
+    EXPECT_EQ(shown(),
+        (QStringList(5, QStringLiteral("star")) + QStringList(20, QStringLiteral("count"))).join(' ').toStdString());
     EXPECT_EQ(stars(), lit(2));
     EXPECT_EQ(grid().first(), QStringLiteral("10 11 12 13"));
     EXPECT_EQ(screen->serviece()->property("imageName").toString(), QStringLiteral("xy2"));

@@ -175,17 +175,16 @@ TEST_F(JoiningTest, AStateThatCouldNotBeReadClaimsNoneAndIsReadOnTheNextAppearan
                  screen->joinBtn(), screen->selectedBtn(), screen->xieyiLabel(), screen->bgView() })
             if (w->isVisible())
                 shown << w->objectName();
-        return shown;
+        return shown.join(QLatin1Char('|')).toStdString();
     };
-    EXPECT_EQ(claims(), QStringList());
+    EXPECT_EQ(claims(), "");
     EXPECT_EQ(lastToast(), "亲,网络不给力哦！");
 
     server->setJson("queryApplyServiceState.json", reply(state("3", "2", "1", "", "0")));
     nav->hide();
     nav->show();
     ASSERT_TRUE(settleRequests());
-    EXPECT_EQ(
-        claims(), (QStringList { "未加盟", "已认证", "未提交", "未考试", "joinBtn", "selectedBtn", "xieyiLabel" }));
+    EXPECT_EQ(claims(), "未加盟|已认证|未提交|未考试|joinBtn|selectedBtn|xieyiLabel");
 }
 
 TEST_F(JoiningTest, ARefusalKeepsTheStateAndTheControlsAreWiredOnce)

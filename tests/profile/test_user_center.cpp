@@ -114,7 +114,7 @@ TEST_F(UserCenterTest, ARecordThatCouldNotBeReadClaimsNothingAndIsReadWhenShownA
                 shown << rank->objectName();
         return shown;
     };
-    EXPECT_EQ(claims(), QStringList());
+    EXPECT_EQ(claims().join(QLatin1Char('|')).toStdString(), "");
     EXPECT_EQ(lastToast(), QStringLiteral("亲,网络不给力哦！"));
     ToastCenter::instance().clearHistory();
     tap(screen->jigouGuiShuLabel());
