@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class EmptyListNotice;

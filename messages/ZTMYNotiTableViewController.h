@@ -31,7 +31,6 @@ public:
     TableView* tableView() const { return m_table; }
     // The selection toolbar once made (on the window only while shown).
     QWidget* backBarView() const { return m_backBarView; }
-    const LoadRetry* loadRetry() const { return m_retry; }
     QPushButton* btn() const { return m_btn; }
     // The toolbar button with tag 100 to 103, once the toolbar is made.
     StateButton* toolButton(int tag) const;

@@ -71,7 +71,6 @@ public:
     TableView* myTableView() const { return m_myTableView; }
     const QList<OrderNoModel>& reviewArray() const { return m_reviewArray; }
     int currentPage() const { return m_currentPage; }
-    const LoadRetry* loadRetry() const { return m_retry; }
 
     void requestUrl(const QString& url);
     // Stars, badge and counts from the counts reply.

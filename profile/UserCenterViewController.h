@@ -58,7 +58,6 @@ public:
     const std::optional<ZTUser>& ztuser() const { return m_ztuser; }
     const QVariantMap& areaDic() const { return m_areaDic; }
     QString imageName() const { return m_imageName; }
-    const LoadRetry* loadRetry() const { return m_retry; }
 
     // Takes a record as the screen's own (kept for the taps and the work
     // card) and shows it.
