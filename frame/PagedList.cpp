@@ -3,10 +3,9 @@
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/Request.h"
 #include "frame/EmptyListNotice.h"
-#include "frame/SUNSlideSwitchView.h"
+#include "frame/LoadRetry.h"
 #include "platform/TableView.h"
 
-#include <QEvent>
 #include <QVariantMap>
 #include <algorithm>
 #include <limits>
@@ -15,21 +14,31 @@ PagedListBase::PagedListBase(int requestType, PageUrl pageUrl, QObject* parent)
     : QObject(parent)
     , m_requestType(requestType)
     , m_pageUrl(std::move(pageUrl))
+    , m_retry(new LoadRetry([this] { reload(); }, [this] { return rowCount() == 0; }, this))
 {
-    connect(&QFHttpManager::sharedManager(), &QFHttpManager::requestFailed, this, &PagedListBase::requestFailed);
 }
 
 PagedListBase::~PagedListBase() = default;
 
+void PagedListBase::setEmptyNotice(EmptyListNotice* notice)
+{
+    m_retry->setNotice(notice);
+}
+
+EmptyListNotice* PagedListBase::notice() const
+{
+    return m_retry->notice();
+}
+
+bool PagedListBase::hasFailed() const
+{
+    return m_retry->hasFailed();
+}
+
 void PagedListBase::attach(TableView* table, bool withHeader, bool withFooter)
 {
     m_table = table;
-    if (!m_notice) {
-        m_failureNotice = std::make_unique<EmptyListNotice>(table->viewport(), QString());
-        m_notice = m_failureNotice.get();
-    }
-    table->installEventFilter(this);
-    watchTabs();
+    m_retry->watch(table);
     if (withHeader) {
         RefreshControl* header = table->addHeader();
         connect(header, &RefreshControl::refreshingStarted, this, &PagedListBase::headerRereshing);
@@ -53,51 +62,11 @@ void PagedListBase::reload()
     ++m_generation;
     m_currentPage = 1;
     m_awaitingFirstPage = true;
-    m_failed = false;
     const quint64 generation = m_generation;
-    m_firstPageRequest = m_pageUrl(1);
-    Request::get(this, m_firstPageRequest, m_requestType,
-        [this, generation](const QVariant& result) { updateData(generation, result); });
-}
-
-void PagedListBase::requestFailed(const QString& url)
-{
-    if (!m_awaitingFirstPage || url != m_firstPageRequest)
-        return;
-    m_failed = true;
-    // Rows already shown stay; an empty table says why it is empty.
-    if (rowCount() == 0 && m_notice)
-        m_notice->showText(QFHttpManager::failureText());
-}
-
-void PagedListBase::watchTabs()
-{
-    // The tab strip is an ancestor only once the screen is placed in it.
-    if (m_tabs || !m_table)
-        return;
-    for (QWidget* w = m_table->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* tabs = qobject_cast<SUNSlideSwitchView*>(w)) {
-            m_tabs = tabs;
-            connect(tabs, &SUNSlideSwitchView::tabSelected, this, [this](int number) {
-                QWidget* page = m_tabs ? m_tabs->viewArray().value(number) : nullptr;
-                if (m_failed && page && m_table && page->isAncestorOf(m_table))
-                    reload();
-            });
-            return;
-        }
-    }
-}
-
-bool PagedListBase::eventFilter(QObject* watched, QEvent* event)
-{
-    // The type first: reading m_table casts, which is undefined while the
-    // table is being destroyed and still sending events.
-    if (event->type() == QEvent::Show && watched == m_table) {
-        watchTabs();
-        if (m_failed)
-            reload();
-    }
-    return QObject::eventFilter(watched, event);
+    const QString url = m_pageUrl(1);
+    m_retry->started(url);
+    Request::get(
+        this, url, m_requestType, [this, generation](const QVariant& result) { updateData(generation, result); });
 }
 
 void PagedListBase::headerRereshing()
@@ -154,15 +123,12 @@ void PagedListBase::updateData(quint64 generation, const QVariant& result)
         return;
     const QVariantMap record = result.toMap();
     m_awaitingFirstPage = false;
-    m_failed = false;
     m_currentPage = 1;
     replaceRows(record.value(QStringLiteral("array")));
-    if (m_notice) {
-        if (m_failureNotice)
-            m_notice->setShown(false);
-        else
-            m_notice->setShown(rowCount() == 0);
-    }
+    m_retry->arrived();
+    // A notice of the list's own tells an empty first page.
+    if (!m_retry->ownsNotice() && m_retry->notice())
+        m_retry->notice()->setShown(rowCount() == 0);
     m_pageCount = integerValue(record.value(QStringLiteral("pageCount")));
     // More pages than one: the footer is wanted again, even after removal.
     if (m_wantsFooter && m_footerRemoved && m_pageCount > 1)

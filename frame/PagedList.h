@@ -6,11 +6,10 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class EmptyListNotice;
-class SUNSlideSwitchView;
+class LoadRetry;
 class TableView;
 
 // The paged list of the app's server lists: pages counted from 1, the total
@@ -28,7 +27,7 @@ class TableView;
 // When page 1 gets no reply and no rows are shown, the table shows the
 // empty-list notice with the failure text instead of staying blank; the list
 // then loads page 1 again when its table is shown again or its tab is
-// selected again (besides the pull-down header).
+// selected again (besides the pull-down header): see LoadRetry.
 class PagedListBase : public QObject
 {
     Q_OBJECT
@@ -42,7 +41,7 @@ public:
 
     // The list's empty-list notice, shown when page 1 has no rows; set before
     // `attach`. A list without one gets a notice of its own for failures only.
-    void setEmptyNotice(EmptyListNotice* notice) { m_notice = notice; }
+    void setEmptyNotice(EmptyListNotice* notice);
 
     void setLaterPageUrl(PageUrl laterPageUrl) { m_laterPageUrl = std::move(laterPageUrl); }
 
@@ -63,9 +62,9 @@ public:
     int pageCount() const { return m_pageCount; }
     bool isFooterRemoved() const { return m_footerRemoved; }
     // The last page-1 request got no reply.
-    bool hasFailed() const { return m_failed; }
+    bool hasFailed() const;
     // The notice over the table: the list's own or the failure notice.
-    EmptyListNotice* notice() const { return m_notice; }
+    EmptyListNotice* notice() const;
 
     // "pageCount" as an integer: its leading digits; 0 when absent or not a number.
     static int integerValue(const QVariant& value);
@@ -80,11 +79,7 @@ protected:
     virtual void replaceRows(const QVariant& array) = 0;
     virtual void appendRows(const QVariant& array) = 0;
 
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void requestFailed(const QString& url);
-    void watchTabs();
     void updateData(quint64 generation, const QVariant& result);
     void updateData22222(quint64 generation, int page, const QVariant& result);
     void addFooter();
@@ -93,11 +88,8 @@ private:
     PageUrl m_pageUrl;
     PageUrl m_laterPageUrl;
     QPointer<TableView> m_table;
-    EmptyListNotice* m_notice = nullptr;
-    std::unique_ptr<EmptyListNotice> m_failureNotice;
-    QPointer<SUNSlideSwitchView> m_tabs;
-    QString m_firstPageRequest;
-    bool m_failed = false;
+    // Page 1 asked again after a failure; the failure text on the notice.
+    LoadRetry* m_retry;
     bool m_wantsFooter = false;
     bool m_footerRemoved = false;
     int m_currentPage = 1;

@@ -65,8 +65,10 @@ private:
     SUNSlideSwitchView* m_strip;
 };
 
-// The count badge: white text on its background image, none when the count
-// went to zero. Taps go through to the tab under it.
+// The count badge: white text on its background image. Without the image
+// (no count yet, or the count went to zero) it shows nothing: the title it
+// keeps would stand out in white on the strip's grey. Taps go through to the
+// tab under it.
 class BadgeButton : public QPushButton
 {
 public:
@@ -90,8 +92,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QImage bg = property("backgroundImage").value<QImage>();
-        if (!bg.isNull())
-            p.drawImage(rect(), bg);
+        if (bg.isNull())
+            return;
+        p.drawImage(rect(), bg);
         p.setPen(Qt::white);
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter, text());

@@ -5,6 +5,7 @@
 #include "foundation/net/Request.h"
 #include "foundation/net/RequestUrl.h"
 #include "foundation/widgets/WidgetStyle.h"
+#include "frame/LoadRetry.h"
 #include "frame/account_access/ReplyToast.h"
 #include "messages/NotiTableViewCell.h"
 #include "platform/BundleImage.h"
@@ -43,6 +44,7 @@ ZTMYNotiTableViewController::ZTMYNotiTableViewController(QWidget* parent)
     : MyViewController(parent)
     , m_user(UsersTool::signedInUser())
     , m_table(new TableView(this))
+    , m_retry(new LoadRetry([this] { requestUrl(); }, [this] { return m_messages.isEmpty(); }, this))
     , m_toolbarUpdates(new QObject(this))
     , m_readUpdates(new QObject(this))
 {
@@ -51,6 +53,7 @@ ZTMYNotiTableViewController::ZTMYNotiTableViewController(QWidget* parent)
     layout->addWidget(m_table);
     m_table->setRowHeight(0);
     m_table->setDataSource(this);
+    m_retry->watch(m_table);
     connect(m_table, &TableView::rowTapped, this, &ZTMYNotiTableViewController::didSelectRow);
     connect(m_table, &TableView::rowLongPressed, this, [this](int) { longPressClick(); });
     connect(
@@ -86,15 +89,17 @@ void ZTMYNotiTableViewController::requestUrl(const QString& unused)
 {
     Q_UNUSED(unused);
     const QString userId = m_user ? m_user->userId.text() : QString();
-    Request::get(this,
-        RequestUrl::service(QStringLiteral("queryMymessage.json"), { { QStringLiteral("userId"), userId } }),
-        kMessagesType, [this](const QVariant& result) { updateData(result); });
+    const QString url
+        = RequestUrl::service(QStringLiteral("queryMymessage.json"), { { QStringLiteral("userId"), userId } });
+    m_retry->started(url);
+    Request::get(this, url, kMessagesType, [this](const QVariant& result) { updateData(result); });
 }
 
 void ZTMYNotiTableViewController::updateData(const QVariant& result)
 {
     // A refusal or an error page brings no list (no result): the list and
     // the badge stay as they were. A list, even an empty one, replaces them.
+    m_retry->arrived();
     if (!result.canConvert<QList<MessageModel>>())
         return;
     m_messages = result.value<QList<MessageModel>>();

@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <optional>
 
+class LoadRetry;
 class QAbstractButton;
 class StateButton;
 
 // The third tab of the home page: the platform's messages, reloaded whole,
 // with ticks and a toolbar to mark them read or unread or delete them. It
-// keeps the tab's unread badge ("changeNum") up to date.
+// keeps the tab's unread badge ("changeNum") up to date. A list that could
+// not be read says so and is read again when its tab is selected again.
 class ZTMYNotiTableViewController : public MyViewController, public TableViewDataSource
 {
     Q_OBJECT
@@ -71,6 +73,7 @@ private:
     QList<MessageModel> m_messages;
     std::optional<ZTUser> m_user;
     TableView* m_table;
+    LoadRetry* m_retry;
     QPointer<QWidget> m_backBarView;
     QPointer<QPushButton> m_btn;
     // Select-all: every row shown selected until the next reload.

@@ -5,6 +5,7 @@
 #include "foundation/net/Request.h"
 #include "foundation/net/RequestUrl.h"
 #include "foundation/util/StretchableImage.h"
+#include "frame/LoadRetry.h"
 #include "frame/TextNumber.h"
 #include "frame/WorkSideHandOver.h"
 #include "money/OrderNoTableViewCell.h"
@@ -73,6 +74,9 @@ CreditCenterViewController::CreditCenterViewController(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#CreditCenterViewController { background: rgb(242, 245, 247); }"));
     buildView();
+    // Read once; only a read that got no reply is made again on showing.
+    m_retry = new LoadRetry([this] { requestUrl(creditUrl(userId())); }, {}, this);
+    m_retry->watch(this);
 }
 
 CreditCenterViewController::Badge CreditCenterViewController::badgeFor(qint64 serviceRank)
@@ -148,6 +152,7 @@ void CreditCenterViewController::buildView()
         star->setGeometry(kBadgeX + i * (kStarSize + 4), 14, kStarSize, kStarSize);
         star->setScaledContents(true);
         setImage(star, kStarOff);
+        star->hide();
         m_reviewRankArray << star;
     }
 
@@ -175,6 +180,7 @@ void CreditCenterViewController::buildView()
                                                  " color: rgb(79, 143, 194); font-size: 14px; }"
                                                  " QPushButton:pressed { background: rgb(230, 240, 248); }"));
             connect(button, &QPushButton::clicked, this, [this, button] { btnClick(button); });
+            button->hide();
             m_buttons[reviewClass - 1][period - 1] = button;
         }
     }
@@ -246,11 +252,13 @@ QPushButton* CreditCenterViewController::countButton(int reviewClass, int period
 
 void CreditCenterViewController::requestUrl(const QString& url)
 {
+    m_retry->started(url);
     Request::get(this, url, kCreditType, [this](const QVariant& result) { updateData(result); });
 }
 
 void CreditCenterViewController::updateData(const QVariant& result)
 {
+    m_retry->arrived();
     if (result.typeId() != QMetaType::QVariantMap)
         return;
     uiconfig(result.toMap());
@@ -260,8 +268,13 @@ void CreditCenterViewController::uiconfig(const QVariantMap& record)
 {
     // Every star is set, so a lower rank leaves none of an earlier one lit.
     const int stars = starsFor(TextNumber::integerValue(record.value(ReplyParsers::kReviewRank).toString()));
-    for (int i = 0; i < m_reviewRankArray.size(); ++i)
+    for (int i = 0; i < m_reviewRankArray.size(); ++i) {
         setImage(m_reviewRankArray.at(i), i < stars ? kStarOn : kStarOff);
+        m_reviewRankArray.at(i)->show();
+    }
+    for (const auto& row : m_buttons)
+        for (QPushButton* button : row)
+            button->show();
 
     const Badge badge = badgeFor(TextNumber::integerValue(record.value(ReplyParsers::kServiceRank).toString()));
     setImage(m_serviece, badge.image);

@@ -11,12 +11,16 @@
 #include <array>
 #include <optional>
 
+class LoadRetry;
 class QLabel;
 class QPushButton;
 
 // Root section 4, "我的信用": stars for the review rank, the credit badge for
 // the service rank, the counts of reviews by class and period, and under a
 // tapped count the reviewed orders behind it, each with its appeal button.
+// The stars and the counts show once the counts have arrived: the layout's
+// zeros are not the assessor's record. Counts that could not be read are
+// read again when the screen is shown again.
 class CreditCenterViewController : public MyViewController, public TableViewDataSource
 {
     Q_OBJECT
@@ -103,4 +107,5 @@ private:
     QList<OrderNoModel> m_reviewArray;
     int m_currentPage = 1;
     bool m_countsAsked = false;
+    LoadRetry* m_retry = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "foundation/util/ScrollTouchForwarder.h"
 #include "foundation/widgets/TLAlertView.h"
 #include "foundation/widgets/WidgetStyle.h"
+#include "frame/LoadRetry.h"
 #include "frame/account_access/AccessForm.h"
 #include "frame/account_access/ReplyToast.h"
 #include "platform/AlertView.h"
@@ -115,9 +116,6 @@ void UserCenterViewController::buildLayout()
     m_serverLabel->setObjectName(QStringLiteral("serverLabel"));
     m_qqLabel->setObjectName(QStringLiteral("qqLabel"));
     m_emailLabel->setObjectName(QStringLiteral("emailLabel"));
-    m_qqLabel->setText(kNoQQ);
-    m_emailLabel->setText(kNoEmail);
-    m_jigouGuiShuLabel->setText(QStringLiteral("加入机构"));
 
     m_regionBtn = ProfileLook::imageButton(
         rows, QStringLiteral("serVertapClick"), QStringLiteral("选择"), QRect(255, kRowHeight * 2 + 7, 55, 30));
@@ -151,6 +149,9 @@ void UserCenterViewController::buildLayout()
         star->setGeometry(95 + 26 * i, 48, 18, 18);
         ProfileLook::setPicture(star, kReviewRankLayout);
         m_xing.append(star);
+        // The rank rows show with the record.
+        heart->hide();
+        star->hide();
     }
 
     m_saveBtn = ProfileLook::imageButton(content, QStringLiteral("saveBtn"), QStringLiteral("保存"),
@@ -174,9 +175,10 @@ void UserCenterViewController::buildLayout()
 void UserCenterViewController::viewDidLoad()
 {
     m_ztuser = UsersTool::signedInUser();
-    const QString userId = m_ztuser ? m_ztuser->userId.text() : QString();
-    Request::get(this, ProfileUrls::personInfo(userId), ProfileUrls::kPersonInfoType,
-        [this](const QVariant& result) { updateData(result); });
+    // Read once; only a read that got no reply is made again on showing.
+    m_retry = new LoadRetry([this] { requestPersonInfo(); }, {}, this);
+    m_retry->watch(this);
+    requestPersonInfo();
 
     auto& center = NotificationCenter::defaultCenter();
     center.setObserver(this, QStringLiteral("KGetSerViceOne"), [this](const QVariant& choice) { getSerVice(choice); });
@@ -198,8 +200,17 @@ void UserCenterViewController::viewDidLoad()
     });
 }
 
+void UserCenterViewController::requestPersonInfo()
+{
+    const QString userId = m_ztuser ? m_ztuser->userId.text() : QString();
+    const QString url = ProfileUrls::personInfo(userId);
+    m_retry->started(url);
+    Request::get(this, url, ProfileUrls::kPersonInfoType, [this](const QVariant& result) { updateData(result); });
+}
+
 void UserCenterViewController::updateData(const QVariant& result)
 {
+    m_retry->arrived();
     // Whatever record the parser made is shown; the code is not tested.
     showRecord(result.value<ZTUserInfoModel>());
 }
@@ -215,8 +226,10 @@ void UserCenterViewController::setRank(
     const QList<QLabel*>& row, const Field& rank, const QString& image, const QString& layoutImage)
 {
     const int filled = qBound(0, NumberText::intValue(rank), int(row.size()));
-    for (int i = 0; i < row.size(); ++i)
+    for (int i = 0; i < row.size(); ++i) {
         ProfileLook::setPicture(row[i], i < filled ? image : layoutImage);
+        row[i]->show();
+    }
 }
 
 void UserCenterViewController::uiconfig(const ZTUserInfoModel& model)
@@ -315,6 +328,10 @@ void UserCenterViewController::joinJIgouStatus(const QVariant& status)
 
 void UserCenterViewController::jigouTapClick()
 {
+    // No record yet (on its way, or its read failed and said so): whether the
+    // assessor has joined is not known.
+    if (!m_modelDic)
+        return;
     if (!(m_ztUserModel.auditStat == "0")) {
         ToastCenter::instance().showToast(QStringLiteral("请先加盟服务，才能加入机构"));
         return;

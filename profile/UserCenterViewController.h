@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <optional>
 
+class LoadRetry;
 class MobileChange;
 class PhotoUpload;
 class QLabel;
@@ -19,7 +20,9 @@ class TLAlertView;
 // number, organisation, service region, QQ, e-mail and the two rank rows,
 // from the personal-information record. QQ and e-mail are edited in
 // pop-ups and saved together; the avatar, the mobile number and the
-// organisation have flows of their own.
+// organisation have flows of their own. Until a record arrives nothing is
+// claimed of the assessor (no "请填写QQ号", no "加入机构"); a record that could
+// not be read is read again when the screen is shown again.
 class UserCenterViewController : public MyViewController
 {
     Q_OBJECT
@@ -79,6 +82,7 @@ protected:
 
 private:
     void buildLayout();
+    void requestPersonInfo();
     void updateData(const QVariant& result);
     void updatePersonInfo(const QVariant& result);
     void getSerVice(const QVariant& choice);
@@ -110,4 +114,5 @@ private:
     TLAlertView* m_tlalertViewEmail = nullptr;
     MobileChange* m_mobileChange = nullptr;
     PhotoUpload* m_photoUpload = nullptr;
+    LoadRetry* m_retry = nullptr;
 };

@@ -66,7 +66,9 @@ QWidget* joinViewController::makeRow(const QString& name, const QString& caption
 void joinViewController::viewDidLoad()
 {
     AccessForm::makeLabel(this, QStringLiteral("加盟状态:"), QRect(20, 15, 100, 30));
-    m_statusLabel = AccessForm::makeLabel(this, QStringLiteral("未加盟"), QRect(120, 15, 180, 30));
+    // Blank until a state arrives: an assessor whose state is not known yet
+    // (on its way, or not readable offline) is not told 未加盟 or 未认证.
+    m_statusLabel = AccessForm::makeLabel(this, QString(), QRect(120, 15, 180, 30));
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     m_realyNameView = makeRow(QStringLiteral("realyNameView"), QStringLiteral("实名认证"), 55, &m_realyNameLabel);
     m_zhuanyeView = makeRow(QStringLiteral("zhuanyeView"), QStringLiteral("从业资质"), 99, &m_zhuanyeLabel);
@@ -74,9 +76,6 @@ void joinViewController::viewDidLoad()
     m_realyNameLabel->setObjectName(QStringLiteral("realyNameLabel"));
     m_zhuanyeLabel->setObjectName(QStringLiteral("zhuanyeLabel"));
     m_kaoshiLabel->setObjectName(QStringLiteral("kaoshiLabel"));
-    m_realyNameLabel->setText(QStringLiteral("未认证"));
-    m_zhuanyeLabel->setText(QStringLiteral("未提交"));
-    m_kaoshiLabel->setText(QStringLiteral("未考试"));
 
     m_footerLabel = AccessForm::makeLabel(this, QString(), QRect(20, 286, 280, 0));
     m_footerLabel->setObjectName(QStringLiteral("footerLabel"));
@@ -107,6 +106,9 @@ void joinViewController::viewDidLoad()
     TapRecognizer::install(m_xieyiLabel, [this] { tapClick(); });
     connect(m_selectedBtn, &QPushButton::clicked, this, &joinViewController::statusChangeClick);
     connect(m_joinBtn, &QPushButton::clicked, this, &joinViewController::applyJoinClick);
+    // The application is offered once the state says the assessor has not joined.
+    for (QWidget* offer : std::initializer_list<QWidget*> { m_joinBtn, m_selectedBtn, m_xieyiLabel })
+        offer->hide();
 
     createAPPDownLoadView();
 }

@@ -1,5 +1,6 @@
 #include "app/ZTCenterViewController.h"
 #include "frame/MyNavigationViewController.h"
+#include "messages/ZTMYNotiTableViewController.h"
 #include "orders/ZTTaskTableViewController.h"
 #include "platform/NotificationCenter.h"
 #include "tests/frame/test_slideswitch_swipe.h"
@@ -108,28 +109,78 @@ TEST_F(HomeTest, APushedMessageOpensOnTheHomeStack)
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount(QStringLiteral("kPushMessage")), 0);
 }
 
-// Opened with the server out of reach, the task tab says why it is empty;
-// with the server back, selecting the tab again loads it.
-TEST_F(HomeTest, ATaskListThatCouldNotLoadLoadsWhenItsTabIsSelectedAgain)
+namespace
 {
+struct FailedTab {
+    const char* name;
+    int tab;
+    const char* operation;
+    const char* query; // in the tab's requests only (the grab list reads the same operation)
+    const char* reply; // with one row
+    std::function<TableView*(ZTCenterViewController*)> table;
+};
+
+const FailedTab kFailedTabs[] = {
+    { "tasks", 1, "queryOrder.json", "orderType=1",
+        R"({"code":"success","message":"","list":[{"id":"1","dealStat":"00"}],"pageCount":"1"})",
+        [](ZTCenterViewController* home) { return home->findChild<ZTTaskTableViewController*>()->tableView(); } },
+    { "messages", 2, "queryMymessage.json",
+        "userId=", R"({"code":"success","message":"","list":[{"id":"7","smsTitle":"t","stat":"0"}]})",
+        [](ZTCenterViewController* home) { return home->findChild<ZTMYNotiTableViewController*>()->tableView(); } },
+};
+
+void PrintTo(const FailedTab& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FailedTabTest : public HomeTest, public ::testing::WithParamInterface<FailedTab>
+{
+protected:
+    int asked() const
+    {
+        const FailedTab& c = GetParam();
+        const auto requests = server->requestsFor(QString::fromLatin1(c.operation));
+        return int(std::count_if(
+            requests.begin(), requests.end(), [&c](const RecordedRequest& r) { return r.rawQuery.contains(c.query); }));
+    }
+};
+} // namespace
+
+// Opened with the server out of reach, a list tab says why it is empty;
+// with the server back, selecting the tab again loads it. A tab that loaded
+// is not asked again for being selected.
+TEST_P(FailedTabTest, AListThatCouldNotLoadSaysSoAndLoadsWhenItsTabIsSelectedAgain)
+{
+    const FailedTab& c = GetParam();
+    const QString operation = QString::fromLatin1(c.operation);
     CannedReply dropped;
     dropped.drop = true;
-    server->setReply(QStringLiteral("queryOrder.json"), dropped);
+    server->setReply(operation, dropped);
     open();
-    tap(1);
+    tap(c.tab);
     ASSERT_TRUE(settleRequests());
-    auto* tasks = home->findChild<ZTTaskTableViewController*>();
-    ASSERT_NE(tasks, nullptr);
-    auto* notice = findWidget<QLabel>(tasks, QStringLiteral("noDataLabel"));
+    TableView* table = c.table(home);
+    ASSERT_NE(table, nullptr);
+    auto* notice = findWidget<QLabel>(table, QStringLiteral("noDataLabel"));
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->text(), QStringLiteral("亲,网络不给力哦！"));
 
-    server->setJson(QStringLiteral("queryOrder.json"),
-        R"({"code":"success","message":"","list":[{"id":"1","dealStat":"00"}],"pageCount":"1"})");
+    server->setJson(operation, c.reply);
+    const int before = asked();
     tap(0);
-    tap(1);
+    tap(c.tab);
     ASSERT_TRUE(settleRequests());
-    EXPECT_EQ(tasks->tableView()->numberOfRows(), 1);
+    EXPECT_EQ(asked(), before + 1);
+    EXPECT_EQ(table->numberOfRows(), 1);
     EXPECT_FALSE(notice->isVisible());
+
+    tap(0);
+    tap(c.tab);
+    ASSERT_TRUE(settleRequests());
+    EXPECT_EQ(asked(), before + 1) << "a loaded tab is not asked again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tabs, FailedTabTest, ::testing::ValuesIn(kFailedTabs),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -80,12 +80,25 @@ TEST_F(SlideSwitchTest, BadgeCountsFollowTheNotifications)
     EXPECT_TRUE(badge->text().isEmpty());
 
     auto hasBackground = [badge] { return !badge->property("backgroundImage").value<QImage>().isNull(); };
+    // What the badge itself paints, on nothing.
+    auto paints = [badge] {
+        QImage image(badge->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        badge->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(paints());
     struct Step {
         QVariant count;
         QString title;
         bool background;
     };
-    // Zero and below take the picture away and leave the last number.
+    // Zero and below take the picture away and leave the last number, which
+    // is not shown: the badge shows nothing without its picture.
     const Step steps[] = {
         { QStringLiteral("100"), QStringLiteral("99+"), true },
         { QStringLiteral("99"), QStringLiteral("99"), true },
@@ -100,6 +113,7 @@ TEST_F(SlideSwitchTest, BadgeCountsFollowTheNotifications)
         NotificationCenter::defaultCenter().post(QStringLiteral("changeNum"), step.count);
         EXPECT_EQ(badge->text(), step.title) << step.count.toString().toStdString();
         EXPECT_EQ(hasBackground(), step.background) << step.count.toString().toStdString();
+        EXPECT_EQ(paints(), step.background) << step.count.toString().toStdString();
     }
 
     // The task badge hears only its own notification.

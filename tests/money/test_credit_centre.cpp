@@ -7,6 +7,7 @@
 #include "platform/AlertView.h"
 #include "platform/AppSettings.h"
 #include "platform/NavigationController.h"
+#include "platform/ToastCenter.h"
 #include "platform/UrlOpener.h"
 #include "tests/support/TestSupport.h"
 
@@ -202,6 +203,47 @@ TEST_F(CreditCentreTest, ARefillWithLessLeavesNothingOfTheEarlierRecord)
     EXPECT_EQ(stars(), lit(0));
     EXPECT_EQ(screen->serviece()->property("imageName").toString(), QStringLiteral("xy1"));
     EXPECT_EQ(grid().first(), QStringLiteral("1 2 3 4")) << "a record without rows keeps the counts";
+}
+
+// Counts that could not be read claim nothing (no zeros, no stars), the
+// toast says why, and showing the screen again reads them; once read, they
+// are not read again for being shown.
+TEST_F(CreditCentreTest, CountsThatCouldNotBeReadAreReadWhenShownAgain)
+{
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply(kCredit, dropped);
+    screen = new CreditCenterViewController;
+    nav = std::make_unique<NavigationController>(screen);
+    nav->resize(320, 568);
+    nav->show();
+    settle();
+    auto shown = [this] {
+        QStringList visible;
+        for (QLabel* star : screen->reviewRankArray())
+            visible << (star->isVisible() ? "star" : "-");
+        for (int reviewClass = 5; reviewClass >= 1; --reviewClass)
+            for (int period = 1; period <= 4; ++period)
+                visible << (screen->countButton(reviewClass, period)->isVisible() ? "count" : "-");
+        return visible.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(shown(), QStringList(25, QStringLiteral("-")).join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(screen->serviece()->pixmap().isNull());
+    EXPECT_TRUE(ToastCenter::instance().history().contains(QStringLiteral("亲,网络不给力哦！")));
+
+    server->setJson(kCredit, creditReply("2", "11", { counts("5", 10) }));
+    const int asked = server->count(kCredit);
+    for (int showing = 0; showing < 2; ++showing) {
+        nav->hide();
+        nav->show();
+        settle();
+        EXPECT_EQ(server->count(kCredit), asked + 1) << "showing " << showing;
+    }
+    EXPECT_EQ(shown(),
+        (QStringList(5, QStringLiteral("star")) + QStringList(20, QStringLiteral("count"))).join(' ').toStdString());
+    EXPECT_EQ(stars(), lit(2));
+    EXPECT_EQ(grid().first(), QStringLiteral("10 11 12 13"));
+    EXPECT_EQ(screen->serviece()->property("imageName").toString(), QStringLiteral("xy2"));
 }
 
 TEST_F(CreditCentreTest, EveryCountAsksItsReviewedOrdersUnderItsHeading)

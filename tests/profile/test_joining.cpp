@@ -154,6 +154,39 @@ TEST_F(JoiningTest, ATapBeforeTheStateHasArrivedSaysNothingAndSendsNothing)
     ASSERT_TRUE(waitUntil([&] { return lastToast() == "申请已提交"; }));
 }
 
+// Before a state has arrived the screen claims none (no 未加盟, no 未认证, no
+// application offered); a state that could not be read says so by the toast
+// and is read on the next appearance.
+TEST_F(JoiningTest, AStateThatCouldNotBeReadClaimsNoneAndIsReadOnTheNextAppearance)
+{
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply("queryApplyServiceState.json", dropped);
+    signIn();
+    screen = open(new joinViewController);
+    ASSERT_TRUE(settleRequests());
+    auto claims = [this] {
+        QStringList shown;
+        for (QLabel* label :
+            { screen->statusLabel(), screen->realyNameLabel(), screen->zhuanyeLabel(), screen->kaoshiLabel() })
+            if (!label->text().isEmpty())
+                shown << label->text();
+        for (QWidget* w : std::initializer_list<QWidget*> {
+                 screen->joinBtn(), screen->selectedBtn(), screen->xieyiLabel(), screen->bgView() })
+            if (w->isVisible())
+                shown << w->objectName();
+        return shown.join(QLatin1Char('|')).toStdString();
+    };
+    EXPECT_EQ(claims(), "");
+    EXPECT_EQ(lastToast(), "亲,网络不给力哦！");
+
+    server->setJson("queryApplyServiceState.json", reply(state("3", "2", "1", "", "0")));
+    nav->hide();
+    nav->show();
+    ASSERT_TRUE(settleRequests());
+    EXPECT_EQ(claims(), "未加盟|已认证|未提交|未考试|joinBtn|selectedBtn|xieyiLabel");
+}
+
 TEST_F(JoiningTest, ARefusalKeepsTheStateAndTheControlsAreWiredOnce)
 {
     openJoin(state("3", "2", "0", "1", "1"));

@@ -92,6 +92,48 @@ TEST_F(UserCenterTest, LoadingAsksForTheSignedInUsersRecordAndShowsIt)
     EXPECT_EQ(screen->modelDic()->pin, "110101198001010011");
 }
 
+// A record that could not be read claims nothing of the assessor (no
+// "请填写QQ号", no "加入机构", no rank row), the toast says why, and showing
+// the screen again reads it; once read, it is not read again for being shown.
+TEST_F(UserCenterTest, ARecordThatCouldNotBeReadClaimsNothingAndIsReadWhenShownAgain)
+{
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply("getPersonInfo.json", dropped);
+    signIn();
+    screen = open(new UserCenterViewController);
+    ASSERT_TRUE(settleRequests());
+    auto claims = [this] {
+        QStringList shown;
+        for (QLabel* label : { screen->nameLabel(), screen->phoneNum(), screen->jigouGuiShuLabel(),
+                 screen->serverLabel(), screen->qqLabel(), screen->emailLabel() })
+            if (!label->text().isEmpty())
+                shown << label->text();
+        for (QLabel* rank : screen->xin() + screen->xing())
+            if (rank->isVisible())
+                shown << rank->objectName();
+        return shown;
+    };
+    EXPECT_EQ(claims().join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_EQ(lastToast(), QStringLiteral("亲,网络不给力哦！"));
+    ToastCenter::instance().clearHistory();
+    tap(screen->jigouGuiShuLabel());
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList()) << "whether the assessor joined is not known";
+    EXPECT_EQ(top(), screen);
+
+    receive(fullRecord());
+    const int asked = server->count("getPersonInfo.json");
+    for (int showing = 0; showing < 2; ++showing) {
+        nav->hide();
+        nav->show();
+        ASSERT_TRUE(settleRequests());
+        EXPECT_EQ(server->count("getPersonInfo.json"), asked + 1) << "showing " << showing;
+    }
+    EXPECT_EQ(screen->qqLabel()->text(), QStringLiteral("800123456"));
+    EXPECT_EQ(screen->jigouGuiShuLabel()->text(), QStringLiteral("安达公估"));
+    EXPECT_EQ(claims().size(), 6 + 2 * UserCenterViewController::kRankCount);
+}
+
 TEST_F(UserCenterTest, EachRecordIsShownWholeWithNothingLeftFromTheOneBefore)
 {
     openCenter();
