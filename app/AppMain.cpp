@@ -6,15 +6,22 @@
 #include "platform/AppSettings.h"
 #include "platform/PushClient.h"
 #include "platform/PushSocket.h"
+#include "platform/QtTranslations.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowHost.h"
 
 #include <QApplication>
 #include <csignal>
 
-int AppMain::run(QApplication& app)
+void AppMain::prepare(QApplication& app)
 {
     WindowHost::applyAppLook(app);
+    QtTranslations::install();
+}
+
+int AppMain::run(QApplication& app)
+{
+    prepare(app);
     const AppSettings& settings = AppSettings::instance();
     AppDelegate delegate(
         new LocalPushClient(settings.pushAppKey), new LocalPushChannelClient(settings.pushChannelApiKey));

@@ -7,5 +7,8 @@ class QApplication;
 // then the event loop. `main` and the start-up benchmark both run it.
 namespace AppMain
 {
+// What the whole application needs before its first widget: the app's look
+// and Qt's own texts in Chinese. run() starts with it.
+void prepare(QApplication& app);
 int run(QApplication& app);
-}
+} // namespace AppMain

@@ -18,9 +18,13 @@ QString AppStyle::fittedText(const QFontMetrics& metrics, const QString& text, i
 {
     if ((flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n')) || width <= 0)
         return text;
-    if (metrics.horizontalAdvance(text) <= width)
+    // A shortcut's "&" is drawn as an underline and takes no room: a label
+    // "打开(&O)" reads "打开(O)".
+    const int mnemonic = flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic);
+    const int advance = mnemonic ? metrics.size(mnemonic, text).width() : metrics.horizontalAdvance(text);
+    if (advance <= width)
         return text;
-    return metrics.elidedText(text, Qt::ElideRight, width);
+    return metrics.elidedText(text, Qt::ElideRight, width, mnemonic);
 }
 
 void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 
 #include <QCamera>
 #include <QFileDialog>
@@ -9,6 +10,9 @@
 #include <QImageReader>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 const QString PhotoPicker::kNoCameraMessage = QStringLiteral("此设备没有可用的相机");
 const QString PhotoPicker::kUnreadableMessage = QStringLiteral("无法读取这张照片");
@@ -26,6 +30,17 @@ PhotoPicker::PhotoPicker(QWidget* parent, Handler handler)
     : QObject(parent)
     , m_handler(std::move(handler))
 {
+}
+
+PhotoPicker::~PhotoPicker()
+{
+    // The dialog belongs to the window, which outlives the screen that
+    // opened it: with the screen and its picker gone, nothing would take
+    // the choice.
+    if (m_dialog) {
+        m_dialog->disconnect(this);
+        m_dialog->close();
+    }
 }
 
 PhotoPicker* PhotoPicker::pick(QWidget* parent, Source source, Handler handler)
@@ -65,13 +80,31 @@ QFileDialog* PhotoPicker::openDialog()
 
 void PhotoPicker::openLibrary(QWidget* parent)
 {
-    auto* dialog = new QFileDialog(parent, QStringLiteral("选择本地照片"));
+    // Over the app's window, as large as it and centred on it: a dialog of
+    // Qt's own size is twice as wide as the window and ends up beside it.
+    QWidget* host = parent ? parent->window() : WindowHost::keyWindow();
+    auto* dialog = new QFileDialog(host, QStringLiteral("选择本地照片"));
     dialog->setObjectName(QStringLiteral("photoLibraryDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("照片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"));
+    // Names only: the details' columns do not fit the narrow window.
+    dialog->setViewMode(QFileDialog::List);
+    if (host) {
+        // Qt's dialog needs a little more width than the window has.
+        const QSize size = host->size().expandedTo(dialog->minimumSizeHint());
+        QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, host->geometry());
+        if (const QScreen* screen = host->screen()) {
+            const QRect room = screen->availableGeometry();
+            place.moveLeft(
+                std::clamp(place.left(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+            place.moveTop(std::clamp(place.top(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+        }
+        dialog->setGeometry(place);
+    }
     currentDialog() = dialog;
+    m_dialog = dialog;
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         QImageReader reader(path);
         reader.setAutoTransform(true);

@@ -8,9 +8,10 @@
 class QFileDialog;
 class QWidget;
 
-// Picks one photo from the camera or the photo library (a file dialog) and
-// hands over its square crop. Everything opens without a nested event loop;
-// the picker belongs to its parent widget and dies with it.
+// Picks one photo from the camera or the photo library (a file dialog over
+// the parent's window) and hands over its square crop. Everything opens
+// without a nested event loop; the picker belongs to its parent widget and
+// dies with it, closing its dialog.
 class PhotoPicker : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
 
     // Null when the source cannot be used (no camera: the user is told).
     static PhotoPicker* pick(QWidget* parent, Source source, Handler handler);
+    ~PhotoPicker() override;
 
     static bool isCameraAvailable();
     // The centred square of the picture, at most kMaxSide points a side.
@@ -39,4 +41,5 @@ private:
     void finish(const QImage& picked);
 
     Handler m_handler;
+    QPointer<QFileDialog> m_dialog;
 };

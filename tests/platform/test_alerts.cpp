@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 using AlertTest = AppTest;
@@ -140,6 +141,47 @@ TEST_F(AlertTest, PhotoLibraryHandsOverTheCentredSquareAndTheCameraTellsWhenMiss
         EXPECT_EQ(PhotoPicker::pick(&screen, PhotoPicker::Source::Camera, [](const QImage&) {}), nullptr);
         EXPECT_EQ(ToastCenter::instance().history(), QStringList { PhotoPicker::kNoCameraMessage });
     }
+}
+
+TEST_F(AlertTest, PhotoLibraryOpensOverTheWindowWithoutBlockingAndClosesWithItsScreen)
+{
+    QWidget window;
+    window.setFixedSize(320, 568);
+    window.move(200, 20);
+    window.show();
+    auto* screen = new QWidget(&window);
+    screen->setGeometry(0, 44, 320, 524);
+
+    struct Case {
+        const char* what;
+        QWidget* parent;
+    };
+    for (const Case& c : { Case { "a screen in the window", screen }, Case { "the window", &window },
+             Case { "no parent: the key window", nullptr } }) {
+        SCOPED_TRACE(c.what);
+        PhotoPicker::pick(c.parent, PhotoPicker::Source::PhotoLibrary, [](const QImage&) {});
+        // pick() has returned: no nested loop ran.
+        QFileDialog* dialog = PhotoPicker::openDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->parentWidget(), &window);
+        EXPECT_EQ(dialog->geometry().center(), window.geometry().center());
+        EXPECT_EQ(dialog->height(), window.height());
+        EXPECT_LE(dialog->width(), window.width() * 5 / 4);
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // A window at the screen's edge: the dialog moves in to stay whole on the screen.
+    window.move(window.screen()->availableGeometry().topLeft());
+    PhotoPicker::pick(screen, PhotoPicker::Source::PhotoLibrary, [](const QImage&) {});
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(PhotoPicker::openDialog()->geometry()));
+    EXPECT_TRUE(PhotoPicker::openDialog()->geometry().contains(window.geometry().center()));
+    PhotoPicker::openDialog()->reject();
+
+    PhotoPicker::pick(screen, PhotoPicker::Source::PhotoLibrary, [](const QImage&) {});
+    QPointer<QFileDialog> dialog = PhotoPicker::openDialog();
+    delete screen;
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
 }
 
 TEST_F(AlertTest, AlertIsACardCentredOnADimmedBackdropInsideTheWindowAndItsMessageShowsWhole)

@@ -45,6 +45,20 @@ TEST_F(AppLookTest, ALineTooLongForItsPlaceEndsInAnEllipsisAndNeverLosesADigitSi
     QLabel expected(cut);
     expected.setFixedSize(wide - 10, 24);
     EXPECT_EQ(label.grab().toImage(), expected.grab().toImage());
+
+    // A shortcut's "&" takes no room: a label or button as wide as it asks
+    // shows its whole text, as it does with room to spare.
+    QLineEdit buddy;
+    for (const QString& text : { QStringLiteral("文件名称(&N)："), QStringLiteral("打开(&O)") }) {
+        SCOPED_TRACE(text.toStdString());
+        QLabel exact(text);
+        exact.setBuddy(&buddy);
+        exact.setFixedSize(exact.sizeHint());
+        QLabel roomy(text);
+        roomy.setBuddy(&buddy);
+        roomy.setFixedSize(exact.width() + 40, exact.height());
+        EXPECT_EQ(exact.grab().toImage(), roomy.grab(exact.rect()).toImage());
+    }
 }
 
 TEST_F(AppLookTest, ScrollAreasShowNoBarYetScrollAndFieldsTypeInTheTextColour)
