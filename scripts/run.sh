@@ -23,7 +23,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   # the app in the one Qt falls back to: the app listens there, once that
   # folder is sure to be the user's own and private.
   if [ -z "${ZT_PUSH_SOCKET:-}" ]; then
-    push_dir="${TMPDIR:-/tmp}/runtime-$(id -un)"
+    push_dir="${TMPDIR:-/tmp}/runtime-$(id -un 2>/dev/null || id -u)"
     (umask 077 && mkdir -p "$push_dir") 2>/dev/null || true
     if [ -d "$push_dir" ] && [ ! -L "$push_dir" ] && [ -O "$push_dir" ] && chmod 700 "$push_dir" 2>/dev/null; then
       export ZT_PUSH_SOCKET="$push_dir/assessor-push"

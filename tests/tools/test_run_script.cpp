@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace
 {
@@ -78,8 +80,10 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
     struct Case {
         const char* name;
         bool sessionBus; // a desktop session's bus, or run.sh starts its own
+        bool folderTaken; // Qt's fallback runtime folder is a link someone put there
     };
-    for (const Case& c : { Case { "desktop session", true }, Case { "no session", false } }) {
+    for (const Case& c : { Case { "desktop session", true, false }, Case { "no session", false, false },
+             Case { "fallback folder taken", true, true } }) {
         SCOPED_TRACE(c.name);
         QTemporaryDir tree;
         ASSERT_TRUE(tree.isValid());
@@ -105,6 +109,13 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
             "shift\nDBUS_SESSION_BUS_ADDRESS=unix:path=/own-bus exec \"$@\"\n");
         QDir().mkpath(root + QStringLiteral("/out"));
         QDir().mkpath(root + QStringLiteral("/tmp"));
+        const passwd* user = ::getpwuid(::geteuid());
+        ASSERT_NE(user, nullptr);
+        const QString fallback = root + QStringLiteral("/tmp/runtime-") + QString::fromLocal8Bit(user->pw_name);
+        if (c.folderTaken) {
+            QDir().mkpath(root + QStringLiteral("/elsewhere"));
+            ASSERT_TRUE(QFile::link(root + QStringLiteral("/elsewhere"), fallback));
+        }
 
         // A terminal as a user's: no runtime folder (run as root, over ssh).
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -154,6 +165,15 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
             << console.toStdString();
         EXPECT_TRUE(console.contains(QLatin1String("assessor: a line of its own"))) << console.toStdString();
 
+        if (c.folderTaken) {
+            // The socket stays in the app's private folder, and run.sh says how to reach it.
+            const QString name = app.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/assessor-push");
+            EXPECT_EQ(app.value(QStringLiteral("ZT_PUSH_SOCKET")).toStdString(), name.toStdString());
+            EXPECT_TRUE(QString::fromUtf8(run.readAllStandardOutput())
+                            .contains(QStringLiteral("build/tools/push-send/push-send --socket ") + name));
+            EXPECT_TRUE(QDir(root + QStringLiteral("/elsewhere")).isEmpty());
+            continue;
+        }
         // push-send, as the README gives it, from another terminal of the
         // same user reaches the app where it listens.
         ScopedManualClock clock;
