@@ -1,11 +1,11 @@
 #include "platform/Log.h"
 
-// Debug lines (per-request traces, values a screen shows) stay off unless
-// asked for, e.g. QT_LOGGING_RULES="zt.*.debug=true"; failures and notable
-// events are logged at info and above.
-Q_LOGGING_CATEGORY(lcNet, "zt.net", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcStorage, "zt.storage", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcApp, "zt.app", QtInfoMsg)
+// A plain start shows warnings only. Info lines (notable events, failures the
+// app recovers from) and debug lines (per-request traces, values a screen
+// shows) wait for QT_LOGGING_RULES, e.g. "zt.*.info=true" or "zt.*=true".
+Q_LOGGING_CATEGORY(lcNet, "zt.net", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcStorage, "zt.storage", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcApp, "zt.app", QtWarningMsg)
 
 namespace Log
 {

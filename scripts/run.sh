@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the sandbox server on loopback and
-# opens the app against it. The sandbox account: 13800138000 / abc123.
+# Installs what is missing, builds what it runs (the app, the sandbox and
+# push-send; scripts/test.sh builds everything), starts the sandbox server on
+# loopback and opens the app against it. The sandbox account: 13800138000 / abc123.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
-# ZT_SANDBOX_PORT chooses the sandbox's port on 127.0.0.1 (18080 otherwise).
+ZT_TARGETS="assessor sandbox push-send" scripts/build.sh
+# ZT_SANDBOX_PORT chooses the sandbox's port on 127.0.0.1 (18080 otherwise);
+# start_sandbox points every address the app is given at it.
 port="${ZT_SANDBOX_PORT:-18080}"
 sandbox_log=$(mktemp)
 sandbox_pid=""
@@ -17,19 +19,38 @@ start_sandbox "$port" "$sandbox_log" || exit 1
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   runtime_dir=$(mktemp -d)
   export XDG_RUNTIME_DIR="$runtime_dir"
+  # push-send, run from a terminal without a runtime folder either, looks for
+  # the app in the one Qt falls back to: the app listens there, once that
+  # folder is sure to be the user's own and private.
+  if [ -z "${ZT_PUSH_SOCKET:-}" ]; then
+    push_dir="${TMPDIR:-/tmp}/runtime-$(id -un 2>/dev/null || id -u)"
+    (umask 077 && mkdir -p "$push_dir") 2>/dev/null || true
+    if [ -d "$push_dir" ] && [ ! -L "$push_dir" ] && [ -O "$push_dir" ] && chmod 700 "$push_dir" 2>/dev/null; then
+      export ZT_PUSH_SOCKET="$push_dir/assessor-push"
+    else
+      export ZT_PUSH_SOCKET="$runtime_dir/assessor-push"
+      echo "To send the app a push: build/tools/push-send/push-send --socket $ZT_PUSH_SOCKET"
+    fi
+  fi
 fi
-export ZT_SERVICE_ROOT="http://127.0.0.1:$port/webservice/"
-export ZT_SERVLET_ROOT="http://127.0.0.1:$port/servlet/"
 # Without a desktop session there is no secret service, and the remembered
 # user's digest would live for one run only: start a session bus with a
 # keyring kept in the usual data folder, so sign-in is remembered across
 # relaunches. ZT_KEYRING_PASSWORD unlocks it (a sandbox default otherwise).
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   export ZT_KEYRING_PASSWORD="${ZT_KEYRING_PASSWORD:-assessor-sandbox}"
-  dbus-run-session -- bash -c '
-    eval "$(printf "%s" "$ZT_KEYRING_PASSWORD" | gnome-keyring-daemon --unlock --components=secrets)"
-    export GNOME_KEYRING_CONTROL
-    build/assessor "$@"' assessor "$@"
-  exit
+  # That bus's own notices (a service activated; as root in a container, the
+  # fd limit it may not raise) are no news to the user. Every other line, the
+  # bus's errors and all the app writes, still reaches the console.
+  bus_notices='^dbus-daemon\[[0-9]+\]: \[session uid=[0-9]+ pid=[0-9]+\] (Activating service name=|Successfully activated service |org\.freedesktop\.DBus\.Error\.AccessDenied: Failed to set fd limit)'
+  status=0
+  {
+    dbus-run-session -- bash -c '
+      eval "$(printf "%s" "$ZT_KEYRING_PASSWORD" | gnome-keyring-daemon --unlock --components=secrets)"
+      export GNOME_KEYRING_CONTROL
+      build/assessor "$@"' assessor "$@" 2>&1 1>&3 3>&- \
+      | (trap '' INT TERM HUP; grep -Ev --line-buffered "$bus_notices" >&2 || true)
+  } 3>&1 || status=$?
+  exit "$status"
 fi
 build/assessor "$@"

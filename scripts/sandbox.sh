@@ -6,6 +6,21 @@
 #   on the console too; sets sandbox_pid. Returns once it listens. When it
 #   cannot (the port is taken by an earlier sandbox or another program), says
 #   so and returns 1: the app must never open against whatever holds the port.
+#   Once it listens, exports the app's addresses for it (sandbox_addresses).
+#
+# sandbox_addresses PORT
+#   Exports every address setting whose compiled-in default names the sandbox
+#   (CMakeLists.txt), pointed at 127.0.0.1:PORT, so none is left on the
+#   default port.
+sandbox_addresses() {
+  local base="http://127.0.0.1:$1"
+  export ZT_SERVICE_ROOT="$base/webservice/"
+  export ZT_SERVLET_ROOT="$base/servlet/"
+  export ZT_SHARE_REDIRECT_URL="$base/"
+  export ZT_APP_STORE_PAGE="$base/store/assessor"
+  export ZT_WORK_SIDE_STORE_PAGE="$base/store/work-side"
+}
+
 start_sandbox() {
   local port=$1 log=$2 quiet=${3:-}
   local program=${ZT_SANDBOX_PROGRAM:-build/tools/sandbox/sandbox}
@@ -17,7 +32,10 @@ start_sandbox() {
   fi
   sandbox_pid=$!
   for _ in $(seq 100); do
-    grep -q "sandbox listening" "$log" && return 0
+    if grep -q "sandbox listening" "$log"; then
+      sandbox_addresses "$port"
+      return 0
+    fi
     kill -0 "$sandbox_pid" 2>/dev/null && ! grep -q "cannot listen" "$log" || break
     sleep 0.1
   done

@@ -550,9 +550,10 @@ TEST_F(RequestManagerTest, LogLinesNeverCarryTheQuery)
 {
     static QStringList lines;
     lines.clear();
-    // The per-request trace lines (the URLs) are debug messages: turn them on
-    // here so that every line that names a URL is checked.
-    QLoggingCategory::setFilterRules(QStringLiteral("zt.net.debug=true"));
+    // The per-request trace lines (the URLs) and the failures are debug and
+    // info messages: turn them on here so that every line that names a URL is
+    // checked.
+    QLoggingCategory::setFilterRules(QStringLiteral("zt.net=true"));
     const auto previous
         = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) { lines << msg; });
     const QString secret = QStringLiteral("0123456789abcdef0123456789abcdef");

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 
 namespace
@@ -138,6 +139,8 @@ TEST_F(ImageLoaderTest, AMissIsRememberedForTheSessionLoggedOnceAndForgottenWhen
 {
     static QStringList lines;
     lines.clear();
+    // The miss is an info line, off unless asked for.
+    QLoggingCategory::setFilterRules(QStringLiteral("zt.net.info=true"));
     const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
         if (msg.contains(QStringLiteral("picture")))
             lines << msg;
@@ -166,6 +169,7 @@ TEST_F(ImageLoaderTest, AMissIsRememberedForTheSessionLoggedOnceAndForgottenWhen
         }
     }
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
     // One request per address and way (the first round's direct and cached asks
     // were both in flight at once), none after the first answer.
     EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), 4);

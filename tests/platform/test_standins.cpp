@@ -20,7 +20,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <gmock/gmock.h>
 #include <list>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -398,24 +403,47 @@ TEST(TerminationSignalsTest, ASignalReachesTheEventLoopAndTheDefaultComesBack)
     EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
 
-// The console of a plain start shows warnings and notable events only; debug
-// lines of the app's own categories ("price:...") wait for QT_LOGGING_RULES.
-TEST(LogTest, DebugLinesAreOffByDefaultAndInfoLinesOn)
+// A plain start shows the app's warnings only; its info and debug lines wait
+// for QT_LOGGING_RULES. Qt reads the rules when the application starts, so
+// each case runs in a process of its own.
+TEST(LogTest, InfoAndDebugLinesWaitForTheEnvironmentsRules)
 {
-    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
-        GTEST_SKIP() << "logging rules given by the environment";
-    static QStringList lines;
-    lines.clear();
-    const auto previous
-        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
-              lines << QLatin1String(context.category) + QLatin1Char(' ') + message;
-          });
-    for (const QLoggingCategory* category : { &lcNet(), &lcApp(), &lcStorage() }) {
-        qCDebug(*category) << "debug";
-        qCInfo(*category) << "info";
+    using testing::HasSubstr;
+    using testing::Matcher;
+    using testing::Not;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const ScopedEnv restore("QT_LOGGING_RULES", qgetenv("QT_LOGGING_RULES"));
+    struct Case {
+        const char* rules; // nullptr: none given
+        bool info;
+        bool debug;
+    };
+    for (const Case& c :
+        { Case { nullptr, false, false }, Case { "zt.*.info=true", true, false }, Case { "zt.*=true", true, true } }) {
+        SCOPED_TRACE(c.rules ? c.rules : "no rules");
+        if (c.rules)
+            qputenv("QT_LOGGING_RULES", c.rules);
+        else
+            qunsetenv("QT_LOGGING_RULES");
+        std::vector<Matcher<const std::string&>> console;
+        for (const char* category : { "zt.net", "zt.app", "zt.storage" }) {
+            const auto line = [&](const char* level) { return std::string(category) + ": probe " + level; };
+            console.push_back(HasSubstr(line("warning")));
+            console.push_back(
+                c.info ? HasSubstr(line("info")) : Matcher<const std::string&>(Not(HasSubstr(line("info")))));
+            console.push_back(
+                c.debug ? HasSubstr(line("debug")) : Matcher<const std::string&>(Not(HasSubstr(line("debug")))));
+        }
+        EXPECT_EXIT(
+            {
+                for (const QLoggingCategory* category : { &lcNet(), &lcApp(), &lcStorage() }) {
+                    qCWarning(*category) << "probe warning";
+                    qCInfo(*category) << "probe info";
+                    qCDebug(*category) << "probe debug";
+                }
+                std::fflush(stderr);
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(0), testing::AllOfArray(console));
     }
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(lines,
-        (QStringList {
-            QStringLiteral("zt.net info"), QStringLiteral("zt.app info"), QStringLiteral("zt.storage info") }));
 }

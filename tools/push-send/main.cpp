@@ -4,13 +4,33 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <pwd.h>
+#include <unistd.h>
+
+namespace
+{
+// Without a session runtime folder the app from scripts/run.sh listens in the
+// folder Qt falls back to; named here without Qt's warning about the fallback.
+void useQtsFallbackRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !qEnvironmentVariableIsEmpty("ZT_PUSH_SOCKET"))
+        return;
+    const passwd* user = ::getpwuid(::geteuid());
+    const QString name = user ? QString::fromLocal8Bit(user->pw_name) : QString::number(::geteuid());
+    qputenv("ZT_PUSH_SOCKET",
+        QFile::encodeName(QDir::tempPath() + QStringLiteral("/runtime-") + name + QStringLiteral("/assessor-push")));
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    useQtsFallbackRuntimeFolder();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Sends one push notification to the running assessor app"));
     parser.addHelpOption();

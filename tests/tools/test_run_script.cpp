@@ -1,0 +1,195 @@
+// scripts/run.sh, run for real on a copy of the scripts in which cmake, the
+// bus, the keyring, the sandbox and the app are stand-ins that note what they
+// were given.
+#include "platform/PushSocket.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace
+{
+const QString kPort = QStringLiteral("18082");
+
+void writeProgram(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + text);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void copyScript(const QString& name, const QString& tree)
+{
+    QDir().mkpath(tree + QStringLiteral("/scripts"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(ZT_SOURCE_DIR "/scripts/") + name, tree + QStringLiteral("/scripts/") + name));
+}
+
+QString pushSendProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .absoluteFilePath(QStringLiteral("../tools/push-send/push-send"));
+}
+
+// Every setting whose compiled-in default names the sandbox, with the address
+// it should have for `port`.
+QMap<QString, QString> sandboxAddresses(const QString& port)
+{
+    QFile cmake(QStringLiteral(ZT_SOURCE_DIR "/CMakeLists.txt"));
+    EXPECT_TRUE(cmake.open(QIODevice::ReadOnly));
+    static const QRegularExpression cached(
+        QStringLiteral(R"re(set\((ZT_\w+) "([^"]*\$\{ZT_SANDBOX_PORT\}[^"]*)" CACHE)re"));
+    QMap<QString, QString> addresses;
+    for (auto it = cached.globalMatch(QString::fromUtf8(cmake.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        addresses[m.captured(1)] = m.captured(2).replace(QStringLiteral("${ZT_SANDBOX_PORT}"), port);
+    }
+    return addresses;
+}
+
+QMap<QString, QString> readEnvironment(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "the app was not started";
+    QMap<QString, QString> env;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            env[QString::fromUtf8(line.left(eq))] = QString::fromUtf8(line.mid(eq + 1));
+    }
+    return env;
+}
+} // namespace
+
+TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
+{
+    ASSERT_TRUE(QFile::exists(pushSendProgram())) << pushSendProgram().toStdString();
+    const QMap<QString, QString> expected = sandboxAddresses(kPort);
+    ASSERT_GE(expected.size(), 5) << "addresses of the sandbox in CMakeLists.txt";
+
+    struct Case {
+        const char* name;
+        bool sessionBus; // a desktop session's bus, or run.sh starts its own
+        bool folderTaken; // Qt's fallback runtime folder is a link someone put there
+    };
+    for (const Case& c : { Case { "desktop session", true, false }, Case { "no session", false, false },
+             Case { "fallback folder taken", true, true } }) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tree;
+        ASSERT_TRUE(tree.isValid());
+        const QString root = tree.path();
+        copyScript(QStringLiteral("run.sh"), root);
+        copyScript(QStringLiteral("sandbox.sh"), root);
+        copyScript(QStringLiteral("build.sh"), root);
+        writeProgram(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
+        writeProgram(root + QStringLiteral("/bin/cmake"), "echo \"$*\" >>\"$OUT/cmake\"\n");
+        writeProgram(root + QStringLiteral("/build/tools/sandbox/sandbox"),
+            "echo \"sandbox listening on http://127.0.0.1:$2\"\nexec tail -f /dev/null\n");
+        writeProgram(root + QStringLiteral("/build/assessor"),
+            "env >\"$OUT/app.env\"\necho 'assessor: a line of its own' >&2\n");
+        writeProgram(root + QStringLiteral("/bin/gnome-keyring-daemon"),
+            "cat >/dev/null\necho GNOME_KEYRING_CONTROL=/nowhere\n");
+        writeProgram(root + QStringLiteral("/bin/dbus-run-session"),
+            "p='dbus-daemon[7]: [session uid=0 pid=7]'\n"
+            "echo \"$p org.freedesktop.DBus.Error.AccessDenied: Failed to set fd limit to 65536: Operation not "
+            "permitted\" >&2\n"
+            "echo \"$p Activating service name='org.freedesktop.secrets' requested by ':1.0'\" >&2\n"
+            "echo \"$p Successfully activated service 'org.freedesktop.secrets'\" >&2\n"
+            "echo \"$p Activated service 'org.example' failed: broken\" >&2\n"
+            "shift\nDBUS_SESSION_BUS_ADDRESS=unix:path=/own-bus exec \"$@\"\n");
+        QDir().mkpath(root + QStringLiteral("/out"));
+        QDir().mkpath(root + QStringLiteral("/tmp"));
+        const passwd* user = ::getpwuid(::geteuid());
+        ASSERT_NE(user, nullptr);
+        const QString fallback = root + QStringLiteral("/tmp/runtime-") + QString::fromLocal8Bit(user->pw_name);
+        if (c.folderTaken) {
+            QDir().mkpath(root + QStringLiteral("/elsewhere"));
+            ASSERT_TRUE(QFile::link(root + QStringLiteral("/elsewhere"), fallback));
+        }
+
+        // A terminal as a user's: no runtime folder (run as root, over ssh).
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : env.keys()) {
+            if (name.startsWith(QLatin1String("ZT_")) || name.startsWith(QLatin1String("XDG_"))
+                || name == QLatin1String("DBUS_SESSION_BUS_ADDRESS"))
+                env.remove(name);
+        }
+        env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
+        const QProcessEnvironment terminal = env;
+        env.insert(QStringLiteral("ZT_SANDBOX_PORT"), kPort);
+        env.insert(QStringLiteral("OUT"), root + QStringLiteral("/out"));
+        env.insert(QStringLiteral("PATH"), root + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
+        if (c.sessionBus)
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/desktop-bus"));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(root + QStringLiteral("/scripts/run.sh"), {});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        const QString console = QString::fromUtf8(run.readAllStandardError());
+        ASSERT_EQ(run.exitCode(), 0) << console.toStdString();
+
+        // Only the three programs it runs are built.
+        QFile cmakeCalls(root + QStringLiteral("/out/cmake"));
+        ASSERT_TRUE(cmakeCalls.open(QIODevice::ReadOnly));
+        const QString calls = QString::fromUtf8(cmakeCalls.readAll());
+        const QString build = calls.split(QLatin1Char('\n')).filter(QStringLiteral("--build")).value(0);
+        QStringList targets;
+        static const QRegularExpression target(QStringLiteral(R"(--target (\S+))"));
+        for (auto it = target.globalMatch(build); it.hasNext();)
+            targets << it.next().captured(1);
+        targets.sort();
+        EXPECT_EQ(targets.join(QLatin1Char(' ')).toStdString(), "assessor push-send sandbox") << calls.toStdString();
+
+        const QMap<QString, QString> app = readEnvironment(root + QStringLiteral("/out/app.env"));
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            EXPECT_EQ(app.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+        EXPECT_EQ(app.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).toStdString(),
+            c.sessionBus ? "unix:path=/desktop-bus" : "unix:path=/own-bus");
+
+        // The bus's notices stay off the console; its errors and the app's lines do not.
+        EXPECT_FALSE(console.contains(QLatin1String("fd limit"))) << console.toStdString();
+        EXPECT_FALSE(console.contains(QLatin1String("Activating service"))) << console.toStdString();
+        EXPECT_FALSE(console.contains(QLatin1String("Successfully activated"))) << console.toStdString();
+        EXPECT_EQ(console.contains(QLatin1String("Activated service 'org.example' failed: broken")), !c.sessionBus)
+            << console.toStdString();
+        EXPECT_TRUE(console.contains(QLatin1String("assessor: a line of its own"))) << console.toStdString();
+
+        if (c.folderTaken) {
+            // The socket stays in the app's private folder, and run.sh says how to reach it.
+            const QString name = app.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/assessor-push");
+            EXPECT_EQ(app.value(QStringLiteral("ZT_PUSH_SOCKET")).toStdString(), name.toStdString());
+            EXPECT_TRUE(QString::fromUtf8(run.readAllStandardOutput())
+                            .contains(QStringLiteral("build/tools/push-send/push-send --socket ") + name));
+            EXPECT_TRUE(QDir(root + QStringLiteral("/elsewhere")).isEmpty());
+            continue;
+        }
+        // push-send, as the README gives it, from another terminal of the
+        // same user reaches the app where it listens.
+        ScopedManualClock clock;
+        PushSocket socket;
+        const QString name = app.contains(QStringLiteral("ZT_PUSH_SOCKET"))
+            ? app.value(QStringLiteral("ZT_PUSH_SOCKET"))
+            : app.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/assessor-push");
+        ASSERT_TRUE(socket.listen(name)) << name.toStdString();
+        int received = 0;
+        QObject::connect(&socket, &PushSocket::notificationReceived, &socket, [&] { ++received; });
+        QProcess pushSend;
+        pushSend.setProcessEnvironment(terminal);
+        pushSend.start(pushSendProgram(), {});
+        ASSERT_TRUE(waitUntil([&] { return pushSend.state() == QProcess::NotRunning; }, 10000));
+        EXPECT_EQ(pushSend.readAllStandardOutput().toStdString(), "push delivered\n");
+        EXPECT_EQ(pushSend.readAllStandardError().toStdString(), "");
+        EXPECT_EQ(received, 1);
+    }
+}
