@@ -20,7 +20,8 @@ jobs=${ZT_JOBS:-$(nproc)}
 quick=${ZT_QUICK:-0}
 scripts/install-deps.sh
 lap "packages"
-ZT_JOBS=$jobs scripts/build.sh
+# Every target: the tests need them all, whatever the caller exported.
+ZT_TARGETS= ZT_JOBS=$jobs scripts/build.sh
 lap "build"
 if [ "$quick" != 1 ]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_SANITIZE=ON -DZT_BUILD_TOOLS=OFF -DZT_UNITY=ON
