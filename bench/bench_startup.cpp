@@ -349,23 +349,39 @@ std::optional<std::vector<Figures>> measure(
     for (size_t which = 1; which < count; ++which)
         figures.push_back(Figures { rounds, medianOf(runs[which]), medianOf(runs[0]), median(wallRatios[which]),
             median(cpuRatios[which]), median(memoryRatios[which]) });
+    if (count == 3) {
+        // The app against the earlier app, round by round.
+        std::vector<double> wall, cpu, memory;
+        for (int round = 0; round < rounds; ++round) {
+            const Run& now = runs[1][size_t(round)];
+            const Run& before = runs[2][size_t(round)];
+            wall.push_back(now.wallMs / before.wallMs);
+            cpu.push_back(now.cpuMs / before.cpuMs);
+            memory.push_back(now.peakMb / before.peakMb);
+        }
+        figures.push_back(
+            Figures { rounds, medianOf(runs[1]), medianOf(runs[2]), median(wall), median(cpu), median(memory) });
+    }
     return figures;
 }
 
-void print(QTextStream& out, const QString& where, const Figures& f)
+void print(QTextStream& out, const QString& where, const Figures& f, const QString& baseline = QStringLiteral("bare"))
 {
     const auto ms = [](double v) { return QString::number(v, 'f', 1); };
-    const auto verdict = [](double ratio, double goal) {
-        return QStringLiteral(" (goal: at most %1)%2").arg(goal).arg(ratio <= goal ? "" : " MISSED");
+    // The goals hold against the bare program only.
+    const bool goals = baseline == QLatin1String("bare");
+    const auto verdict = [goals](double ratio, double goal) {
+        return goals ? QStringLiteral(" (goal: at most %1)%2").arg(goal).arg(ratio <= goal ? "" : " MISSED")
+                     : QString();
     };
     out << where << ", medians of " << f.rounds << " paired rounds:\n";
-    out << "  wall time to first paint: app " << ms(f.app.wallMs) << " ms, bare " << ms(f.bare.wallMs) << " ms, ratio "
-        << QString::number(f.wallRatio, 'f', 3) << verdict(f.wallRatio, kGoalStart) << "\n";
-    out << "  process CPU time:         app " << ms(f.app.cpuMs) << " ms, bare " << ms(f.bare.cpuMs) << " ms, ratio "
-        << QString::number(f.cpuRatio, 'f', 3) << verdict(f.cpuRatio, kGoalStart) << "\n";
-    out << "  peak resident memory:     app " << ms(f.app.peakMb) << " MB, bare " << ms(f.bare.peakMb) << " MB, ratio "
-        << QString::number(f.memoryRatio, 'f', 3) << verdict(f.memoryRatio, kGoalMemory) << "\n";
-    out << "  threads at first paint:   app " << f.app.threads << ", bare " << f.bare.threads << "\n";
+    out << "  wall time to first paint: app " << ms(f.app.wallMs) << " ms, " << baseline << " " << ms(f.bare.wallMs)
+        << " ms, ratio " << QString::number(f.wallRatio, 'f', 3) << verdict(f.wallRatio, kGoalStart) << "\n";
+    out << "  process CPU time:         app " << ms(f.app.cpuMs) << " ms, " << baseline << " " << ms(f.bare.cpuMs)
+        << " ms, ratio " << QString::number(f.cpuRatio, 'f', 3) << verdict(f.cpuRatio, kGoalStart) << "\n";
+    out << "  peak resident memory:     app " << ms(f.app.peakMb) << " MB, " << baseline << " " << ms(f.bare.peakMb)
+        << " MB, ratio " << QString::number(f.memoryRatio, 'f', 3) << verdict(f.memoryRatio, kGoalMemory) << "\n";
+    out << "  threads at first paint:   app " << f.app.threads << ", " << baseline << " " << f.bare.threads << "\n";
     out.flush();
 }
 
@@ -439,8 +455,11 @@ int main(int argc, char** argv)
         appNames << QStringLiteral("earlier app (") + earlier + QLatin1Char(')');
     }
     const auto printAll = [&](const QString& where, const std::vector<Figures>& figures) {
-        for (size_t i = 0; i < figures.size(); ++i)
+        for (size_t i = 0; i < size_t(appNames.size()); ++i)
             print(out, where + QStringLiteral(", ") + appNames[qsizetype(i)], figures[i]);
+        if (figures.size() > size_t(appNames.size()))
+            print(out, where + QStringLiteral(", app against the earlier app"), figures.back(),
+                QStringLiteral("earlier"));
     };
 
     out << "start to first paint, each side a process of its own; app: the home page with the grab list filled\n";
