@@ -1,6 +1,7 @@
 // A passive X client for bench_startup's X server: it watches the root
-// window for windows coming and going (SubstructureNotify, as every window
-// manager does) and reads the events it is sent, nothing more. On a server
+// window for windows coming and going and for its properties changing
+// (SubstructureNotify and PropertyChange, as every window manager does) and
+// reads the events it is sent, nothing more. On a server
 // with no other client a new window is mapped with nobody to tell, which
 // flatters any start; on a desktop there is always such a client. Prints
 // "ready" once the server has taken its selection, then reads events until
