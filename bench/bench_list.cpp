@@ -3,7 +3,8 @@
 // prints, as medians of paired rounds on process CPU time:
 // - fill: handing the parsed page-1 reply to the list, as the request
 //   manager does, up to the end of the first paint, against parsing the same
-//   reply into models (goal: at most 2x);
+//   reply into models, timed after one untimed parse as in bench_parse
+//   (goal: at most 2x);
 // - memory: heap held after filling and scrolling through every row, above
 //   what the parsed models themselves hold (goal: under 20 MB);
 // - scroll: one frame (scroll by a step, lay out, paint) at 10,000 rows
@@ -216,8 +217,12 @@ Figures run(Bench& bench, int rows, int rounds, bool scroll)
     int widgets = 0;
     for (int round = 0; round < rounds; ++round) {
         bench.reload(orderListReply(0, kBuyers)); // an empty list to start from
-        malloc_trim(0);
         const QString url = bench.ask();
+        // Read once untimed, as bench_parse does, on a heap left as a running
+        // app leaves it: a parse timed right after handing the heap back to
+        // the system (malloc_trim) paid for mapping its pages again, 2-4x
+        // its time in bench_parse.
+        ReplyParsers::parse(110, body);
         const qint64 heapBefore = heapBytes();
         std::optional<QVariant> parsed;
         const qint64 parse = timed([&] { parsed = ReplyParsers::parse(110, body); });

@@ -1,23 +1,33 @@
 // Start-up of the app against a bare Qt Widgets program: each is started as
 // a process of its own and ends right after its first paint: the app's when
 // the home page of a stored, signed-in user shows the grab list filled from
-// the fake server this program serves; the bare program's when its window
+// the fake server this program serves (the rows' avatar in the picture
+// cache, as after a first visit); the bare program's when its window
 // (one label) is drawn. Prints, as medians of paired rounds, the wall time
 // (spawn to first paint), the process CPU time (user + system, from wait4),
 // the peak resident memory (VmHWM) and the threads running at the first
 // paint of each, and their ratios: offscreen, then once more on a real X
-// server when Xvfb is installed.
-//   bench_startup [rounds]   (default and least 15)
+// server when Xvfb is installed, with a passive client watching its windows
+// as a window manager would (bench_xwatch), since a desktop always has one.
+// A second app program (an earlier build of bench_startup_app) is measured
+// in the same rounds, each round running the three in turn, so that a change
+// is weighed before and after under the same load.
+//   bench_startup [rounds] [earlier-app]   (rounds: default and least 15)
 #include "bench/BenchClock.h"
 #include "foundation/model/UsersTool.h"
+#include "foundation/net/PictureAddress.h"
 #include "foundation/util/MyMD5.h"
 #include "platform/CredentialStore.h"
+#include "platform/ImageLoader.h"
 #include "platform/Storage.h"
 #include "tests/support/FakeServer.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,6 +54,7 @@ constexpr int kChildTimeoutMs = 60000;
 constexpr double kGoalStart = 1.3;
 constexpr double kGoalMemory = 1.5;
 constexpr int kXStartTimeoutMs = 10000;
+const QString kBuyer = QStringLiteral("3000012");
 
 struct Run {
     double wallMs = 0;
@@ -76,7 +87,7 @@ QByteArray grabPage()
             { "fmHandoutId", QString::number(55000 + i) },
             { "mileage", "12.5" },
             { "baseMoney", "150.00" },
-            { "buyerUserId", "3000012" },
+            { "buyerUserId", kBuyer },
             { "travelMoney", "25.00" },
             { "carNo", QStringLiteral("京A%1").arg(12300 + i) },
             { "caseNo", QStringLiteral("RDAA2015110100001234%1").arg(i, 2, 10, QLatin1Char('0')) },
@@ -227,6 +238,60 @@ private:
     pid_t m_pid = 0;
 };
 
+// bench_xwatch on the display in `environment`, for as long as this lives.
+class XWatch
+{
+public:
+    ~XWatch()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // Whether the watcher has its selection on the root window.
+    bool start(const QString& program, const std::vector<QByteArray>& environment)
+    {
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0)
+            return false;
+        const QByteArray path = program.toLocal8Bit();
+        char* argv[] = { const_cast<char*>(path.constData()), nullptr };
+        std::vector<char*> envp;
+        for (const QByteArray& entry : environment)
+            envp.push_back(const_cast<char*>(entry.constData()));
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
+        const int spawned = posix_spawn(&m_pid, path.constData(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            m_pid = 0;
+            close(ready[0]);
+            return false;
+        }
+        QByteArray line;
+        pollfd wait { ready[0], POLLIN, 0 };
+        const qint64 deadline = monotonicNanoseconds() + qint64(kXStartTimeoutMs) * 1000000;
+        while (!line.endsWith('\n') && monotonicNanoseconds() < deadline) {
+            if (::poll(&wait, 1, 100) <= 0)
+                continue;
+            char c = 0;
+            if (read(ready[0], &c, 1) != 1)
+                break;
+            line.append(c);
+        }
+        close(ready[0]);
+        return line == "ready\n";
+    }
+
+private:
+    pid_t m_pid = 0;
+};
+
 struct Figures {
     int rounds = 0;
     Run app; // medians
@@ -236,37 +301,43 @@ struct Figures {
     double memoryRatio = 0;
 };
 
-// Paired rounds of the two programs; nullopt when a run did not reach its
-// first paint.
-std::optional<Figures> measure(
-    const QString& appProgram, const QString& bareProgram, const std::vector<QByteArray>& environment, int rounds)
+// Rounds of the bare program and each app program, in turn, in an order
+// that moves on each round; each app's ratios are taken against the bare
+// run of its own round. Nothing when a run did not reach its first paint.
+std::optional<std::vector<Figures>> measure(
+    const QString& bareProgram, const QStringList& appPrograms, const std::vector<QByteArray>& environment, int rounds)
 {
-    // Once each untimed, so that both find the libraries and fonts cached.
-    if (!runChild(bareProgram, environment) || !runChild(appProgram, environment))
-        return std::nullopt;
-    std::vector<Run> apps, bares;
-    std::vector<double> wallRatios, cpuRatios, memoryRatios;
-    for (int round = 0; round < rounds; ++round) {
-        // Alternate the order, so that neither pays alone for a busy moment.
-        std::optional<Run> app, bare;
-        if (round % 2) {
-            app = runChild(appProgram, environment);
-            bare = runChild(bareProgram, environment);
-        } else {
-            bare = runChild(bareProgram, environment);
-            app = runChild(appProgram, environment);
-        }
-        if (!app || !bare)
+    QStringList programs { bareProgram };
+    programs += appPrograms;
+    // Once each untimed, so that all find the libraries and fonts cached.
+    for (const QString& program : std::as_const(programs))
+        if (!runChild(program, environment))
             return std::nullopt;
-        apps.push_back(*app);
-        bares.push_back(*bare);
-        wallRatios.push_back(app->wallMs / bare->wallMs);
-        cpuRatios.push_back(app->cpuMs / bare->cpuMs);
-        memoryRatios.push_back(app->peakMb / bare->peakMb);
+    const size_t count = size_t(programs.size());
+    std::vector<std::vector<Run>> runs(count);
+    std::vector<std::vector<double>> wallRatios(count), cpuRatios(count), memoryRatios(count);
+    for (int round = 0; round < rounds; ++round) {
+        // So that no program pays alone for a busy moment.
+        std::vector<Run> thisRound(count);
+        for (size_t i = 0; i < count; ++i) {
+            const size_t which = (i + size_t(round)) % count;
+            std::optional<Run> run = runChild(programs[qsizetype(which)], environment);
+            if (!run)
+                return std::nullopt;
+            thisRound[which] = *run;
+        }
+        for (size_t which = 0; which < count; ++which) {
+            const Run& run = thisRound[which];
+            const Run& bare = thisRound[0];
+            runs[which].push_back(run);
+            wallRatios[which].push_back(run.wallMs / bare.wallMs);
+            cpuRatios[which].push_back(run.cpuMs / bare.cpuMs);
+            memoryRatios[which].push_back(run.peakMb / bare.peakMb);
+        }
     }
-    const auto medianOf = [](const std::vector<Run>& runs) {
+    const auto medianOf = [](const std::vector<Run>& all) {
         std::vector<double> wall, cpu, peak, threads;
-        for (const Run& r : runs) {
+        for (const Run& r : all) {
             wall.push_back(r.wallMs);
             cpu.push_back(r.cpuMs);
             peak.push_back(r.peakMb);
@@ -274,24 +345,43 @@ std::optional<Figures> measure(
         }
         return Run { median(wall), median(cpu), median(peak), int(median(threads)) };
     };
-    return Figures { rounds, medianOf(apps), medianOf(bares), median(wallRatios), median(cpuRatios),
-        median(memoryRatios) };
+    std::vector<Figures> figures;
+    for (size_t which = 1; which < count; ++which)
+        figures.push_back(Figures { rounds, medianOf(runs[which]), medianOf(runs[0]), median(wallRatios[which]),
+            median(cpuRatios[which]), median(memoryRatios[which]) });
+    if (count == 3) {
+        // The app against the earlier app, round by round.
+        std::vector<double> wall, cpu, memory;
+        for (int round = 0; round < rounds; ++round) {
+            const Run& now = runs[1][size_t(round)];
+            const Run& before = runs[2][size_t(round)];
+            wall.push_back(now.wallMs / before.wallMs);
+            cpu.push_back(now.cpuMs / before.cpuMs);
+            memory.push_back(now.peakMb / before.peakMb);
+        }
+        figures.push_back(
+            Figures { rounds, medianOf(runs[1]), medianOf(runs[2]), median(wall), median(cpu), median(memory) });
+    }
+    return figures;
 }
 
-void print(QTextStream& out, const QString& where, const Figures& f)
+void print(QTextStream& out, const QString& where, const Figures& f, const QString& baseline = QStringLiteral("bare"))
 {
     const auto ms = [](double v) { return QString::number(v, 'f', 1); };
-    const auto verdict = [](double ratio, double goal) {
-        return QStringLiteral(" (goal: at most %1)%2").arg(goal).arg(ratio <= goal ? "" : " MISSED");
+    // The goals hold against the bare program only.
+    const bool goals = baseline == QLatin1String("bare");
+    const auto verdict = [goals](double ratio, double goal) {
+        return goals ? QStringLiteral(" (goal: at most %1)%2").arg(goal).arg(ratio <= goal ? "" : " MISSED")
+                     : QString();
     };
     out << where << ", medians of " << f.rounds << " paired rounds:\n";
-    out << "  wall time to first paint: app " << ms(f.app.wallMs) << " ms, bare " << ms(f.bare.wallMs) << " ms, ratio "
-        << QString::number(f.wallRatio, 'f', 3) << verdict(f.wallRatio, kGoalStart) << "\n";
-    out << "  process CPU time:         app " << ms(f.app.cpuMs) << " ms, bare " << ms(f.bare.cpuMs) << " ms, ratio "
-        << QString::number(f.cpuRatio, 'f', 3) << verdict(f.cpuRatio, kGoalStart) << "\n";
-    out << "  peak resident memory:     app " << ms(f.app.peakMb) << " MB, bare " << ms(f.bare.peakMb) << " MB, ratio "
-        << QString::number(f.memoryRatio, 'f', 3) << verdict(f.memoryRatio, kGoalMemory) << "\n";
-    out << "  threads at first paint:   app " << f.app.threads << ", bare " << f.bare.threads << "\n";
+    out << "  wall time to first paint: app " << ms(f.app.wallMs) << " ms, " << baseline << " " << ms(f.bare.wallMs)
+        << " ms, ratio " << QString::number(f.wallRatio, 'f', 3) << verdict(f.wallRatio, kGoalStart) << "\n";
+    out << "  process CPU time:         app " << ms(f.app.cpuMs) << " ms, " << baseline << " " << ms(f.bare.cpuMs)
+        << " ms, ratio " << QString::number(f.cpuRatio, 'f', 3) << verdict(f.cpuRatio, kGoalStart) << "\n";
+    out << "  peak resident memory:     app " << ms(f.app.peakMb) << " MB, " << baseline << " " << ms(f.bare.peakMb)
+        << " MB, ratio " << QString::number(f.memoryRatio, 'f', 3) << verdict(f.memoryRatio, kGoalMemory) << "\n";
+    out << "  threads at first paint:   app " << f.app.threads << ", " << baseline << " " << f.bare.threads << "\n";
     out.flush();
 }
 
@@ -329,6 +419,22 @@ int main(int argc, char** argv)
     UsersTool::sharedUsersTool().addUser(user);
     CredentialStore::instance().waitForPendingWrites();
 
+    // The buyers' avatar, served and already in the picture cache, as after
+    // a first visit: the rows on screen read it from there at start.
+    QImage avatar(120, 120, QImage::Format_ARGB32_Premultiplied);
+    avatar.fill(QColor::fromHsv(200, 110, 210));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    avatar.save(&buffer, "PNG");
+    CannedReply picture;
+    picture.body = png;
+    picture.contentType = "image/png";
+    server.setReply(QStringLiteral("DownPicServet"), picture);
+    server.installAsServiceRoot();
+    Storage::ensurePrivateDir(ImageLoader::diskCacheDirectory());
+    Storage::writeFileAtomically(ImageLoader::diskCachePath(PictureAddress::url(kBuyer, PictureAddress::kIcon)), png);
+
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZT_SERVICE_ROOT"), server.serviceRoot());
@@ -341,20 +447,32 @@ int main(int argc, char** argv)
         environment.push_back(entry.toLocal8Bit());
 
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString appProgram = dir + QStringLiteral("/bench_startup_app");
     const QString bareProgram = dir + QStringLiteral("/bench_startup_bare");
+    QStringList appPrograms { dir + QStringLiteral("/bench_startup_app") };
+    QStringList appNames { QStringLiteral("app") };
+    if (const QString earlier = QCoreApplication::arguments().value(2); !earlier.isEmpty()) {
+        appPrograms << QFileInfo(earlier).absoluteFilePath();
+        appNames << QStringLiteral("earlier app (") + earlier + QLatin1Char(')');
+    }
+    const auto printAll = [&](const QString& where, const std::vector<Figures>& figures) {
+        for (size_t i = 0; i < size_t(appNames.size()); ++i)
+            print(out, where + QStringLiteral(", ") + appNames[qsizetype(i)], figures[i]);
+        if (figures.size() > size_t(appNames.size()))
+            print(out, where + QStringLiteral(", app against the earlier app"), figures.back(),
+                QStringLiteral("earlier"));
+    };
 
     out << "start to first paint, each side a process of its own; app: the home page with the grab list filled\n";
     server.clearLog();
-    const std::optional<Figures> offscreen = measure(appProgram, bareProgram, environment, rounds);
+    const auto offscreen = measure(bareProgram, appPrograms, environment, rounds);
     if (!offscreen) {
         err << "bench_startup: a run did not reach its first paint (offscreen)\n";
         return 1;
     }
-    // One untimed app start before the rounds.
-    out << "(" << QString::number(double(server.requests().size()) / (rounds + 1), 'f', 1)
+    // One untimed start of each app before the rounds.
+    out << "(" << QString::number(double(server.requests().size()) / ((rounds + 1) * appPrograms.size()), 'f', 1)
         << " requests to the fake server per app start)\n";
-    print(out, QStringLiteral("offscreen"), *offscreen);
+    printAll(QStringLiteral("offscreen"), *offscreen);
 
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
@@ -373,11 +491,16 @@ int main(int argc, char** argv)
     environment.clear();
     for (const QString& entry : env.toStringList())
         environment.push_back(entry.toLocal8Bit());
-    const std::optional<Figures> onX = measure(appProgram, bareProgram, environment, rounds);
+    XWatch watch;
+    if (!watch.start(dir + QStringLiteral("/bench_xwatch"), environment)) {
+        err << "bench_startup: no client watches the X server's windows (bench_xwatch)\n";
+        return 1;
+    }
+    const auto onX = measure(bareProgram, appPrograms, environment, rounds);
     if (!onX) {
         err << "bench_startup: a run did not reach its first paint (X server)\n";
         return 1;
     }
-    print(out, QStringLiteral("X server (Xvfb ") + display + QLatin1Char(')'), *onX);
+    printAll(QStringLiteral("X server (Xvfb ") + display + QStringLiteral(", windows watched)"), *onX);
     return 0;
 }

@@ -4,8 +4,10 @@
 #include "platform/Storage.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,6 +21,40 @@ const char* const kUrlProperty = "ztImageUrl";
 QString waitKey(bool cached, const QString& url)
 {
     return (cached ? QStringLiteral("c:") : QStringLiteral("d:")) + url;
+}
+
+// The format that a picture's first bytes name, among those a server sends;
+// empty for any other.
+QByteArray formatOf(const QByteArray& bytes)
+{
+    static const struct {
+        const char* signature;
+        const char* format;
+    } kSignatures[] = {
+        { "\x89PNG\r\n\x1a\n", "png" },
+        { "\xff\xd8\xff", "jpeg" },
+        { "GIF87a", "gif" },
+        { "GIF89a", "gif" },
+        { "BM", "bmp" },
+    };
+    for (const auto& s : kSignatures)
+        if (bytes.startsWith(s.signature))
+            return s.format;
+    return {};
+}
+
+// Read by the reader of the format the bytes name: left to find one by
+// itself, Qt would load every picture-format plugin to ask each of them
+// first. Bytes of any other format are still recognised by their content.
+QImage decodePicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray format = formatOf(bytes);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    return reader.read();
 }
 } // namespace
 
@@ -106,8 +142,7 @@ void ImageLoader::decode(const QString& url, const QByteArray& bytes, bool cache
 {
     QPointer<ImageLoader> self(this);
     QThreadPool::globalInstance()->start([self, url, bytes, cached, fromNetwork] {
-        QImage image;
-        image.loadFromData(bytes);
+        const QImage image = decodePicture(bytes);
         if (!self)
             return;
         QMetaObject::invokeMethod(

@@ -1,5 +1,6 @@
 #include "platform/ImageLoader.h"
 #include "platform/Storage.h"
+#include "tests/platform/FormatProbe.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
@@ -190,4 +191,53 @@ TEST_F(ImageLoaderTest, AMissIsRememberedForTheSessionLoggedOnceAndForgottenWhen
     ImageLoader::instance().fetch(second, nullptr, [&](const QImage&) { answered = true; });
     EXPECT_TRUE(answered) << "a miss is answered at once";
     EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), asked + 1);
+}
+
+TEST_F(ImageLoaderTest, APictureIsReadByTheFormatItsBytesNameWithoutAskingEveryFormatPlugin)
+{
+    const auto encoded = [](const char* format) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    // One red pixel.
+    const QByteArray gif = QByteArray::fromHex("474946383961010001008000"
+                                               "00ff0000000000"
+                                               "2c000000000100010000"
+                                               "0202440100"
+                                               "3b");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool byContent;
+    };
+    const QList<Case> cases {
+        { "png", pngBytes(Qt::red), false },
+        { "jpeg", encoded("JPEG"), false },
+        { "gif", gif, false },
+        { "bmp", encoded("BMP"), false },
+        // No server sends these; still shown, found by their content.
+        { "ppm", encoded("PPM"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageLoader::instance().clearMemoryCache();
+        server->setReply(QStringLiteral("DownPicServet"), picture(c.bytes));
+        const int asked = FormatProbe::askedByContent();
+        QImage got;
+        bool done = false;
+        ImageLoader::instance().fetch(address(QStringLiteral("icon")), nullptr, [&](const QImage& image) {
+            got = image;
+            done = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        ASSERT_FALSE(got.isNull());
+        EXPECT_GT(got.pixelColor(0, 0).red(), 200);
+        EXPECT_LT(got.pixelColor(0, 0).green(), 60);
+        EXPECT_EQ(FormatProbe::askedByContent() > asked, c.byContent);
+    }
 }
