@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   gnome-keyring dbus-daemon libsecret-1-0 fonts-noto-cjk qt6-translations-l10n
   ccache libsimdjson-dev qt6-svg-dev qt6-pdf-dev libqt6pdfwidgets6
-  clang libclang-rt-14-dev nginx-light curl xvfb xdotool
+  clang libclang-rt-14-dev nginx-light curl xvfb xdotool libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do
