@@ -114,6 +114,7 @@ private:
     void armTimeout(int ms);
     void onTimeout();
     void onRedirected(const QUrl& to);
+    void onRedirectRefused();
     void restartFromZero();
     bool openPartial(QIODevice::OpenMode mode);
 
