@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
 #include <array>
@@ -441,6 +442,7 @@ TEST_F(RequestManagerTest, RedirectsThatAreNotFollowedFailWithTheirReason)
     static QStringList lines;
     const auto previous
         = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) { lines << msg; });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
     FakeServer other;
     ASSERT_TRUE(other.listenLocal());
     other.setJson(QStringLiteral("setSound.json"), R"({"code":"success"})");
@@ -488,7 +490,6 @@ TEST_F(RequestManagerTest, RedirectsThatAreNotFollowedFailWithTheirReason)
             EXPECT_EQ(lines.filter(QStringLiteral("status")), QStringList()) << "not taken for a reply";
         }
     }
-    qInstallMessageHandler(previous);
     EXPECT_EQ(other.count(QStringLiteral("setSound.json")), 0);
     EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 0);
 }
