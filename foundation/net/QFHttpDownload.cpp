@@ -45,9 +45,7 @@ bool QFHttpDownload::isAllowedRedirect(const QUrl& from, const QUrl& to)
         return false;
     if (to.host().isEmpty() || from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
         return false;
-    if (fromScheme == toScheme)
-        return from.port(defaultPort(fromScheme)) == to.port(defaultPort(toScheme));
-    return fromScheme == QLatin1String("http") && toScheme == QLatin1String("https") && to.port(443) == 443;
+    return fromScheme == toScheme && from.port(defaultPort(fromScheme)) == to.port(defaultPort(toScheme));
 }
 
 void QFHttpDownload::addRequestHeader(QNetworkRequest& request) const
@@ -60,7 +58,10 @@ void QFHttpDownload::addRequestHeader(QNetworkRequest& request) const
 void QFHttpDownload::prepare(QNetworkRequest& request, int timeoutMs)
 {
     m_origin = request.url();
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Qt itself refuses another scheme, host or port before anything is sent
+    // there. (Its user-verified policy cannot follow a chain of two or more
+    // hops on Qt 6.4: the second hop is asked for again and again.)
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     Scheduler::instance().cancel(m_deadline);
     m_deadline = Scheduler::instance().singleShot(timeoutMs, this, [this] {
@@ -178,9 +179,14 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && isStatusError(status.toInt(), error))
             return;
-        qCInfo(lcNet).noquote() << "reply failed:" << Log::withoutQuery(httpUrl) << reply->errorString();
+        const QString redirect = redirectFailure(reply);
+        if (!redirect.isEmpty())
+            qCInfo(lcNet).noquote() << redirect + QLatin1Char(':') << Log::withoutQuery(httpUrl);
+        else
+            qCInfo(lcNet).noquote() << "reply failed:" << Log::withoutQuery(httpUrl) << reply->errorString();
         fail();
     });
+    // Told of a hop Qt has already decided to follow.
     connect(reply, &QNetworkReply::redirected, this, [this, reply, limit](const QUrl& to) {
         if (++m_redirects > kMaxRedirects) {
             qCInfo(lcNet).noquote() << "too many redirects:" << Log::withoutQuery(httpUrl);
@@ -188,13 +194,12 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
             return;
         }
         if (!isAllowedRedirect(m_origin, to)) {
-            qCInfo(lcNet).noquote() << "redirect refused:" << Log::withoutQuery(httpUrl) << "to"
+            qCInfo(lcNet).noquote() << "redirect to another server refused:" << Log::withoutQuery(httpUrl) << "to"
                                     << to.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
             fail();
             return;
         }
         m_origin = to;
-        Q_EMIT reply->redirectAllowed();
         // The redirected transfer starts the same way.
         QMetaObject::invokeMethod(reply, limit, Qt::QueuedConnection);
     });
@@ -232,6 +237,20 @@ bool QFHttpDownload::isStatusError(int status, QNetworkReply::NetworkError error
     const bool server = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
     return content || server || error == QNetworkReply::ProtocolInvalidOperationError
         || error == QNetworkReply::ProxyAuthenticationRequiredError;
+}
+
+QString QFHttpDownload::redirectFailure(const QNetworkReply* reply)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::TooManyRedirectsError)
+        return QStringLiteral("too many redirects");
+    // Qt names a Location that is neither http nor https an unknown protocol.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool elsewhere = error == QNetworkReply::ProtocolUnknownError && status >= 300 && status < 400
+        && !reply->rawHeader("Location").trimmed().isEmpty();
+    if (error == QNetworkReply::InsecureRedirectError || elsewhere)
+        return QStringLiteral("redirect to another server refused");
+    return {};
 }
 
 void QFHttpDownload::fail()

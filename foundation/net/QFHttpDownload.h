@@ -74,15 +74,19 @@ public:
 
     QNetworkReply* httpConnection() const { return m_connection; }
 
-    // Only the same origin (scheme, host and port) is followed, or the same
-    // host moving from http to https on its default port: the fixed headers
-    // and a POST body must never reach another server.
+    // Only the same origin (scheme, host and port) is followed, as Qt's
+    // same-origin policy does, hop by hop up to kMaxRedirects: the fixed
+    // headers and a POST body must never reach another server.
     static bool isAllowedRedirect(const QUrl& from, const QUrl& to);
     // Whether `error` may be only how Qt names the HTTP status `status`:
     // Qt reports a status of 400 or more as a content, server or
     // protocol-operation error once the body is complete. Below 400 no
     // error is a status.
     static bool isStatusError(int status, QNetworkReply::NetworkError error);
+    // Why a redirect ended the exchange ("too many redirects", "redirect to
+    // another server refused"), when the reply's error says one did; else
+    // empty.
+    static QString redirectFailure(const QNetworkReply* reply);
 
     // Ends the exchange as failed (once): aborts a running connection, logs,
     // shows the network toast unless the exchange is a quiet one, and tells

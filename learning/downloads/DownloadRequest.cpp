@@ -111,8 +111,9 @@ void DownloadRequest::send(qint64 offset)
     }
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Redirects follow the request manager's rule: the same origin only.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects follow the request manager's rule: the same origin only,
+    // refused by Qt before anything is sent elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(QFHttpDownload::kMaxRedirects);
     QNetworkReply* reply = m_network->get(request);
     reply->setReadBufferSize(kReadBufferBytes);
@@ -120,6 +121,7 @@ void DownloadRequest::send(qint64 offset)
     connect(reply, &QNetworkReply::readyRead, this, &DownloadRequest::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &DownloadRequest::onFinished);
     connect(reply, &QNetworkReply::redirected, this, &DownloadRequest::onRedirected);
+    connect(reply, &QNetworkReply::errorOccurred, this, &DownloadRequest::onRedirectRefused);
     touch();
     armTimeout(timeOutSeconds * 1000);
 }
@@ -333,7 +335,22 @@ void DownloadRequest::onRedirected(const QUrl& to)
         return;
     }
     m_origin = to;
-    Q_EMIT m_reply->redirectAllowed();
+    // Qt gives the read limit only to a transfer under way: the next hop
+    // gets it once Qt's queued start of it has run.
+    QNetworkReply* reply = m_reply;
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
+}
+
+void DownloadRequest::onRedirectRefused()
+{
+    if (m_phase != Phase::Running || !m_reply || sender() != m_reply)
+        return;
+    // Told before the reply ends, so the refused 3xx is not taken for a
+    // status of the file.
+    const QString why = QFHttpDownload::redirectFailure(m_reply);
+    if (!why.isEmpty())
+        fail(Failure::Redirect, why);
 }
 
 void DownloadRequest::complete()

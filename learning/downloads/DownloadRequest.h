@@ -120,6 +120,7 @@ private:
     void onRedirected(const QUrl& to);
     bool contradictsTotal(qint64 total, qint64 asked) const;
     void startAgainOrFail(Failure failure, const QString& why);
+    void onRedirectRefused();
     void restartFromZero();
     bool openPartial(QIODevice::OpenMode mode);
 

@@ -132,7 +132,7 @@ FilesDownManage::FilesDownManage(QObject* parent)
     , m_network(new QNetworkAccessManager(this))
 {
     // Each transfer checks its redirects against the request manager's rule.
-    m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 FilesDownManage::FilesDownManage(const QString& basepath, const QStringList& targetPathArr, QObject* parent)

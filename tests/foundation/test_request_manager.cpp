@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QUrl>
 #include <array>
@@ -207,8 +208,8 @@ TEST_F(RequestManagerTest, OnlySameOriginRedirectsAreAllowed)
     const Case cases[] = {
         { "http://a.example:8080/x", "http://a.example:8080/y?z=1", true },
         { "http://a.example/x", "http://A.EXAMPLE:80/y", true },
-        { "http://a.example/x", "https://a.example/y", true },
-        { "http://a.example:8080/x", "https://a.example/y", true },
+        { "http://a.example/x", "https://a.example/y", false },
+        { "http://a.example:8080/x", "https://a.example/y", false },
         { "http://a.example/x", "https://a.example:8443/y", false },
         { "https://a.example/x", "http://a.example/y", false },
         { "http://a.example/x", "http://b.example/y", false },
@@ -251,13 +252,19 @@ TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
     CannedReply undecodable = CannedReply::json("{\"code\":\"success\"} not gzip at all");
     undecodable.extraHeaders = { { "Content-Encoding", "gzip" } };
 
+    // The read limit holds on every hop.
+    server->setRedirectChain(QStringLiteral("hop"), 2, path + "endless.json", 307);
+    server->setReply(QStringLiteral("endless.json"), endless);
+
     struct Case {
         const char* name;
         CannedReply reply;
         bool timed; // lives until the method's deadline; otherwise fails as soon as the reply is seen
+        bool endless = false; // stopped soon after the cap
     };
     const Case cases[] = {
-        { "endless reply", endless, false },
+        { "endless reply", endless, false, true },
+        { "endless reply after redirects", CannedReply::redirect(path + "hop1", 307), false, true },
         { "slow drip", drip, true },
         { "gzip bomb", bomb, false },
         { "undecodable gzip", undecodable, false },
@@ -305,8 +312,7 @@ TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
             EXPECT_FALSE(manager.objectForKey(u).isValid());
             advance(QFHttpManager::kRemoveAfterFailureMs);
             EXPECT_FALSE(manager.hasTask(u));
-            if (c.reply.endless) {
-                // Stopped soon after the cap.
+            if (c.endless) {
                 const qint64 streamed = server->streamedBytes() - streamedBefore;
                 EXPECT_GE(streamed, QFHttpDownload::kMaxReplyBytes);
                 EXPECT_LT(streamed, 2 * QFHttpDownload::kMaxReplyBytes);
@@ -375,6 +381,117 @@ TEST_F(RequestManagerTest, SameOriginRedirectIsFollowedAndSilentTypesFailQuietly
     ASSERT_TRUE(waitUntil([&] { return !manager.isPending(silent); }));
     EXPECT_TRUE(silentHeard->isEmpty());
     EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
+}
+
+TEST_F(RequestManagerTest, RedirectChainsOnOneServerAreFollowedWhateverTheMethod)
+{
+    server->setJson(QStringLiteral("setSound.json"), R"({"code":"success","message":"moved"})");
+    const QByteArray body = R"({"userId":"7"})";
+    struct Case {
+        const char* name;
+        bool post;
+        int status;
+        QByteArray method; // of every hop after the first
+    };
+    const Case cases[] = {
+        { "GET through 302", false, 302, "GET" },
+        { "GET through 301", false, 301, "GET" },
+        { "GET through 307", false, 307, "GET" },
+        { "POST through 307", true, 307, "POST" },
+        { "POST through 308", true, 308, "POST" },
+        { "POST through 303", true, 303, "GET" },
+    };
+    constexpr int kHops = 3;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToastCenter::instance().clearHistory();
+        server->clearLog();
+        server->setRedirectChain(
+            QStringLiteral("hop"), kHops, "/webservice/nonsec_rest/ztAppService/setSound.json?x=1", c.status);
+        const QString u = url(QStringLiteral("hop1"), { { QStringLiteral("n"), QString::number(++n) } });
+        auto* heard = listen(u);
+        if (c.post)
+            manager.addPostTask(u, 11, {}, body);
+        else
+            manager.addGetTask(u, 11, false);
+        ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+        ASSERT_EQ(heard->size(), 1);
+        EXPECT_EQ(heard->at(0).value<CodeModel>().message, "moved");
+        EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
+
+        // Each address in turn. Qt may send a GET once more on a fresh
+        // connection when the kept-alive one closes; a POST goes once.
+        QStringList asked;
+        for (const RecordedRequest& r : server->requests()) {
+            if (r.method != "GET" || asked.isEmpty() || asked.last() != r.operation)
+                asked << r.operation;
+        }
+        EXPECT_EQ(asked, (QStringList { "hop1", "hop2", "hop3", "setSound.json" }));
+        for (const RecordedRequest& r : server->requests().mid(1)) {
+            SCOPED_TRACE(r.operation.toStdString());
+            EXPECT_EQ(r.method, c.method);
+            EXPECT_EQ(r.body, c.method == "POST" ? body : QByteArray());
+            EXPECT_EQ(r.header("app_key"), c.post ? QByteArray() : QByteArray("dev_app_key_0001"));
+        }
+    }
+}
+
+TEST_F(RequestManagerTest, RedirectsThatAreNotFollowedFailWithTheirReason)
+{
+    static QStringList lines;
+    const auto previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) { lines << msg; });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    FakeServer other;
+    ASSERT_TRUE(other.listenLocal());
+    other.setJson(QStringLiteral("setSound.json"), R"({"code":"success"})");
+    server->setJson(QStringLiteral("setSound.json"), R"({"code":"success"})");
+    const QByteArray path = "/webservice/nonsec_rest/ztAppService/";
+    const QByteArray port = QByteArray::number(server->port());
+    const QByteArray otherPort = "http://127.0.0.1:" + QByteArray::number(other.port()) + path + "setSound.json";
+    const QString tooMany = QStringLiteral("too many redirects");
+    const QString refused = QStringLiteral("redirect to another server refused");
+    struct Case {
+        const char* name;
+        int hops; // through "hopN" on this server, then to `target`
+        QByteArray target;
+        QString reason;
+    };
+    const Case cases[] = {
+        { "loop", 1, path + "hop1", tooMany },
+        { "chain past the limit", QFHttpDownload::kMaxRedirects + 1, path + "setSound.json", tooMany },
+        { "another port", 1, otherPort, refused },
+        { "another port after two hops", 3, otherPort, refused },
+        { "another host name", 1, "http://localhost:" + port + path + "setSound.json", refused },
+        { "another scheme", 1, "https://127.0.0.1:" + port + path + "setSound.json", refused },
+        { "ftp", 2, "ftp://127.0.0.1:" + port + path + "setSound.json", refused },
+        { "file", 1, "file:///etc/passwd", refused },
+    };
+    int n = 0;
+    for (const bool post : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (post ? ", POST" : ", GET"));
+            ToastCenter::instance().clearHistory();
+            lines.clear();
+            server->setRedirectChain(QStringLiteral("hop"), c.hops, c.target, post ? 307 : 302);
+            const QString u = url(QStringLiteral("hop1"), { { QStringLiteral("n"), QString::number(++n) } });
+            auto* heard = listen(u);
+            if (post)
+                manager.addPostTask(u, 11, {}, "{}");
+            else
+                manager.addGetTask(u, 11, false);
+            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            EXPECT_TRUE(heard->isEmpty());
+            EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
+            const QString reasons = lines.filter(QStringLiteral("redirect")).join(QLatin1Char('\n'));
+            EXPECT_TRUE(reasons.startsWith(c.reason + QStringLiteral(": ")))
+                << lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(lines.filter(QStringLiteral("status")), QStringList()) << "not taken for a reply";
+        }
+    }
+    EXPECT_EQ(other.count(QStringLiteral("setSound.json")), 0);
+    EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 0);
 }
 
 TEST_F(RequestManagerTest, ConnectionFailureToastsOnceWithoutNotificationAndFreesTheUrl)

@@ -23,8 +23,12 @@ QByteArray reasonPhrase(int status)
         return "Moved Permanently";
     case 302:
         return "Found";
+    case 303:
+        return "See Other";
     case 307:
         return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
     case 400:
         return "Bad Request";
     case 404:
@@ -165,6 +169,21 @@ void FakeServer::setJson(const QString& operation, const QByteArray& body, int s
 void FakeServer::setHandler(const QString& operation, Handler handler)
 {
     m_routes.insert(operation, std::move(handler));
+}
+
+void FakeServer::setRedirectChain(const QString& name, int hops, const QByteArray& target, int status)
+{
+    for (int hop = 1; hop <= hops; ++hop) {
+        setHandler(name + QString::number(hop), [=](const RecordedRequest& request) {
+            if (hop == hops)
+                return CannedReply::redirect(target, status);
+            QByteArray next = request.path.section(QLatin1Char('/'), 0, -2).toUtf8() + '/'
+                + (name + QString::number(hop + 1)).toUtf8();
+            if (!request.rawQuery.isEmpty())
+                next += '?' + request.rawQuery;
+            return CannedReply::redirect(next, status);
+        });
+    }
 }
 
 void FakeServer::clearRoute(const QString& operation)

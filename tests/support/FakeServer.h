@@ -71,6 +71,10 @@ public:
     void setJson(const QString& operation, const QByteArray& body, int status = 200);
     void setHandler(const QString& operation, Handler handler);
     void clearRoute(const QString& operation);
+    // `hops` redirects with `status`: `<name>1` to `<name>2` and so on, each
+    // in the folder asked for and with the query asked with; the last hop
+    // goes to `target`.
+    void setRedirectChain(const QString& name, int hops, const QByteArray& target, int status = 302);
     void setFixtureDir(const QString& dir);
     // A file served with byte ranges (Range: bytes=N-).
     void setFile(const QString& operation, const QByteArray& bytes);

@@ -1,0 +1,142 @@
+#include "foundation/net/QFHttpDownload.h"
+#include "learning/downloads/DownloadRequest.h"
+#include "platform/NotificationCenter.h"
+#include "tests/learning/download_support.h"
+
+namespace
+{
+const QString kFileServlet = QStringLiteral("DownFileServet");
+
+class DownloadRedirectTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        NotificationCenter::defaultCenter().addObserver(
+            &observer, FilesDownManage::kDownLoadFinish, [this](const QVariant&) { ++announced; });
+        makeManager();
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        AppTest::TearDown();
+    }
+    void makeManager()
+    {
+        manager.reset();
+        manager = std::make_unique<FilesDownManage>(QStringLiteral("DownLoad"), QStringList());
+    }
+    // The address of `name` at the first hop of the chain.
+    QString firstHop(const QString& name) const
+    {
+        return server->servletRoot() + QStringLiteral("hop1?fileName=") + name;
+    }
+    QByteArray servedAt(const QString& name) const
+    {
+        return ("/servlet/" + kFileServlet + QStringLiteral("?fileName=") + name).toUtf8();
+    }
+    // Each operation asked for, in order. Qt may send a GET once more on a
+    // fresh connection when the kept-alive one closes.
+    QStringList asked() const
+    {
+        QStringList out;
+        for (const RecordedRequest& r : server->requests()) {
+            if (out.isEmpty() || out.last() != r.operation)
+                out << r.operation;
+        }
+        return out;
+    }
+
+    std::unique_ptr<FilesDownManage> manager;
+    QObject observer;
+    int announced = 0;
+};
+} // namespace
+
+TEST_F(DownloadRedirectTest, AChainOnOneServerIsFollowedToTheFile)
+{
+    struct Case {
+        const char* name;
+        int hops;
+        int status;
+        int partial; // bytes left by an earlier run, resumed through the chain
+    };
+    const Case cases[] = {
+        { "one hop", 1, 302, 0 },
+        { "three hops", 3, 302, 0 },
+        { "three temporary hops", 3, 307, 0 },
+        { "as many hops as allowed", QFHttpDownload::kMaxRedirects, 301, 0 },
+        { "resumed through three hops", 3, 302, 30000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".pdf";
+        const QByteArray bytes = sampleBytes(80000, quint32(c.hops * 10 + c.partial));
+        server->setFile(kFileServlet, bytes);
+        server->setRedirectChain(QStringLiteral("hop"), c.hops, servedAt(name), c.status);
+        server->clearLog();
+        const int before = announced;
+        if (c.partial > 0) {
+            writeBytes(tempPath(name), bytes.left(c.partial));
+            writeRecord(name, firstHop(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("80000"));
+            makeManager();
+            manager->resumeRequest(manager->requestFor(manager->fileNamed(name)));
+        } else {
+            ASSERT_TRUE(manager->downFileUrl(firstHop(name), name, QStringLiteral("doc")));
+        }
+        ASSERT_TRUE(waitUntil([&] { return announced > before; }, 10000));
+        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(bytes));
+
+        QStringList expected;
+        for (int hop = 1; hop <= c.hops; ++hop)
+            expected << QStringLiteral("hop%1").arg(hop);
+        expected << kFileServlet;
+        EXPECT_EQ(asked(), expected);
+        for (const RecordedRequest& r : server->requests())
+            EXPECT_EQ(r.header("Range"), c.partial ? "bytes=" + QByteArray::number(c.partial) + '-' : QByteArray());
+    }
+}
+
+TEST_F(DownloadRedirectTest, ARedirectThatIsNotFollowedFailsWithItsReason)
+{
+    FakeServer other;
+    ASSERT_TRUE(other.listenLocal());
+    other.setFile(kFileServlet, sampleBytes(1000, 1));
+    server->setFile(kFileServlet, sampleBytes(1000, 2));
+    const QByteArray port = QByteArray::number(server->port());
+    const QByteArray tail = "/servlet/" + kFileServlet.toUtf8() + "?fileName=x";
+    const QString tooMany = QStringLiteral("too many redirects");
+    const QString refused = QStringLiteral("redirect to another server refused");
+    struct Case {
+        const char* name;
+        int hops; // through "hopN" on this server, then to `target`
+        QByteArray target;
+        QString reason;
+    };
+    const Case cases[] = {
+        { "loop", 1, "/servlet/hop1", tooMany },
+        { "past the limit", QFHttpDownload::kMaxRedirects + 1, tail, tooMany },
+        { "another port", 1, "http://127.0.0.1:" + QByteArray::number(other.port()) + tail, refused },
+        { "another port after two hops", 3, "http://127.0.0.1:" + QByteArray::number(other.port()) + tail, refused },
+        { "another host name", 1, "http://localhost:" + port + tail, refused },
+        { "ftp", 2, "ftp://127.0.0.1:" + port + tail, refused },
+        { "file", 1, "file:///etc/passwd", refused },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".pdf";
+        server->setRedirectChain(QStringLiteral("hop"), c.hops, c.target);
+        ASSERT_TRUE(manager->downFileUrl(firstHop(name), name, QStringLiteral("doc")));
+        ASSERT_TRUE(waitUntil([&] {
+            const FileModelPtr f = manager->fileNamed(name);
+            return f && f->state() == FileModel::State::Failed && !manager->requestFor(f)->isExecuting();
+        }));
+        const DownloadRequest* request = manager->requestFor(manager->fileNamed(name));
+        EXPECT_EQ(request->failure(), DownloadRequest::Failure::Redirect);
+        EXPECT_EQ(request->errorString(), c.reason);
+        EXPECT_FALSE(QFile::exists(docPath(name)));
+    }
+    EXPECT_EQ(other.requests().size(), 0);
+    EXPECT_EQ(server->count(kFileServlet), 0);
+}
