@@ -440,9 +440,14 @@ TEST_F(RequestManagerTest, RedirectChainsOnOneServerAreFollowedWhateverTheMethod
 TEST_F(RequestManagerTest, RedirectsThatAreNotFollowedFailWithTheirReason)
 {
     static QStringList lines;
+    // The reasons are info lines, off unless asked for.
+    QLoggingCategory::setFilterRules(QStringLiteral("zt.net.info=true"));
     const auto previous
         = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) { lines << msg; });
-    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
     FakeServer other;
     ASSERT_TRUE(other.listenLocal());
     other.setJson(QStringLiteral("setSound.json"), R"({"code":"success"})");
