@@ -89,6 +89,8 @@ void PhotoPicker::openLibrary(QWidget* parent)
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("照片 (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"));
+    // The patterns would be cut in the narrow filter box; the name says enough.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
     // Names only: the details' columns do not fit the narrow window.
     dialog->setViewMode(QFileDialog::List);
     if (host) {

@@ -7,6 +7,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontInfo>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 
 using AlertTest = AppTest;
@@ -168,6 +170,15 @@ TEST_F(AlertTest, PhotoLibraryOpensOverTheWindowWithoutBlockingAndClosesWithItsS
         EXPECT_EQ(dialog->geometry().center(), window.geometry().center());
         EXPECT_EQ(dialog->height(), window.height());
         EXPECT_LE(dialog->width(), window.width() * 5 / 4);
+        // The file-type box shows its choice whole.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QStyleOptionComboBox box;
+        box.initFrom(types);
+        const QRect field
+            = types->style()->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, types);
+        EXPECT_LE(types->fontMetrics().horizontalAdvance(types->currentText()), field.width())
+            << types->currentText().toStdString();
         dialog->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
