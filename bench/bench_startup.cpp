@@ -70,6 +70,25 @@ qint64 monotonicNanoseconds()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// The first line a started child writes on `fd` (with its newline), or what
+// came before it closed the pipe or the X start-up time ran out. Closes `fd`.
+QByteArray firstLine(int fd)
+{
+    QByteArray line;
+    pollfd wait { fd, POLLIN, 0 };
+    const qint64 deadline = monotonicNanoseconds() + qint64(kXStartTimeoutMs) * 1000000;
+    while (!line.endsWith('\n') && monotonicNanoseconds() < deadline) {
+        if (::poll(&wait, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        if (read(fd, &c, 1) != 1)
+            break;
+        line.append(c);
+    }
+    close(fd);
+    return line;
+}
+
 // The first page of the grab list: twenty orders open for grabbing.
 QByteArray grabPage()
 {
@@ -217,18 +236,7 @@ public:
             return {};
         }
         // Xvfb writes the display number once it accepts clients.
-        QByteArray number;
-        pollfd wait { ready[0], POLLIN, 0 };
-        const qint64 deadline = monotonicNanoseconds() + qint64(kXStartTimeoutMs) * 1000000;
-        while (!number.endsWith('\n') && monotonicNanoseconds() < deadline) {
-            if (::poll(&wait, 1, 100) <= 0)
-                continue;
-            char c = 0;
-            if (read(ready[0], &c, 1) != 1)
-                break;
-            number.append(c);
-        }
-        close(ready[0]);
+        const QByteArray number = firstLine(ready[0]);
         if (!number.endsWith('\n'))
             return {};
         return QLatin1Char(':') + QString::fromLatin1(number.trimmed());
@@ -273,19 +281,7 @@ public:
             close(ready[0]);
             return false;
         }
-        QByteArray line;
-        pollfd wait { ready[0], POLLIN, 0 };
-        const qint64 deadline = monotonicNanoseconds() + qint64(kXStartTimeoutMs) * 1000000;
-        while (!line.endsWith('\n') && monotonicNanoseconds() < deadline) {
-            if (::poll(&wait, 1, 100) <= 0)
-                continue;
-            char c = 0;
-            if (read(ready[0], &c, 1) != 1)
-                break;
-            line.append(c);
-        }
-        close(ready[0]);
-        return line == "ready\n";
+        return firstLine(ready[0]) == "ready\n";
     }
 
 private:

@@ -67,6 +67,15 @@ protected:
         return heard;
     }
 
+    // Queues `u` as `type`, by POST with `body` or by GET.
+    void send(const QString& u, int type, bool post, const QByteArray& body = "{}")
+    {
+        if (post)
+            manager.addPostTask(u, type, {}, body);
+        else
+            manager.addGetTask(u, type, false);
+    }
+
     QString url(const QString& operation,
         const RequestUrl::Query& query = { { QStringLiteral("userId"), QStringLiteral("7") } })
     {
@@ -151,10 +160,7 @@ TEST_F(RequestManagerTest, OnlyA2xxReplyOrAFailRecordIsDeliveredWhateverTheMetho
             const QString u
                 = url(QStringLiteral("submitMyIdea.json"), { { QStringLiteral("n"), QString::number(++n) } });
             auto* heard = listen(u);
-            if (post)
-                manager.addPostTask(u, 11, {}, "{}");
-            else
-                manager.addGetTask(u, 11, false);
+            send(u, 11, post);
             ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
             EXPECT_FALSE(ProgressOverlay::instance().isShown());
             if (c.delivered) {
@@ -347,10 +353,7 @@ TEST_F(RequestManagerTest, LargeAndCompressedRepliesAreDeliveredWhateverTheMetho
             server->setReply(QStringLiteral("queryOrder.json"), reply);
             const QString u = url(QStringLiteral("queryOrder.json"), { { QStringLiteral("n"), QString::number(++n) } });
             auto* heard = listen(u);
-            if (post)
-                manager.addPostTask(u, 110, {}, "{}");
-            else
-                manager.addGetTask(u, 110, false);
+            send(u, 110, post);
             ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
             ASSERT_EQ(heard->size(), 1);
             const QVariantMap record = heard->at(0).toMap();
@@ -411,10 +414,7 @@ TEST_F(RequestManagerTest, RedirectChainsOnOneServerAreFollowedWhateverTheMethod
             QStringLiteral("hop"), kHops, "/webservice/nonsec_rest/ztAppService/setSound.json?x=1", c.status);
         const QString u = url(QStringLiteral("hop1"), { { QStringLiteral("n"), QString::number(++n) } });
         auto* heard = listen(u);
-        if (c.post)
-            manager.addPostTask(u, 11, {}, body);
-        else
-            manager.addGetTask(u, 11, false);
+        send(u, 11, c.post, body);
         ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
         ASSERT_EQ(heard->size(), 1);
         EXPECT_EQ(heard->at(0).value<CodeModel>().message, "moved");
@@ -482,10 +482,7 @@ TEST_F(RequestManagerTest, RedirectsThatAreNotFollowedFailWithTheirReason)
             server->setRedirectChain(QStringLiteral("hop"), c.hops, c.target, post ? 307 : 302);
             const QString u = url(QStringLiteral("hop1"), { { QStringLiteral("n"), QString::number(++n) } });
             auto* heard = listen(u);
-            if (post)
-                manager.addPostTask(u, 11, {}, "{}");
-            else
-                manager.addGetTask(u, 11, false);
+            send(u, 11, post);
             ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
             EXPECT_TRUE(heard->isEmpty());
             EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
