@@ -131,7 +131,13 @@ void ImageLoader::get(const QString& url, bool cached, QObject* context, Handler
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status >= 400) {
-            miss(url, cached, "not fetched");
+            // Only the server's own answer is remembered: with no answer at
+            // all (down, unreachable, timed out) the next ask tries again, so
+            // pictures come back with the server.
+            if (status == 0)
+                deliver(url, cached, {});
+            else
+                miss(url, cached, "not fetched");
             return;
         }
         decode(url, reply->readAll(), cached, true);

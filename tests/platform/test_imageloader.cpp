@@ -193,6 +193,30 @@ TEST_F(ImageLoaderTest, AMissIsRememberedForTheSessionLoggedOnceAndForgottenWhen
     EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), asked + 1);
 }
 
+TEST_F(ImageLoaderTest, NoAnswerIsNoMissThePictureShowsOnceTheServerIsBack)
+{
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply(QStringLiteral("DownPicServet"), dropped);
+    const QString url = address(QStringLiteral("icon"));
+    QImage placeholder(4, 4, QImage::Format_RGB32);
+    placeholder.fill(Qt::gray);
+    bool answered = false;
+    ImageLoader::instance().fetch(url, nullptr, [&](const QImage& image) {
+        EXPECT_TRUE(image.isNull());
+        answered = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_FALSE(ImageLoader::instance().isMiss(url));
+
+    // The server is back: the next screen to show the picture gets it.
+    server->setReply(QStringLiteral("DownPicServet"), picture(pngBytes(Qt::green)));
+    QLabel label;
+    ImageLoader::instance().showOnLabel(&label, url, placeholder, true);
+    ASSERT_TRUE(waitUntil([&] { return ImageLoader::labelImage(&label) != placeholder; }));
+    EXPECT_EQ(ImageLoader::labelImage(&label).pixelColor(0, 0), QColor(Qt::green));
+}
+
 TEST_F(ImageLoaderTest, APictureIsReadByTheFormatItsBytesNameWithoutAskingEveryFormatPlugin)
 {
     const auto encoded = [](const char* format) {
