@@ -5,10 +5,12 @@
 # centre, the settings, then a relaunch that comes back signed in, a study
 # document previewed and zoomed; last the share sheet, an order search without
 # a hit, and a list that fails to load while the sandbox is stopped and loads
-# again once it is back; then a new assessor: registration, a mobile change,
-# the work card, the joining screen, the employment data with its region and
-# three work-history entries filled in and saved, the exam answered with its
-# result, and the application to join.
+# again once it is back, then a launch with it stopped (messages, credit,
+# personal centre, joining) and the same screens once it is back; then a new
+# assessor: registration, a mobile change, the work card, the joining screen,
+# the employment data with its region and three work-history entries filled
+# in and saved, the exam answered with its result, and the application to
+# join.
 #
 #   tools/screenshots.sh [OUT_DIR]      (default: screenshots/)
 #
@@ -116,6 +118,34 @@ offline_and_more() {
   click 53 66 1.5                     # 抢单, then 我的任务 again: it reloads
   click 160 66 2.5
   shot 29-tasks-recovered
+  # A launch while the sandbox is stopped: the screens whose first read
+  # fails claim nothing, and read again once shown again with it back.
+  quit
+  kill "$sandbox_pid"; wait "$sandbox_pid" 2>/dev/null || true
+  launch
+  click 265 66 2.5                    # 我的消息
+  shot 29a-offline-messages
+  section 3                           # 我的信用
+  sleep 2
+  shot 29b-offline-credit
+  section 0                           # 个人中心
+  sleep 2
+  shot 29c-offline-personal-centre
+  section 4                           # 加盟
+  sleep 2
+  shot 29d-offline-joining
+  start_sandbox "$ZT_PORT" "$ZT_WORK/sandbox-third.log" quiet
+  trap "kill $sandbox_pid 2>/dev/null || true" EXIT
+  section 3
+  shot 29e-credit-recovered
+  section 0
+  shot 29f-personal-centre-recovered
+  section 4
+  shot 29g-joining-recovered
+  click 48 22 1.5                     # the logo: home
+  click 160 66 1.5                    # 我的任务, then 我的消息 again: it reloads
+  click 265 66 2.5
+  shot 29h-messages-recovered
 }
 
 launch
