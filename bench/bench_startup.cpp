@@ -198,12 +198,14 @@ std::optional<Run> runChild(const QString& program, const std::vector<QByteArray
     return Run { (endNs - started) / 1e6, cpuMs, peakKb / 1024.0, threads };
 }
 
-// A virtual X server of this run's own, on the display number it picks
-// itself (-displayfd), so that it never meets another one on the machine.
-class XServer
+// A child process of this run's, stopped when this goes.
+class Child
 {
 public:
-    ~XServer()
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child()
     {
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
@@ -211,6 +213,28 @@ public:
         }
     }
 
+protected:
+    // After posix_spawn gave `spawned` for a child that tells it is ready on
+    // the pipe `ready`: its first line, or empty when it did not start.
+    QByteArray readyLine(int spawned, const int ready[2])
+    {
+        close(ready[1]);
+        if (spawned != 0) {
+            m_pid = 0;
+            close(ready[0]);
+            return {};
+        }
+        return firstLine(ready[0]);
+    }
+
+    pid_t m_pid = 0;
+};
+
+// A virtual X server of this run's own, on the display number it picks
+// itself (-displayfd), so that it never meets another one on the machine.
+class XServer : public Child
+{
+public:
     // The display (":N"), or empty when no Xvfb could be started.
     QString start(const QString& xvfb)
     {
@@ -229,35 +253,18 @@ public:
         const int spawned
             = posix_spawn(&m_pid, program.constData(), &actions, nullptr, const_cast<char**>(args), environ);
         posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        if (spawned != 0) {
-            m_pid = 0;
-            close(ready[0]);
-            return {};
-        }
         // Xvfb writes the display number once it accepts clients.
-        const QByteArray number = firstLine(ready[0]);
+        const QByteArray number = readyLine(spawned, ready);
         if (!number.endsWith('\n'))
             return {};
         return QLatin1Char(':') + QString::fromLatin1(number.trimmed());
     }
-
-private:
-    pid_t m_pid = 0;
 };
 
 // bench_xwatch on the display in `environment`, for as long as this lives.
-class XWatch
+class XWatch : public Child
 {
 public:
-    ~XWatch()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-
     // Whether the watcher has its selection on the root window.
     bool start(const QString& program, const std::vector<QByteArray>& environment)
     {
@@ -275,17 +282,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
         const int spawned = posix_spawn(&m_pid, path.constData(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        if (spawned != 0) {
-            m_pid = 0;
-            close(ready[0]);
-            return false;
-        }
-        return firstLine(ready[0]) == "ready\n";
+        return readyLine(spawned, ready) == "ready\n";
     }
-
-private:
-    pid_t m_pid = 0;
 };
 
 struct Figures {
