@@ -189,12 +189,12 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
     // Told of a hop Qt has already decided to follow.
     connect(reply, &QNetworkReply::redirected, this, [this, reply, limit](const QUrl& to) {
         if (++m_redirects > kMaxRedirects) {
-            qCInfo(lcNet).noquote() << "too many redirects:" << Log::withoutQuery(httpUrl);
+            qCInfo(lcNet).noquote() << kTooManyRedirects + QLatin1Char(':') << Log::withoutQuery(httpUrl);
             fail();
             return;
         }
         if (!isAllowedRedirect(m_origin, to)) {
-            qCInfo(lcNet).noquote() << "redirect to another server refused:" << Log::withoutQuery(httpUrl) << "to"
+            qCInfo(lcNet).noquote() << kRedirectRefused + QLatin1Char(':') << Log::withoutQuery(httpUrl) << "to"
                                     << to.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
             fail();
             return;
@@ -243,13 +243,13 @@ QString QFHttpDownload::redirectFailure(const QNetworkReply* reply)
 {
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::TooManyRedirectsError)
-        return QStringLiteral("too many redirects");
+        return kTooManyRedirects;
     // Qt names a Location that is neither http nor https an unknown protocol.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool elsewhere = error == QNetworkReply::ProtocolUnknownError && status >= 300 && status < 400
         && !reply->rawHeader("Location").trimmed().isEmpty();
     if (error == QNetworkReply::InsecureRedirectError || elsewhere)
-        return QStringLiteral("redirect to another server refused");
+        return kRedirectRefused;
     return {};
 }
 

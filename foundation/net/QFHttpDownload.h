@@ -50,6 +50,9 @@ public:
     static constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
     static constexpr int kMaxRedirects = 5;
+    // Why a redirect ended an exchange, as logged and reported.
+    static constexpr QLatin1String kTooManyRedirects { "too many redirects" };
+    static constexpr QLatin1String kRedirectRefused { "redirect to another server refused" };
 
     explicit QFHttpDownload(QNetworkAccessManager* network, QObject* parent = nullptr);
     ~QFHttpDownload() override;
@@ -83,9 +86,8 @@ public:
     // protocol-operation error once the body is complete. Below 400 no
     // error is a status.
     static bool isStatusError(int status, QNetworkReply::NetworkError error);
-    // Why a redirect ended the exchange ("too many redirects", "redirect to
-    // another server refused"), when the reply's error says one did; else
-    // empty.
+    // Why a redirect ended the exchange (kTooManyRedirects or
+    // kRedirectRefused), when the reply's error says one did; else empty.
     static QString redirectFailure(const QNetworkReply* reply);
 
     // Ends the exchange as failed (once): aborts a running connection, logs,

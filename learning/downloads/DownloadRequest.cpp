@@ -331,7 +331,7 @@ void DownloadRequest::onRedirected(const QUrl& to)
         return;
     if (!QFHttpDownload::isAllowedRedirect(m_origin, to)) {
         qCInfo(lcNet).noquote() << "download redirect refused:" << Log::withoutQuery(m_url);
-        fail(Failure::Redirect, QStringLiteral("redirect to another server refused"));
+        fail(Failure::Redirect, QFHttpDownload::kRedirectRefused);
         return;
     }
     m_origin = to;
