@@ -55,13 +55,12 @@ port=${ZT_SANDBOX_PORT:-$((18100 + RANDOM % 800))}
 Xvfb "$display" -screen 0 400x640x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 source scripts/sandbox.sh
+# It exports the app's addresses on that port too.
 start_sandbox "$port" "$work/sandbox.log" quiet || exit 1
 pids+=("$sandbox_pid")
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-export ZT_SERVICE_ROOT="http://127.0.0.1:$port/webservice/"
-export ZT_SERVLET_ROOT="http://127.0.0.1:$port/servlet/"
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
