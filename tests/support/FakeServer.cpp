@@ -121,6 +121,10 @@ CannedReply CannedReply::redirect(const QByteArray& location, int status)
     reply.contentType = "text/html";
     reply.body = "<html><body>Moved</body></html>";
     reply.extraHeaders << qMakePair(QByteArray("Location"), location);
+    // Each hop on a connection of its own: a kept-alive one that closes under
+    // the client as it sends the next hop would fail a POST, which Qt rightly
+    // does not send twice, and make the chain tests fail now and then.
+    reply.extraHeaders << qMakePair(QByteArray("Connection"), QByteArray("close"));
     return reply;
 }
 
