@@ -124,20 +124,24 @@ void ImageLoader::get(const QString& url, bool cached, QObject* context, Handler
     request.setTransferTimeout(kTimeoutMs);
     QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxBytes)
+        if (received > kMaxBytes) {
+            reply->setProperty("tooLarge", true);
             reply->abort();
+        }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, cached] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status >= 400) {
-            // Only the server's own answer is remembered: with no answer at
-            // all (down, unreachable, timed out) the next ask tries again, so
-            // pictures come back with the server.
-            if (status == 0)
-                deliver(url, cached, {});
-            else
+            // Only the server's own refusal is remembered: a transfer that
+            // broke (no answer, a time-out, a body cut off after its status)
+            // is asked again next time, so pictures come back with the server.
+            if (reply->property("tooLarge").toBool())
+                miss(url, cached, "too large");
+            else if (status >= 400)
                 miss(url, cached, "not fetched");
+            else
+                deliver(url, cached, {});
             return;
         }
         decode(url, reply->readAll(), cached, true);

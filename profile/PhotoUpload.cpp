@@ -21,7 +21,6 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkReply>
 #include <QWidget>
 
 const QString PhotoUpload::kCameraItem = QStringLiteral("拍照");
@@ -44,6 +43,7 @@ PhotoUpload::PhotoUpload(QWidget* screen)
 {
     auto act = [this](const PopupMenuItem& item) { pushMenuItem(item); };
     m_menuItems = { { kCameraItem, {}, act }, { kLibraryItem, {}, act } };
+    connect(&QFHttpManager::sharedManager(), &QFHttpManager::requestFailed, this, &PhotoUpload::uploadFailed);
 }
 
 void PhotoUpload::addButton(QAbstractButton* button, const QString& picCode, const QString& prefix)
@@ -161,18 +161,17 @@ void PhotoUpload::upload()
         if (download->httpUrl == url && !download->finished)
             m_download = download;
     }
-    QNetworkReply* connection = m_download ? m_download->httpConnection() : nullptr;
-    if (!connection) {
+    if (!m_download)
         stopWaiting();
-        return;
-    }
-    // A reply is announced while its connection finishes; a connection that
-    // finishes unannounced has failed. Stop listening then, so a later upload
-    // by another screen is never taken for ours.
-    connect(connection, &QNetworkReply::finished, this, [this] {
-        if (m_pending)
-            stopWaiting();
-    });
+}
+
+// A failure announces nothing: stop listening then, so a later upload by
+// another screen is never taken for ours. (Not the connection's end: the
+// exchange may go on through a redirect on another connection.)
+void PhotoUpload::uploadFailed(const QString& url)
+{
+    if (m_pending && url == uploadUrl())
+        stopWaiting();
 }
 
 void PhotoUpload::stopWaiting()

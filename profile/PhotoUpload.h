@@ -82,6 +82,7 @@ private:
     const Target* targetFor(const QAbstractButton* button) const;
     void updateImg();
     void stopWaiting();
+    void uploadFailed(const QString& url);
     void keepAvatar();
 
     QPointer<QWidget> m_screen;

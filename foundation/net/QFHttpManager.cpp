@@ -131,7 +131,7 @@ void QFHttpManager::addGetTask(const QString& url, int type, bool isASI)
         return;
     if (taskDict.contains(url)) {
         qCInfo(lcNet).noquote() << "下载任务已存在：" + Log::withoutQuery(url);
-        NotificationCenter::defaultCenter().post(url);
+        repostHeld(url);
         return;
     }
     QFHttpDownload* download = createTask(url, type);
@@ -149,12 +149,21 @@ void QFHttpManager::addPostTask(const QString& url, int type, const QVariantMap&
     if (url.isEmpty())
         return;
     if (taskDict.contains(url)) {
-        NotificationCenter::defaultCenter().post(url);
+        repostHeld(url);
         return;
     }
     QFHttpDownload* download = createTask(url, type);
     holdOverlay(download);
     download->postRequest(url, data);
+}
+
+// A held failure has no result to hand over: whoever queued the URL again is
+// told of a failure, never handed an empty reply as if the server had answered.
+void QFHttpManager::repostHeld(const QString& url)
+{
+    NotificationCenter::defaultCenter().post(url);
+    if (failedUrls.contains(url))
+        Q_EMIT requestFailed(url);
 }
 
 QVariant QFHttpManager::objectForKey(const QString& url) const
@@ -187,6 +196,7 @@ int QFHttpManager::pendingCount() const
 void QFHttpManager::removeTask(const QString& url)
 {
     resultDict.remove(url);
+    failedUrls.remove(url);
     if (QFHttpDownload* download = taskDict.take(url)) {
         releaseOverlay(download);
         download->deleteLater();
@@ -233,6 +243,7 @@ void QFHttpManager::downloadComplete(QFHttpDownload* download)
 void QFHttpManager::downloadError(QFHttpDownload* download)
 {
     download->finished = true;
+    failedUrls.insert(download->httpUrl);
     qCInfo(lcNet) << "请求失败";
     releaseOverlay(download);
     scheduleRemoval(download, kRemoveAfterFailureMs);

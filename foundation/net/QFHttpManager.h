@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -52,13 +53,16 @@ public:
     int taskCount() const { return int(taskDict.size()); }
     // Requests still waiting for their reply or failure.
     int pendingCount() const;
+    // Held after a failure: queued again meanwhile, it fails again.
+    bool hasFailed(const QString& url) const { return failedUrls.contains(url); }
     QNetworkAccessManager* network() const { return m_network; }
 
     // What a user is told when a request got no reply.
     static QString failureText();
 
 Q_SIGNALS:
-    // A request got no reply (no notification is posted for it).
+    // A request got no reply (no notification is posted for it), or was
+    // queued again while that failure was held.
     void requestFailed(const QString& url);
 
 private:
@@ -67,8 +71,10 @@ private:
     void scheduleRemoval(QFHttpDownload* download, int ms);
     void holdOverlay(QFHttpDownload* download);
     void releaseOverlay(QFHttpDownload* download);
+    void repostHeld(const QString& url);
 
     QNetworkAccessManager* m_network;
     QHash<QString, QFHttpDownload*> taskDict;
     QHash<QString, QVariant> resultDict;
+    QSet<QString> failedUrls;
 };

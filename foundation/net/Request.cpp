@@ -14,7 +14,8 @@ void observe(QObject* observer, const QString& url, Request::Handler handler)
         auto& manager = QFHttpManager::sharedManager();
         // A repeat queueing of a URL still in flight re-posts its notification
         // with no result yet: keep observing so the real reply still lands.
-        if (manager.isPending(url))
+        // A held failure is no reply either: it is reported as a failure.
+        if (manager.isPending(url) || manager.hasFailed(url))
             return;
         const QVariant result = manager.objectForKey(url);
         if (guard)

@@ -781,9 +781,26 @@ TEST_F(RequestManagerTest, RequestHelperHearsAHeldReplyOrAHeldFailureAtOnce)
     Request::get(&screen, failing, 31, [&](const QVariant& r) { results << r; });
     ASSERT_TRUE(waitUntil([&] { return !manager.isPending(failing); }));
     EXPECT_EQ(results.size(), 2) << "a failed connection posts nothing";
+    const int sent = server->count(QStringLiteral("applyJoin.json"));
+    QStringList failures;
+    QObject::connect(&manager, &QFHttpManager::requestFailed, &screen, [&](const QString& u) { failures << u; });
+    // Inside the hold, again and again: a failure each time, never a reply.
+    for (int again = 0; again < 2; ++again) {
+        Request::get(&screen, failing, 31, [&](const QVariant& r) { results << r; });
+        EXPECT_EQ(results.size(), 2) << "a held failure is not handed over as a reply";
+        EXPECT_EQ(failures, QStringList(again + 1, failing)) << "told at once that it failed";
+        advance(QFHttpManager::kRemoveAfterFailureMs / 4);
+    }
+    EXPECT_EQ(server->count(QStringLiteral("applyJoin.json")), sent) << "nothing sent while the failure is held";
+
+    // Once the hold is over the URL is sent anew, and its reply handed over.
+    advance(QFHttpManager::kRemoveAfterFailureMs);
+    ASSERT_FALSE(manager.hasTask(failing));
+    server->setJson(QStringLiteral("applyJoin.json"), R"({"code":"success","message":"again"})");
     Request::get(&screen, failing, 31, [&](const QVariant& r) { results << r; });
-    ASSERT_EQ(results.size(), 3) << "queued again while the failure is held: told at once, with no result";
-    EXPECT_FALSE(results[2].isValid());
+    ASSERT_TRUE(waitUntil([&] { return results.size() == 3; }));
+    EXPECT_EQ(results[2].value<CodeModel>().message, "again");
+    EXPECT_EQ(failures.size(), 2);
 }
 
 // Outside a fixture (before the first, after each) a request goes to a server

@@ -312,3 +312,40 @@ TEST_P(FailedLoadTest, AnEmptyListSaysItCouldNotLoadAndLoadsWhenAskedAgain)
 
 INSTANTIATE_TEST_SUITE_P(Lists, FailedLoadTest, ::testing::ValuesIn(kFailedLoads),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A list waits for its own read only: another request's failure meanwhile
+// neither says this list could not load nor keeps it from its reply.
+TEST_P(FailedLoadTest, AnotherRequestsFailureIsNotTheLists)
+{
+    const FailedLoadCase& c = GetParam();
+    signIn();
+    CannedReply held = CannedReply::json(page(orders(QStringLiteral("r"), 2), 1));
+    held.hold = true;
+    server->setReply(c.operation, held);
+    nav = std::make_unique<NavigationController>(c.make());
+    nav->resize(320, 568);
+    nav->show();
+    if (c.reloadNotice)
+        NotificationCenter::defaultCenter().post(QLatin1String(c.reloadNotice));
+    auto& manager = QFHttpManager::sharedManager();
+    ASSERT_TRUE(waitUntil([&] { return manager.pendingCount() == 1; }));
+
+    CannedReply dropped;
+    dropped.drop = true;
+    server->setReply(QStringLiteral("setSound.json"), dropped);
+    const QString other = server->serviceRoot() + QStringLiteral("nonsec_rest/ztAppService/setSound.json");
+    manager.addGetTask(other, 11, false);
+    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(other); }));
+    auto* notice = nav->findChild<QLabel*>(QStringLiteral("noDataLabel"));
+    EXPECT_TRUE(notice == nullptr || !notice->isVisible()) << "another request's failure";
+
+    const int asked = server->count(c.operation);
+    nav->hide();
+    nav->show();
+    server->releaseHeld();
+    settle();
+    EXPECT_EQ(server->count(c.operation), asked) << "its own read is still on its way: not asked again";
+    auto* table = nav->topViewController()->findChild<TableView*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->numberOfRows(), 2);
+}

@@ -193,28 +193,40 @@ TEST_F(ImageLoaderTest, AMissIsRememberedForTheSessionLoggedOnceAndForgottenWhen
     EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), asked + 1);
 }
 
-TEST_F(ImageLoaderTest, NoAnswerIsNoMissThePictureShowsOnceTheServerIsBack)
+// Only the server's own refusal is remembered as a miss: a transfer that
+// broke, before its status or after it, is asked again at the next display.
+TEST_F(ImageLoaderTest, ATransferThatBrokeIsNoMissThePictureShowsOnceTheServerIsBack)
 {
     CannedReply dropped;
     dropped.drop = true;
-    server->setReply(QStringLiteral("DownPicServet"), dropped);
-    const QString url = address(QStringLiteral("icon"));
-    QImage placeholder(4, 4, QImage::Format_RGB32);
-    placeholder.fill(Qt::gray);
-    bool answered = false;
-    ImageLoader::instance().fetch(url, nullptr, [&](const QImage& image) {
-        EXPECT_TRUE(image.isNull());
-        answered = true;
-    });
-    ASSERT_TRUE(waitUntil([&] { return answered; }));
-    EXPECT_FALSE(ImageLoader::instance().isMiss(url));
+    CannedReply cutOff = picture(pngBytes(Qt::red));
+    cutOff.dropAfterBytes = 10;
+    const struct {
+        const char* name;
+        CannedReply reply;
+    } cases[] = { { "no answer", dropped }, { "cut off after its 200", cutOff } };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->setReply(QStringLiteral("DownPicServet"), c.reply);
+        const QString url = address(QStringLiteral("icon") + QString::number(++n));
+        QImage placeholder(4, 4, QImage::Format_RGB32);
+        placeholder.fill(Qt::gray);
+        bool answered = false;
+        ImageLoader::instance().fetch(url, nullptr, [&](const QImage& image) {
+            EXPECT_TRUE(image.isNull());
+            answered = true;
+        });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+        EXPECT_FALSE(ImageLoader::instance().isMiss(url));
 
-    // The server is back: the next screen to show the picture gets it.
-    server->setReply(QStringLiteral("DownPicServet"), picture(pngBytes(Qt::green)));
-    QLabel label;
-    ImageLoader::instance().showOnLabel(&label, url, placeholder, true);
-    ASSERT_TRUE(waitUntil([&] { return ImageLoader::labelImage(&label) != placeholder; }));
-    EXPECT_EQ(ImageLoader::labelImage(&label).pixelColor(0, 0), QColor(Qt::green));
+        // The server is back: the next screen to show the picture gets it.
+        server->setReply(QStringLiteral("DownPicServet"), picture(pngBytes(Qt::green)));
+        QLabel label;
+        ImageLoader::instance().showOnLabel(&label, url, placeholder, true);
+        ASSERT_TRUE(waitUntil([&] { return ImageLoader::labelImage(&label) != placeholder; }));
+        EXPECT_EQ(ImageLoader::labelImage(&label).pixelColor(0, 0), QColor(Qt::green));
+    }
 }
 
 TEST_F(ImageLoaderTest, APictureIsReadByTheFormatItsBytesNameWithoutAskingEveryFormatPlugin)

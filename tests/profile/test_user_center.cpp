@@ -1,3 +1,4 @@
+#include "foundation/net/QFHttpManager.h"
 #include "foundation/util/ButtonBackground.h"
 #include "foundation/widgets/TLAlertView.h"
 #include "foundation/widgets/WidgetStyle.h"
@@ -102,7 +103,6 @@ TEST_F(UserCenterTest, ARecordThatCouldNotBeReadClaimsNothingAndIsReadWhenShownA
     server->setReply("getPersonInfo.json", dropped);
     signIn();
     screen = open(new UserCenterViewController);
-    ASSERT_TRUE(settleRequests());
     auto claims = [this] {
         QStringList shown;
         for (QLabel* label : { screen->nameLabel(), screen->phoneNum(), screen->jigouGuiShuLabel(),
@@ -114,6 +114,14 @@ TEST_F(UserCenterTest, ARecordThatCouldNotBeReadClaimsNothingAndIsReadWhenShownA
                 shown << rank->objectName();
         return shown;
     };
+    ASSERT_TRUE(waitUntil([] { return QFHttpManager::sharedManager().pendingCount() == 0; }));
+    const int sent = server->count("getPersonInfo.json");
+    // Shown again while the failure is still held: that is no reply either.
+    nav->hide();
+    nav->show();
+    EXPECT_EQ(claims().join(QLatin1Char('|')).toStdString(), "") << "shown again inside the failure's hold";
+    EXPECT_EQ(server->count("getPersonInfo.json"), sent);
+    ASSERT_TRUE(settleRequests());
     EXPECT_EQ(claims().join(QLatin1Char('|')).toStdString(), "");
     EXPECT_EQ(lastToast(), QStringLiteral("亲,网络不给力哦！"));
     ToastCenter::instance().clearHistory();
