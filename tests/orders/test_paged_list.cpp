@@ -253,6 +253,18 @@ class FailedLoadTest : public ScreenTest, public ::testing::WithParamInterface<F
 {
 protected:
     void closeScreens() override { nav.reset(); }
+    // Signed in, the list's first read answered by `reply`, the list shown.
+    void showList(const CannedReply& reply)
+    {
+        const FailedLoadCase& c = GetParam();
+        signIn();
+        server->setReply(c.operation, reply);
+        nav = std::make_unique<NavigationController>(c.make());
+        nav->resize(320, 568);
+        nav->show();
+        if (c.reloadNotice)
+            NotificationCenter::defaultCenter().post(QLatin1String(c.reloadNotice));
+    }
     std::unique_ptr<NavigationController> nav;
 };
 
@@ -264,15 +276,9 @@ protected:
 TEST_P(FailedLoadTest, AnEmptyListSaysItCouldNotLoadAndLoadsWhenAskedAgain)
 {
     const FailedLoadCase& c = GetParam();
-    signIn();
     CannedReply dropped;
     dropped.drop = true;
-    server->setReply(c.operation, dropped);
-    nav = std::make_unique<NavigationController>(c.make());
-    nav->resize(320, 568);
-    nav->show();
-    if (c.reloadNotice)
-        NotificationCenter::defaultCenter().post(QLatin1String(c.reloadNotice));
+    showList(dropped);
     settle();
     auto* table = nav->topViewController()->findChild<TableView*>();
     ASSERT_NE(table, nullptr);
@@ -318,15 +324,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, FailedLoadTest, ::testing::ValuesIn(kFailedLoads
 TEST_P(FailedLoadTest, AnotherRequestsFailureIsNotTheLists)
 {
     const FailedLoadCase& c = GetParam();
-    signIn();
     CannedReply held = CannedReply::json(page(orders(QStringLiteral("r"), 2), 1));
     held.hold = true;
-    server->setReply(c.operation, held);
-    nav = std::make_unique<NavigationController>(c.make());
-    nav->resize(320, 568);
-    nav->show();
-    if (c.reloadNotice)
-        NotificationCenter::defaultCenter().post(QLatin1String(c.reloadNotice));
+    showList(held);
     auto& manager = QFHttpManager::sharedManager();
     ASSERT_TRUE(waitUntil([&] { return manager.pendingCount() == 1; }));
 
