@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <memory>
-#include <utility>
 
 namespace
 {
@@ -105,29 +104,22 @@ void DesktopUrlOpener::launch(const QString& program, const QStringList& argumen
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    auto report = std::make_shared<Done>(std::move(done));
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, report](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart || !*report)
-            return;
-        std::exchange(*report, nullptr)(
-            process->program() + QStringLiteral(" could not start: ") + process->errorString());
+    QObject::connect(process, &QProcess::finished, process, [process, done](int exitCode, QProcess::ExitStatus status) {
+        QString failure;
+        if (status != QProcess::NormalExit)
+            failure = process->program() + QStringLiteral(" crashed");
+        else if (exitCode != 0)
+            failure = process->program() + QStringLiteral(" ended with status ") + QString::number(exitCode);
         process->deleteLater();
+        done(failure);
     });
-    QObject::connect(
-        process, &QProcess::finished, process, [process, report](int exitCode, QProcess::ExitStatus status) {
-            if (*report) {
-                QString failure;
-                if (status != QProcess::NormalExit)
-                    failure = process->program() + QStringLiteral(" crashed");
-                else if (exitCode != 0)
-                    failure = process->program() + QStringLiteral(" ended with status ") + QString::number(exitCode);
-                std::exchange(*report, nullptr)(failure);
-            }
-            process->deleteLater();
-        });
     process->start(program, arguments);
     // A program that cannot start is known here, within a fork's time.
-    process->waitForStarted();
+    if (!process->waitForStarted()) {
+        const QString failure = program + QStringLiteral(" could not start: ") + process->errorString();
+        delete process;
+        done(failure);
+    }
 }
 
 bool DesktopUrlOpener::canOpenURL(const QString& url) const
