@@ -1,12 +1,14 @@
 #include "platform/UrlOpener.h"
 
 #include "platform/Log.h"
+#include "platform/ToastCenter.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <memory>
 
 namespace
 {
@@ -87,10 +89,37 @@ QString UrlOpener::schemeOf(const QString& url)
 
 DesktopUrlOpener::DesktopUrlOpener(QObject* parent)
     : UrlOpener(parent)
-    , m_launcher([](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    })
+    , m_launcher(&DesktopUrlOpener::launch)
 {
+}
+
+void DesktopUrlOpener::launch(const QString& program, const QStringList& arguments, Done done)
+{
+    // Not detached: only its exit status tells that nothing could open the
+    // link. Its outputs go nowhere, so a browser it runs in the foreground
+    // never blocks on a full pipe nor writes on the app's console; the
+    // process object is left to itself when the app ends, which leaves that
+    // browser running.
+    auto* process = new QProcess;
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, done](int exitCode, QProcess::ExitStatus status) {
+        QString failure;
+        if (status != QProcess::NormalExit)
+            failure = process->program() + QStringLiteral(" crashed");
+        else if (exitCode != 0)
+            failure = process->program() + QStringLiteral(" ended with status ") + QString::number(exitCode);
+        process->deleteLater();
+        done(failure);
+    });
+    process->start(program, arguments);
+    // A program that cannot start is known here, within a fork's time.
+    if (!process->waitForStarted()) {
+        const QString failure = program + QStringLiteral(" could not start: ") + process->errorString();
+        delete process;
+        done(failure);
+    }
 }
 
 bool DesktopUrlOpener::canOpenURL(const QString& url) const
@@ -108,8 +137,25 @@ bool DesktopUrlOpener::openURL(const QString& url)
         qCWarning(lcApp) << "url: refused to open a malformed link";
         return false;
     }
-    qCInfo(lcApp).noquote() << "url: opening a" << schemeOf(url) << "link";
-    return m_launcher(QStringLiteral("xdg-open"), { url });
+    const QString scheme = schemeOf(url);
+    qCInfo(lcApp).noquote() << "url: opening a" << scheme << "link";
+    // Whether the launcher failed before it returned, the only failure the caller can know of.
+    struct Handing {
+        bool returned = false;
+        bool failedAtOnce = false;
+    };
+    auto handing = std::make_shared<Handing>();
+    m_launcher(QStringLiteral("xdg-open"), { url }, [scheme, handing](const QString& failure) {
+        if (failure.isNull())
+            return;
+        // The link itself may carry a hand-over record: only its scheme is logged.
+        qCWarning(lcApp).noquote() << "url: nothing could open the" << scheme << "link:" << failure;
+        ToastCenter::instance().showToast(kCannotOpenToast);
+        if (!handing->returned)
+            handing->failedAtOnce = true;
+    });
+    handing->returned = true;
+    return !handing->failedAtOnce;
 }
 
 bool FakeUrlOpener::canOpenURL(const QString& url) const

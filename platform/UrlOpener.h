@@ -15,6 +15,9 @@ class UrlOpener : public QObject
 public:
     using QObject::QObject;
 
+    // What the user is told when nothing on the machine can open a link.
+    static inline const QString kCannotOpenToast = QStringLiteral("亲,没有能打开这个链接的程序哦！");
+
     static UrlOpener& instance();
     // Installs `opener` as the app's opener; nullptr restores the real one.
     static void setInstance(UrlOpener* opener);
@@ -29,18 +32,26 @@ public:
 
 // The desktop: web and telephone links always; another scheme when an
 // installed application declares itself its handler. Opening hands the text
-// to xdg-open as one argument, with no shell in between.
+// to xdg-open as one argument, with no shell in between. When it cannot
+// start, or ends in failure (no program for the link), the user is told in a
+// toast and a warning is logged.
 class DesktopUrlOpener : public UrlOpener
 {
     Q_OBJECT
 public:
-    using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+    // Called once, at once or when the program has ended: null when it
+    // opened the link, else why not.
+    using Done = std::function<void(const QString& failure)>;
+    using Launcher = std::function<void(const QString& program, const QStringList& arguments, Done done)>;
 
     explicit DesktopUrlOpener(QObject* parent = nullptr);
     bool canOpenURL(const QString& url) const override;
+    // False when the link is malformed or could not be handed over at once.
     bool openURL(const QString& url) override;
 
     void setLauncher(Launcher launcher) { m_launcher = std::move(launcher); }
+    // The real launcher: starts `program` and reports its end.
+    static void launch(const QString& program, const QStringList& arguments, Done done);
 
 private:
     Launcher m_launcher;

@@ -9,6 +9,8 @@ packages=(
   gnome-keyring dbus-daemon libsecret-1-0 fonts-noto-cjk qt6-translations-l10n
   ccache libsimdjson-dev qt6-svg-dev qt6-pdf-dev libqt6pdfwidgets6
   clang libclang-rt-14-dev nginx-light curl xvfb xdotool libxcb1-dev
+  # xdg-open, to which the app hands its links (store pages, web links, tel:)
+  xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

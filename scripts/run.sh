@@ -9,12 +9,17 @@ ZT_TARGETS="assessor sandbox push-send" scripts/build.sh
 # ZT_SANDBOX_PORT chooses the sandbox's port on 127.0.0.1 (18080 otherwise);
 # start_sandbox points every address the app is given at it.
 port="${ZT_SANDBOX_PORT:-18080}"
-sandbox_log=$(mktemp)
+# The sandbox's lines (a request each) go to a log of their own, kept after
+# the run, so the console carries the app's warnings and errors only.
+sandbox_log="$PWD/build/sandbox-$port.log"
 sandbox_pid=""
 runtime_dir=""
-trap '[ -z "$sandbox_pid" ] || kill "$sandbox_pid" 2>/dev/null || true; rm -f "$sandbox_log"; [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"' EXIT
+trap '[ -z "$sandbox_pid" ] || kill "$sandbox_pid" 2>/dev/null || true; [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"' EXIT
 source scripts/sandbox.sh
-start_sandbox "$port" "$sandbox_log" || exit 1
+start_sandbox "$port" "$sandbox_log" quiet || exit 1
+# Where it listens and the demo account, then where the rest goes.
+grep -E '^(sandbox listening on|demo account) ' "$sandbox_log" || true
+echo "The sandbox's requests are logged in $sandbox_log"
 # Qt warns at every start when the session has no runtime folder: give it a private one.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   runtime_dir=$(mktemp -d)

@@ -309,7 +309,7 @@ const ParserCase kCases[] = {
             EXPECT_EQ(files[0].Leaningid, "301");
             EXPECT_EQ(files[0].fileStyle, "0");
             EXPECT_EQ(files[0].fileUrl, "upload/study/301.doc");
-            EXPECT_EQ(files[1].fileConn, "http://www.iachina.cn/");
+            EXPECT_EQ(files[1].fileConn, "http://127.0.0.1:18080/links/association");
             EXPECT_TRUE(files[2].fileDesc.text().startsWith(QStringLiteral("<h3>")));
         } },
     { 300, "getVersionInfo.json",

@@ -7,8 +7,10 @@
 #include "platform/UrlOpener.h"
 #include "tests/orders/OrdersTestSupport.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QTemporaryDir>
 
 using OrdersTest::readBack;
 
@@ -205,6 +207,27 @@ TEST_F(HandOverTest, AMissingWorkSideAppIsOfferedFromTheStoreFirst)
         EXPECT_EQ(
             opener.opened, button == 1 ? QStringList { AppSettings::instance().workSideStorePage } : QStringList {});
     }
+}
+
+// 确定 with nothing on the desktop to open the store page (no xdg-open): the
+// user is told, and the prompt is not the last thing that happened.
+TEST_F(HandOverTest, AStorePageNothingCanOpenIsToldOf)
+{
+    opener.openable.clear();
+    WorkSideHandOver::handOverOrder(&screen, fullRow());
+    AlertView* prompt = AlertView::lastOpenAlert();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_EQ(prompt->tag(), 123);
+
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyBin.path()));
+    DesktopUrlOpener desktop;
+    UrlOpener::setInstance(&desktop);
+    prompt->clickButton(1);
+    UrlOpener::setInstance(&opener);
+    qputenv("PATH", path);
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { UrlOpener::kCannotOpenToast });
 }
 
 TEST_F(HandOverTest, AnAppealChecksTheInstallationAndCarriesTheReview)

@@ -4,6 +4,7 @@
 #include "platform/SharingClient.h"
 #include "platform/SystemSound.h"
 #include "platform/TerminationSignals.h"
+#include "platform/ToastCenter.h"
 #include "platform/UrlOpener.h"
 #include "tests/support/TestSupport.h"
 
@@ -70,9 +71,8 @@ TEST(UrlOpenerTest, OpensTheRawTextAndRefusesMalformedLinks)
 {
     DesktopUrlOpener opener;
     QList<QPair<QString, QStringList>> launched;
-    opener.setLauncher([&launched](const QString& program, const QStringList& arguments) {
+    opener.setLauncher([&launched](const QString& program, const QStringList& arguments, DesktopUrlOpener::Done) {
         launched.append({ program, arguments });
-        return true;
     });
     // Base64 with "+", "&" (for "/") and "=" and a mixed-case "host".
     const QString handOver = QStringLiteral("lb.ob.app://Ab+Cd&eF0=");
@@ -107,6 +107,73 @@ TEST(UrlOpenerTest, CanOpenTheWorkSideSchemeOnlyWithAnInstalledHandler)
     EXPECT_TRUE(opener.canOpenURL(QStringLiteral("lb.ob.app:")));
     EXPECT_TRUE(opener.canOpenURL(QStringLiteral("LB.OB.APP://xyz")));
     EXPECT_FALSE(opener.canOpenURL(QStringLiteral("lb.ob:")));
+}
+
+// Every kind of link the app hands to the desktop, when nothing there can open
+// it: no xdg-open at all (Debian's xdg-utils missing), or an xdg-open that
+// finds no program for it. The real launcher runs; only PATH is the test's.
+TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAToastAndAWarning)
+{
+    const QStringList links { QStringLiteral("http://127.0.0.1:18080/store/work-side"),
+        QStringLiteral("http://www.example.org/study?id=302"), QStringLiteral("tel:13911112222") };
+    struct Case {
+        const char* what;
+        const char* xdgOpen; // the script's body; null: none on PATH
+        bool opens;
+    };
+    for (const Case& c : { Case { "no xdg-open", nullptr, false },
+             Case { "no program for the link", "exit 3\n", false }, Case { "a program opens it", "exit 0\n", true } }) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir bin;
+        ASSERT_TRUE(bin.isValid());
+        if (c.xdgOpen) {
+            QFile script(bin.filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QByteArray("#!/bin/sh\nprintf '%s\\n' \"$1\" >>\"$0.args\"\n") + c.xdgOpen);
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        ScopedEnv path("PATH", QFile::encodeName(bin.path()));
+        ToastCenter::instance().clearHistory();
+        static QStringList warnings;
+        warnings.clear();
+        const auto previous
+            = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                  if (type == QtWarningMsg)
+                      warnings << text;
+              });
+        DesktopUrlOpener opener;
+        int ended = 0;
+        opener.setLauncher([&ended](const QString& program, const QStringList& arguments, DesktopUrlOpener::Done done) {
+            DesktopUrlOpener::launch(program, arguments, [&ended, done](const QString& failure) {
+                ++ended;
+                done(failure);
+            });
+        });
+        for (const QString& link : links)
+            EXPECT_EQ(opener.openURL(link), c.xdgOpen != nullptr) << link.toStdString();
+        const bool allEnded = waitUntil([&] { return ended == int(links.size()); });
+        qInstallMessageHandler(previous);
+        ASSERT_TRUE(allEnded);
+
+        EXPECT_EQ(ToastCenter::instance().history(),
+            c.opens ? QStringList {} : QStringList(links.size(), UrlOpener::kCannotOpenToast));
+        EXPECT_EQ(warnings.size(), c.opens ? 0 : links.size()) << warnings.join('\n').toStdString();
+        if (!c.opens) {
+            for (const char* line : { "nothing could open the http link: xdg-open", "nothing could open the tel link" })
+                EXPECT_TRUE(warnings.join('\n').contains(QLatin1String(line))) << warnings.join('\n').toStdString();
+        }
+        if (c.xdgOpen) {
+            QFile args(bin.filePath(QStringLiteral("xdg-open.args")));
+            ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+            QStringList received = QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            received.sort();
+            QStringList sorted = links;
+            sorted.sort();
+            EXPECT_EQ(received, sorted);
+        }
+    }
+    ToastCenter::instance().clearHistory();
 }
 
 TEST(PushSocketTest, DeliversOneJsonObjectPerConnectionAndAnswers)

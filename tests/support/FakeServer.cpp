@@ -299,6 +299,8 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     recorded.headers = request.headers();
     recorded.body = request.body();
     m_log << recorded;
+    if (m_logLimit >= 0 && m_log.size() > m_logLimit)
+        m_log.remove(0, m_log.size() - m_logLimit);
     emit requestReceived(recorded);
 
     CannedReply reply = replyFor(recorded);

@@ -91,6 +91,9 @@ public:
     int count(const QString& operation) const;
     RecordedRequest last(const QString& operation) const;
     void clearLog() { m_log.clear(); }
+    // Keeps only the newest `limit` requests in the log (every one while
+    // negative, as the tests want): a server left running stays bounded.
+    void setRequestLogLimit(int limit) { m_logLimit = limit; }
     // Body bytes sent so far by endless and dripping replies.
     qint64 streamedBytes() const { return m_streamed; }
 
@@ -113,5 +116,6 @@ private:
     QList<QPair<QPointer<QTcpSocket>, CannedReply>> m_held;
     QString m_fixtureDir;
     QList<RecordedRequest> m_log;
+    int m_logLimit = -1;
     qint64 m_streamed = 0;
 };

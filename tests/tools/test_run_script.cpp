@@ -94,6 +94,7 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         writeProgram(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
         writeProgram(root + QStringLiteral("/bin/cmake"), "echo \"$*\" >>\"$OUT/cmake\"\n");
         writeProgram(root + QStringLiteral("/build/tools/sandbox/sandbox"),
+            "echo 'GET /webservice/nonsec_rest/ztAppService/queryOrder.json'\n"
             "echo \"sandbox listening on http://127.0.0.1:$2\"\nexec tail -f /dev/null\n");
         writeProgram(root + QStringLiteral("/build/assessor"),
             "env >\"$OUT/app.env\"\necho 'assessor: a line of its own' >&2\n");
@@ -137,7 +138,19 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         run.start(root + QStringLiteral("/scripts/run.sh"), {});
         ASSERT_TRUE(run.waitForFinished(30000));
         const QString console = QString::fromUtf8(run.readAllStandardError());
+        const QString output = QString::fromUtf8(run.readAllStandardOutput());
         ASSERT_EQ(run.exitCode(), 0) << console.toStdString();
+
+        // The sandbox's request lines go to the log it names once, not to the console.
+        const QString sandboxLog = root + QStringLiteral("/build/sandbox-") + kPort + QStringLiteral(".log");
+        EXPECT_EQ(output.count(sandboxLog), 1) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("sandbox listening on http://127.0.0.1:") + kPort))
+            << output.toStdString();
+        EXPECT_FALSE(output.contains(QLatin1String("GET /"))) << output.toStdString();
+        EXPECT_FALSE(console.contains(QLatin1String("GET /"))) << console.toStdString();
+        QFile requests(sandboxLog);
+        ASSERT_TRUE(requests.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(requests.readAll().contains("GET /webservice/nonsec_rest/ztAppService/queryOrder.json"));
 
         // Only the three programs it runs are built.
         QFile cmakeCalls(root + QStringLiteral("/out/cmake"));
@@ -169,8 +182,7 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
             // The socket stays in the app's private folder, and run.sh says how to reach it.
             const QString name = app.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/assessor-push");
             EXPECT_EQ(app.value(QStringLiteral("ZT_PUSH_SOCKET")).toStdString(), name.toStdString());
-            EXPECT_TRUE(QString::fromUtf8(run.readAllStandardOutput())
-                            .contains(QStringLiteral("build/tools/push-send/push-send --socket ") + name));
+            EXPECT_TRUE(output.contains(QStringLiteral("build/tools/push-send/push-send --socket ") + name));
             EXPECT_TRUE(QDir(root + QStringLiteral("/elsewhere")).isEmpty());
             continue;
         }

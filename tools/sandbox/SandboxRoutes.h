@@ -2,6 +2,7 @@
 
 #include "tests/support/FakeServer.h"
 
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,13 @@ std::vector<Installer>& installers();
 struct Registration {
     explicit Registration(Installer installer) { installers().push_back(std::move(installer)); }
 };
+
+// The sandbox's server: the fixture replies, every route, and no request
+// log (the sandbox never reads it, and it runs for as long as it is left).
+void setUp(FakeServer& server, const QString& fixtureDir);
+
+// A small HTML page for a person's browser at `path`, 404 elsewhere.
+CannedReply page(const RecordedRequest& request, const QString& path, const QString& title, const QString& text);
 } // namespace Sandbox
 
 #define ZT_SANDBOX_CONCAT2(a, b) a##b

@@ -6,12 +6,6 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-std::vector<Sandbox::Installer>& Sandbox::installers()
-{
-    static std::vector<Installer> all;
-    return all;
-}
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -27,9 +21,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     FakeServer server;
-    server.setFixtureDir(parser.value(fixturesOption));
-    for (const auto& install : Sandbox::installers())
-        install(server);
+    Sandbox::setUp(server, parser.value(fixturesOption));
     if (!server.listenLocal(parser.value(portOption).toUShort())) {
         QTextStream(stderr) << "sandbox: cannot listen on 127.0.0.1:" << parser.value(portOption) << "\n";
         return 1;
@@ -38,7 +30,8 @@ int main(int argc, char** argv)
         // Operations only: queries may carry password digests.
         QTextStream(stdout) << r.method << ' ' << r.path << Qt::endl;
     });
-    QTextStream(stdout) << "sandbox listening on " << server.baseUrl() << Qt::endl
+    // Both lines in one write: whoever waits for the first sees the second too.
+    QTextStream(stdout) << "sandbox listening on " << server.baseUrl() << '\n'
                         << "demo account 13800138000, password abc123, pay password 654321, SMS code 123456"
                         << Qt::endl;
     return app.exec();

@@ -186,19 +186,8 @@ ZT_SANDBOX_ROUTES(server)
         server.setHandler(QLatin1String(name),
             [path = QStringLiteral("/store/") + QLatin1String(name), title = QString::fromUtf8(title)](
                 const RecordedRequest& r) {
-                CannedReply page;
-                page.contentType = "text/html; charset=utf-8";
-                if (r.path != path) {
-                    page.status = 404;
-                    page.body = "<html><body><h1>404 Not Found</h1></body></html>";
-                    return page;
-                }
-                page.body = QStringLiteral(
-                    "<html><head><meta charset=\"utf-8\"><title>%1</title></head><body><h1>%1</h1>"
-                    "<p>沙盒里的应用商店页面：正式部署时由 ZT_*_STORE_PAGE 指向真正的下载页。</p></body></html>")
-                                .arg(title)
-                                .toUtf8();
-                return page;
+                return Sandbox::page(r, path, title,
+                    QStringLiteral("沙盒里的应用商店页面：正式部署时由 ZT_*_STORE_PAGE 指向真正的下载页。"));
             });
     }
     server.setHandler(QStringLiteral("queryRegion.json"), [](const RecordedRequest& r) {

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -189,11 +190,16 @@ QJsonObject studyFile(int id, const QString& name, const QString& style, const Q
         { "fileConn", fileConn } };
 }
 
-QList<QJsonObject> studyFiles()
+// The links among the study files, each to a page of the sandbox itself (at
+// `base`), never to a site outside: path and name.
+const std::pair<const char*, const char*> kLinkPages[]
+    = { { "/links/association", "中国保险行业协会" }, { "/links/regulator", "中国银保监会" } };
+
+QList<QJsonObject> studyFiles(const QString& base)
 {
     QList<QJsonObject> files {
         studyFile(301, QStringLiteral("机动车辆保险条款解读"), "0", QStringLiteral("upload/study/301.pdf")),
-        studyFile(302, QStringLiteral("中国保险行业协会"), "1", {}, QStringLiteral("http://www.iachina.cn/")),
+        studyFile(302, QString::fromUtf8(kLinkPages[0].second), "1", {}, base + QLatin1String(kLinkPages[0].first)),
         studyFile(303, QStringLiteral("车辆定损基本流程"), "2", {}, {},
             QStringLiteral("<h3>定损流程</h3><p>一、查勘现场并拍照；二、确定损失项目；三、核定维修工时与配件价格。</p>"
                            "<p>定损完成后，将定损单交被保险人签字确认，并上传全部照片。</p>")),
@@ -204,7 +210,7 @@ QList<QJsonObject> studyFiles()
             QStringLiteral("<h3>如何接单</h3><ol><li>在首页“抢单”列表中选择订单；</li>"
                            "<li>点击“抢单”并确认；</li><li>在“任务”中查看已接订单。</li></ol>"
                            "<p><b>提示：</b>接单后请在 30 分钟内联系报案人。</p>")),
-        studyFile(308, QStringLiteral("中国银保监会"), "1", {}, QStringLiteral("http://www.cbirc.gov.cn/")),
+        studyFile(308, QString::fromUtf8(kLinkPages[1].second), "1", {}, base + QLatin1String(kLinkPages[1].first)),
         studyFile(309, QStringLiteral("配件价格核定方法"), "2", {}, {},
             QStringLiteral("<p>配件价格以当地 4S 店报价与市场价为参考，取其合理价格。</p>"
                            "<p>需要更换的配件应拍照留存，旧件按规定回收。</p>")),
@@ -290,9 +296,17 @@ QHash<QString, QList<QJsonObject>> helpQuestions()
 
 ZT_SANDBOX_ROUTES(server)
 {
-    auto files = std::make_shared<const QList<QJsonObject>>(studyFiles());
-    server.setHandler(QStringLiteral("queryStudyFile.json"),
-        [files](const RecordedRequest& r) { return json(page(*files, QStringLiteral("fileName"), r)); });
+    // The links name the port the sandbox listens on, known once it listens.
+    server.setHandler(QStringLiteral("queryStudyFile.json"), [&server](const RecordedRequest& r) {
+        return json(page(studyFiles(server.baseUrl()), QStringLiteral("fileName"), r));
+    });
+    for (const auto& [path, title] : kLinkPages) {
+        server.setHandler(QString::fromLatin1(path).section(QLatin1Char('/'), -1),
+            [path = QString::fromLatin1(path), title = QString::fromUtf8(title)](const RecordedRequest& r) {
+                return Sandbox::page(
+                    r, path, title, QStringLiteral("沙盒里的学习资料链接页面：正式部署时，这条链接指向机构的网站。"));
+            });
+    }
 
     auto questions = std::make_shared<const QHash<QString, QList<QJsonObject>>>(helpQuestions());
     server.setHandler(QStringLiteral("queryCommonProlblem.json"), [questions](const RecordedRequest& r) {
