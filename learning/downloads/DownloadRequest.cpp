@@ -147,6 +147,9 @@ bool DownloadRequest::handleHeaders()
     const QByteArray answered = validator.startsWith('"') ? etag.trimmed() : lastModified.trimmed();
     const bool otherVersion = !validator.isEmpty() && !answered.isEmpty() && answered != validator;
     const bool sameVersion = !validator.isEmpty() && answered == validator;
+    // Naming no version is no proof of a new file: under a partial file of a
+    // known version, such a reply is held to that version's total.
+    const bool versionless = !validator.isEmpty() && !otherVersion && !sameVersion;
     const qint64 asked = m_offset;
 
     if (m_status == 206) {
@@ -161,7 +164,8 @@ bool DownloadRequest::handleHeaders()
             return false;
         }
         if (contradictsTotal(range->total, asked)) {
-            startAgainOrFail(Failure::RangeMismatch, QStringLiteral("the range names another size of the file"));
+            startAgainOrFail(
+                Failure::RangeMismatch, QStringLiteral("the range names another size of the file"), !sameVersion);
             return false;
         }
         m_responseValidator = validator.isEmpty() ? validatorOf(etag, lastModified) : validator;
@@ -174,18 +178,24 @@ bool DownloadRequest::handleHeaders()
         // The whole file, also when a range was asked for: the file changed.
         // Under the partial file's version, though, its size is known: a
         // whole reply to a resume that names another size is no whole file,
-        // nor is the new start after one when it names that very version.
+        // nor is any reply that names that very version after the new start,
+        // nor one that names no version. Only another version brings a total
+        // of its own, unknown when it has no length.
         const qint64 total = range && range->total >= 0 ? range->total : m_expectedBody;
-        const bool sizeKnown = m_restartedFromZero ? sameVersion : asked > 0 && !otherVersion;
+        const bool sizeKnown = !otherVersion && (versionless || (m_restartedFromZero ? sameVersion : asked > 0));
         if (sizeKnown && contradictsTotal(total, asked)) {
-            startAgainOrFail(Failure::RangeMismatch, QStringLiteral("the reply names another size of the file"));
+            startAgainOrFail(
+                Failure::RangeMismatch, QStringLiteral("the reply names another size of the file"), !sameVersion);
             return false;
         }
         m_offset = 0;
         m_responseValidator = validatorOf(etag, lastModified);
-        m_total = total;
-        if (m_total >= 0 || !sizeKnown)
-            knownTotalSize = m_total;
+        // Taken as the partial file's version, the reply keeps its name and,
+        // without a length of its own, its total.
+        if (sizeKnown && m_responseValidator.isEmpty())
+            m_responseValidator = validator;
+        m_total = total >= 0 || !sizeKnown ? total : knownTotalSize;
+        knownTotalSize = m_total;
         if (!openPartial(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
     } else if (m_status == 416) {
@@ -215,6 +225,8 @@ bool DownloadRequest::openPartial(QIODevice::OpenMode mode)
         return false;
     }
     m_writing = true;
+    if (mode & QIODevice::Truncate)
+        m_partialSetAside = false;
     return true;
 }
 
@@ -290,7 +302,7 @@ void DownloadRequest::onRangeNotSatisfiable()
 {
     dropReply();
     const qint64 have = partialSize();
-    if (m_total >= 0 && have == m_total) {
+    if (!m_partialSetAside && m_total >= 0 && have == m_total) {
         complete();
         return;
     }
@@ -306,22 +318,27 @@ bool DownloadRequest::contradictsTotal(qint64 total, qint64 asked) const
     return knownTotalSize >= 0 ? total != knownTotalSize : total < asked;
 }
 
-void DownloadRequest::startAgainOrFail(Failure failure, const QString& why)
+void DownloadRequest::startAgainOrFail(Failure failure, const QString& why, bool keepPartial)
 {
     if (m_restartedFromZero) {
         fail(failure, why);
         return;
     }
-    restartFromZero();
+    restartFromZero(keepPartial);
 }
 
-void DownloadRequest::restartFromZero()
+void DownloadRequest::restartFromZero(bool keepPartial)
 {
     dropReply();
     m_file.close();
     m_writing = false;
     m_restartedFromZero = true;
-    QFile::remove(temporaryFileDownloadPath);
+    // A reply that does not name the partial file's version proves nothing
+    // against its bytes: they stay for a later resume until a whole reply
+    // is taken in their place.
+    m_partialSetAside = keepPartial && QFileInfo::exists(temporaryFileDownloadPath);
+    if (!keepPartial)
+        QFile::remove(temporaryFileDownloadPath);
     send(0);
 }
 
@@ -470,5 +487,5 @@ void DownloadRequest::onTimeout()
     }
     ++m_retriesUsed;
     qCInfo(lcNet) << "download timed out, retrying";
-    send(allowResumeForFileDownloads ? partialSize() : 0);
+    send(allowResumeForFileDownloads && !m_partialSetAside ? partialSize() : 0);
 }

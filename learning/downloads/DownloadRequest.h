@@ -41,8 +41,11 @@ public:
 // partial file again; 416 finishes when the partial file already has the
 // known total. A reply of the partial file's version whose size disagrees
 // with the total known for it is a changed file: the transfer starts again
-// from zero once, then fails. Any other status, a short body, a lost
-// connection or a redirect to another origin fails and moves nothing.
+// from zero once, then fails. A reply that names no version is held to the
+// same total, and its refusal leaves the partial file in place; only one
+// naming another version brings a total of its own. Any other status, a
+// short body, a lost connection or a redirect to another origin fails and
+// moves nothing.
 class DownloadRequest : public QObject
 {
     Q_OBJECT
@@ -119,9 +122,9 @@ private:
     void onTimeout();
     void onRedirected(const QUrl& to);
     bool contradictsTotal(qint64 total, qint64 asked) const;
-    void startAgainOrFail(Failure failure, const QString& why);
+    void startAgainOrFail(Failure failure, const QString& why, bool keepPartial = false);
     void onRedirectRefused();
-    void restartFromZero();
+    void restartFromZero(bool keepPartial);
     bool openPartial(QIODevice::OpenMode mode);
 
     QNetworkAccessManager* m_network;
@@ -140,6 +143,9 @@ private:
     bool m_writing = false;
     bool m_firstReport = true;
     bool m_restartedFromZero = false;
+    // The partial file is kept on disk through the new start, but is no
+    // longer this transfer's to resume or finish.
+    bool m_partialSetAside = false;
     int m_retriesUsed = 0;
     QByteArray m_responseValidator;
     QUrl m_origin; // where the transfer stands after the redirects followed

@@ -812,15 +812,55 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         setHeader(r, "Content-Range", "bytes */20000");
     };
     const QByteArray grown = whole + sampleBytes(10000, 71);
+    const QByteArray shrunk = sampleBytes(30000, 72);
+    using Tweak = std::function<void(const RecordedRequest&, CannedReply&)>;
+    // A proxy's page, or a server that lost its validators: no version named.
+    const auto withoutVersion = [](const Tweak& inner) -> Tweak {
+        return [inner](const RecordedRequest& q, CannedReply& r) {
+            if (inner)
+                inner(q, r);
+            r.extraHeaders.removeIf([](const auto& h) { return h.first == "ETag" || h.first == "Last-Modified"; });
+        };
+    };
+    const auto withoutLength = [](const Tweak& inner) -> Tweak {
+        return [inner](const RecordedRequest& q, CannedReply& r) {
+            inner(q, r);
+            r.withoutLength = true;
+        };
+    };
+    const auto newVersion = [&](const QByteArray& bytes) -> Tweak {
+        return [&setHeader, bytes](const RecordedRequest&, CannedReply& r) {
+            r.status = 200;
+            r.body = bytes;
+            r.extraHeaders.removeIf([](const auto& h) { return h.first == "Content-Range"; });
+            setHeader(r, "ETag", "\"v2\"");
+        };
+    };
+    // The resume gets `first`, the new start `then`.
+    const auto resumeThen = [](const Tweak& first, const Tweak& then) -> Tweak {
+        return [first, then](const RecordedRequest& q, CannedReply& r) {
+            if (q.hasHeader("Range"))
+                first(q, r);
+            else if (then)
+                then(q, r);
+        };
+    };
+    const auto shortWhole = [](const RecordedRequest&, CannedReply& r) {
+        r.status = 200;
+        r.body = r.body.left(100);
+        r.extraHeaders.removeIf([](const auto& h) { return h.first == "Content-Range"; });
+    };
     struct Case {
         const char* name;
         QString recordSize;
-        std::function<void(const RecordedRequest&, CannedReply&)> tweak;
+        Tweak tweak;
         bool everyReply; // else the first only
         bool finishes;
         int requests;
         QByteArray etag = "\"v1\""; // of the partial file and of every reply
         QByteArray served = {}; // the file on the server; empty: `whole`
+        bool keepsPartial = false; // when it fails
+        int partial = 20000; // bytes an earlier run left
     };
     const QList<Case> cases {
         { "sound", QStringLiteral("50000"), {}, false, true, 1 },
@@ -835,6 +875,27 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         { "200-empty-every-time", QStringLiteral("50000"), emptyWhole, true, false, 2 },
         // Nothing names the version: the new start takes the file as it is now.
         { "grown-without-validators", QStringLiteral("50000"), {}, false, true, 2, {}, grown },
+        // A reply that names no version is no proof of a new file: it is held
+        // to the known total, and refused, costs the partial file nothing.
+        { "200-empty-without-a-version-every-time", QStringLiteral("50000"), withoutVersion(emptyWhole), true, false, 2,
+            "\"v1\"", {}, true },
+        { "200-empty-without-a-version-on-a-new-start", QStringLiteral("50000"), withoutVersion(emptyWhole), true,
+            false, 2, "\"v1\"", {}, false, 0 },
+        { "200-empty-without-a-version-or-length-every-time", QStringLiteral("50000"),
+            withoutLength(withoutVersion(emptyWhole)), true, false, 1 },
+        { "200-without-a-version-then-the-file", QStringLiteral("50000"),
+            resumeThen(withoutVersion(emptyWhole), withoutVersion({})), true, true, 2 },
+        { "200-without-a-version-then-the-file-without-a-length", QStringLiteral("50000"),
+            resumeThen(withoutVersion(emptyWhole), withoutLength(withoutVersion({}))), true, true, 2 },
+        { "200-without-a-version-or-known-total-then-416", {}, resumeThen(withoutVersion(shortWhole), shrunkWhole),
+            true, false, 2, "\"v1\"", {}, true },
+        // Another version is another file: its own total, none without a length.
+        { "200-new-version-grown-without-a-length", QStringLiteral("50000"), withoutLength(newVersion(grown)), true,
+            true, 1, "\"v1\"", grown },
+        { "200-new-version-shrunk-without-a-length", QStringLiteral("50000"), withoutLength(newVersion(shrunk)), true,
+            true, 1, "\"v1\"", shrunk },
+        { "200-without-a-version-then-a-new-version-without-a-length", QStringLiteral("50000"),
+            resumeThen(withoutVersion(emptyWhole), withoutLength(newVersion(grown))), true, true, 2, "\"v1\"", grown },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -842,7 +903,8 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         const QByteArray served = c.served.isEmpty() ? whole : c.served;
         files[name] = served;
         validators[name] = { c.etag, {} };
-        writeBytes(tempPath(name), whole.left(20000));
+        if (c.partial > 0)
+            writeBytes(tempPath(name), whole.left(c.partial));
         writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), c.recordSize, QString::fromLatin1(c.etag));
         makeManager();
         server->clearLog();
@@ -862,14 +924,57 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
             EXPECT_EQ(int(announced.size()), before);
             EXPECT_FALSE(QFile::exists(docPath(name)));
             EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")).toString(), c.recordSize);
+            EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("validator")).toString(), QString::fromLatin1(c.etag));
+            if (c.keepsPartial) {
+                EXPECT_EQ(fileBytes(tempPath(name)), whole.left(c.partial)) << "kept for a later resume";
+            }
         }
         const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
-        EXPECT_EQ(sent.size(), c.requests);
-        EXPECT_EQ(sent.first().header("Range"), QByteArray("bytes=20000-"));
+        ASSERT_EQ(sent.size(), c.requests);
+        EXPECT_EQ(sent.first().header("Range"),
+            c.partial > 0 ? "bytes=" + QByteArray::number(c.partial) + '-' : QByteArray());
         if (c.requests > 1) {
             EXPECT_FALSE(sent.last().hasHeader("Range")) << "started again from the first byte";
         }
         tweak = {};
         manager->clearAllRquests();
     }
+}
+
+TEST_F(DownloadManagerTest, ARetryOfTheNewStartAsksFromTheFirstByteWhileThePartialFileWaitsOnDisk)
+{
+    const QString name = QStringLiteral("kept.pdf");
+    const QByteArray whole = sampleBytes(50000, 73);
+    files[name] = whole;
+    validators[name] = { "\"v1\"", {} };
+    writeBytes(tempPath(name), whole.left(20000));
+    writeRecord(
+        name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"), QStringLiteral("\"v1\""));
+    makeManager();
+    server->clearLog();
+    int calls = 0;
+    tweak = [&](const RecordedRequest&, CannedReply& reply) {
+        const int call = calls++;
+        if (call == 0) {
+            // No version named: no proof against the partial file.
+            reply.status = 200;
+            reply.body.clear();
+            reply.extraHeaders.clear();
+        } else if (call == 1) {
+            reply.hold = true; // the new start times out
+        }
+    };
+    const int before = int(announced.size());
+    queue(name);
+    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+    EXPECT_EQ(fileBytes(tempPath(name)), whole.left(20000));
+    advance(30000);
+    ASSERT_TRUE(waitAnnounced(before + 1));
+    server->releaseHeld();
+    EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(whole));
+    const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent.at(0).header("Range"), QByteArray("bytes=20000-"));
+    EXPECT_FALSE(sent.at(1).hasHeader("Range"));
+    EXPECT_FALSE(sent.at(2).hasHeader("Range")) << "the new start's retry is a new start too";
 }

@@ -342,7 +342,8 @@ void FakeServer::respond(QTcpSocket* socket, const CannedReply& reply)
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    out += reply.withoutLength ? QByteArray("Connection: close\r\n")
+                               : "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto& [k, v] : reply.extraHeaders)
         out += k + ": " + v + "\r\n";
     out += "\r\n";
@@ -360,6 +361,8 @@ void FakeServer::respond(QTcpSocket* socket, const CannedReply& reply)
     }
     out += reply.body;
     socket->write(out);
+    if (reply.withoutLength)
+        socket->disconnectFromHost();
 }
 
 void FakeServer::stream(QTcpSocket* socket, const CannedReply& reply)

@@ -41,6 +41,7 @@ struct CannedReply {
     int dripEveryMs = 0;
     int dropAfterBytes = -1; // send the headers and this many body bytes, then close
     int stallAfterBytes = -1; // send the headers and this many body bytes, then nothing, the connection open
+    bool withoutLength = false; // no Content-Length: the body ends as the connection closes
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static CannedReply json(const QByteArray& body, int status = 200);
