@@ -210,7 +210,7 @@ QWidget* screenOf(QObject* owner)
 bool hasLeftWindow(QObject* owner)
 {
     const QWidget* screen = screenOf(owner);
-    return screen && !screen->isWindow() && screen->window()->isVisible() && !screen->isVisible();
+    return screen && !screen->isWindow() && !screen->isVisible();
 }
 
 void closeWithScreen(QObject* popup, QObject* owner, std::function<void()> close)

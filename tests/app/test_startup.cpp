@@ -368,9 +368,12 @@ TEST_F(StartupTest, APushASignOutOrARootSwitchClosesThePhotoChooserAndItsQuestio
         { "a root switch", [&] { delegate->showStoryboardWithLogonState(true); } },
         { "a sign-out", [&] { SignOut::instance().signOut(); } },
     };
+    // How far the user got before the screen was taken away.
+    enum Open { Menu, Chooser, Question };
+    const char* const openNames[] = { "the menu open", "the chooser open", "the question open" };
     for (const Case& c : cases) {
-        for (const bool asking : { false, true }) {
-            SCOPED_TRACE(std::string(c.what) + (asking ? ", the question open" : ", the chooser open"));
+        for (const Open open : { Menu, Chooser, Question }) {
+            SCOPED_TRACE(std::string(c.what) + ", " + openNames[open]);
             if (!qobject_cast<MainViewController*>(delegate->rootViewController())) {
                 UsersTool::sharedUsersTool().addUser(fullUser());
                 delegate->showStoryboardWithLogonState(true);
@@ -384,11 +387,15 @@ TEST_F(StartupTest, APushASignOutOrARootSwitchClosesThePhotoChooserAndItsQuestio
             ASSERT_NE(center, nullptr);
             ASSERT_TRUE(center->isVisible());
             center->iconBtn()->click();
-            ASSERT_NE(PopupMenu::openMenu(), nullptr);
-            PopupMenu::openMenu()->actions()[1]->trigger();
-            QPointer<QFileDialog> dialog = PhotoPicker::openDialog();
-            ASSERT_TRUE(dialog && dialog->isVisible());
-            if (asking) {
+            QPointer<QMenu> menu = PopupMenu::openMenu();
+            ASSERT_TRUE(menu && menu->isVisible());
+            QPointer<QFileDialog> dialog;
+            if (open != Menu) {
+                menu->actions()[1]->trigger();
+                dialog = PhotoPicker::openDialog();
+                ASSERT_TRUE(dialog && dialog->isVisible());
+            }
+            if (open == Question) {
                 dialog->selectFile(photo);
                 static_cast<QDialog*>(dialog.data())->accept();
                 ASSERT_EQ(uploadQuestions(), 1);
@@ -398,10 +405,14 @@ TEST_F(StartupTest, APushASignOutOrARootSwitchClosesThePhotoChooserAndItsQuestio
             c.leave();
             advance(SignOut::kReturnToLoginMs);
             EXPECT_TRUE(!screen || !screen->isVisible());
+            EXPECT_TRUE(!menu || !menu->isVisible());
             EXPECT_TRUE(!dialog || !dialog->isVisible());
             EXPECT_EQ(uploadQuestions(), 0);
-            // Whatever is left of the chooser can no longer ask.
-            if (dialog && !asking) {
+            // Whatever is left of the menu or the chooser can no longer ask.
+            if (menu && open == Menu)
+                menu->actions()[1]->trigger();
+            EXPECT_TRUE(!PhotoPicker::openDialog() || !PhotoPicker::openDialog()->isVisible());
+            if (dialog && open == Chooser) {
                 dialog->selectFile(photo);
                 static_cast<QDialog*>(dialog.data())->accept();
             }
