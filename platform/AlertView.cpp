@@ -111,6 +111,10 @@ AlertView* AlertView::show(QObject* context, const QString& title, const QString
     }
 
     registry() << alert;
+    // Its question is the screen's: asked over another screen it would be
+    // answered about something else.
+    if (context)
+        WindowHost::closeWithScreen(alert, context, [alert] { alert->dismiss(); });
     alert->relayout();
     alert->QWidget::show();
     WindowHost::raiseOverlay(alert);
@@ -161,6 +165,17 @@ void AlertView::clickButton(int index)
     deleteLater();
     if (handler && !contextGone)
         handler(index);
+}
+
+void AlertView::dismiss()
+{
+    if (m_closing)
+        return;
+    m_handler = nullptr;
+    registry().removeAll(this);
+    m_closing = true;
+    hide();
+    deleteLater();
 }
 
 QList<AlertView*> AlertView::openAlerts()

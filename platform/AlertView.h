@@ -13,7 +13,8 @@ class QPushButton;
 // a dimmed backdrop that takes every touch meant for the screen below. It
 // opens without a nested event loop. "取消" has the button index 0, the other
 // button index 1. The handler hears the index of the pressed button once; it
-// is dropped when its context object goes away.
+// is dropped when its context object goes away, and the alert closes
+// unanswered once the context's screen leaves the window.
 class AlertView : public QWidget
 {
     Q_OBJECT
@@ -51,6 +52,8 @@ protected:
 
 private:
     AlertView(QWidget* host, QObject* context, int tag, Handler handler);
+    // Closes without an answer.
+    void dismiss();
 
     int m_tag;
     QPointer<QObject> m_context;

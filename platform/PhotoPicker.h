@@ -10,8 +10,11 @@ class QWidget;
 
 // Picks one photo from the camera or the photo library (a file dialog over
 // the parent's window) and hands over its square crop. Everything opens
-// without a nested event loop; the picker belongs to its parent widget and
-// dies with it, closing its dialog.
+// without a nested event loop; the picker belongs to its parent widget (its
+// screen) and goes as the screen's other pop-ups do: once the screen leaves
+// the window, it closes its dialog and hands over nothing. The library
+// starts in the user's pictures folder, laid out the same whatever Qt's
+// shared file-dialog settings hold.
 class PhotoPicker : public QObject
 {
     Q_OBJECT
@@ -19,7 +22,8 @@ public:
     enum class Source { Camera, PhotoLibrary };
     using Handler = std::function<void(const QImage& edited)>;
 
-    // Null when the source cannot be used (no camera: the user is told).
+    // Null when the source cannot be used (no camera: the user is told), and
+    // when the parent screen has left the window already.
     static PhotoPicker* pick(QWidget* parent, Source source, Handler handler);
     ~PhotoPicker() override;
 
@@ -39,6 +43,8 @@ private:
     void openLibrary(QWidget* parent);
     void openCamera();
     void finish(const QImage& picked);
+    // Closes whatever is open without handing anything over.
+    void dismiss();
 
     Handler m_handler;
     QPointer<QFileDialog> m_dialog;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <utility>
 
 namespace
 {
@@ -82,6 +83,43 @@ private:
     QWidget* m_overlay;
     QPointer<QWidget> m_host;
     std::function<void()> m_relayout;
+};
+// Closes a pop-up once its screen leaves the window; a child of the pop-up,
+// so the screen stops being watched when the pop-up goes.
+class ScreenLeave : public QObject
+{
+public:
+    ScreenLeave(QObject* popup, QWidget* screen, std::function<void()> close)
+        : QObject(popup)
+        , m_screen(screen)
+        , m_close(std::move(close))
+    {
+        screen->installEventFilter(this);
+        connect(screen, &QObject::destroyed, this, &ScreenLeave::fire);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A spontaneous hide is the window minimised: the screen stays in it.
+        if (watched == m_screen && event->type() == QEvent::Hide && !event->spontaneous())
+            fire();
+        return false;
+    }
+
+private:
+    void fire()
+    {
+        if (!m_close)
+            return;
+        if (m_screen)
+            m_screen->removeEventFilter(this);
+        const std::function<void()> close = std::exchange(m_close, nullptr);
+        close();
+    }
+
+    QPointer<QWidget> m_screen;
+    std::function<void()> m_close;
 };
 } // namespace
 
@@ -158,6 +196,27 @@ void coverWindow(QWidget* overlay, QWidget* host, std::function<void()> relayout
 {
     overlay->setGeometry(host->rect());
     new HostCover(overlay, host, std::move(relayout));
+}
+
+QWidget* screenOf(QObject* owner)
+{
+    for (QObject* object = owner; object; object = object->parent()) {
+        if (object->isWidgetType())
+            return static_cast<QWidget*>(object);
+    }
+    return nullptr;
+}
+
+bool hasLeftWindow(QObject* owner)
+{
+    const QWidget* screen = screenOf(owner);
+    return screen && !screen->isWindow() && !screen->isVisible();
+}
+
+void closeWithScreen(QObject* popup, QObject* owner, std::function<void()> close)
+{
+    if (QWidget* screen = screenOf(owner))
+        new ScreenLeave(popup, screen, std::move(close));
 }
 
 void keepOnTop(QWidget* widget)

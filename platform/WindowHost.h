@@ -5,6 +5,7 @@
 class QAbstractButton;
 class QApplication;
 class QFont;
+class QObject;
 class QString;
 class QWidget;
 
@@ -37,6 +38,19 @@ void keepOnTop(QWidget* widget);
 // Lays `overlay` over the whole of `host` and keeps it there while the host
 // is resized, calling `relayout` after each resize, until the overlay goes.
 void coverWindow(QWidget* overlay, QWidget* host, std::function<void()> relayout = {});
+
+// The pop-ups of a screen (alerts, pickers) go with it. The screen of
+// `owner` is owner itself when it is a widget, else the nearest widget among
+// its parents (a screen's helper object); null when there is none.
+QWidget* screenOf(QObject* owner);
+// Whether that screen is out of the window: a screen (not a window of its
+// own) that is not showing (another section or root shown, a screen pushed
+// over it, taken off its stack).
+bool hasLeftWindow(QObject* owner);
+// Calls `close` once, when the screen of `owner` leaves its window (hidden,
+// though not by the window's own minimising) or is destroyed. The watch ends
+// with `popup`.
+void closeWithScreen(QObject* popup, QObject* owner, std::function<void()> close);
 
 // Enter in a text field inside `form` presses `button`, as a tap on it
 // would (nothing while it is disabled or hidden). Works once applyAppLook()

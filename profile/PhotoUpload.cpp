@@ -16,11 +16,13 @@
 #include "platform/Scheduler.h"
 #include "platform/Storage.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QWidget>
 
 const QString PhotoUpload::kCameraItem = QStringLiteral("拍照");
@@ -67,7 +69,9 @@ void PhotoUpload::showMenu(QAbstractButton* button)
 {
     m_current = button;
     QWidget* window = m_screen ? m_screen->window() : nullptr;
-    PopupMenu::showMenuInView(window, QRect(50, 150, 220, 64), m_menuItems);
+    // Drawn over the whole window, yet the screen's: it goes when the screen does.
+    if (QMenu* menu = PopupMenu::showMenuInView(window, QRect(50, 150, 220, 64), m_menuItems))
+        WindowHost::closeWithScreen(menu, m_screen, [menu] { menu->close(); });
 }
 
 void PhotoUpload::pushMenuItem(const PopupMenuItem& item)

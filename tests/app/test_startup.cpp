@@ -6,28 +6,39 @@
 #include "foundation/net/QFHttpManager.h"
 #include "foundation/net/RequestUrl.h"
 #include "frame/UserLocationManager.h"
+#include "frame/account_access/LoginViewController.h"
 #include "orders/ZTGrabTableViewController.h"
+#include "platform/AlertView.h"
 #include "platform/AppSettings.h"
 #include "platform/ImageLoader.h"
 #include "platform/KeyboardManager.h"
 #include "platform/LocationClient.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PhotoPicker.h"
+#include "platform/PopupMenu.h"
 #include "platform/PushClient.h"
 #include "platform/SharingClient.h"
 #include "platform/SystemSound.h"
+#include "profile/PhotoUpload.h"
+#include "profile/UserCenterViewController.h"
 #include "settings/MusicTool.h"
+#include "settings/SignOut.h"
 #include "settings/VersionTool.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace
 {
@@ -327,6 +338,91 @@ TEST_F(StartupTest, PushThroughTheLocalSocketPlaysTheSoundAndPostsTwoNotificatio
     delegate->didReceiveRemoteNotification({});
     EXPECT_EQ(sound.played, QStringList());
     EXPECT_EQ(seen.size(), 2);
+}
+
+TEST_F(StartupTest, APushASignOutOrARootSwitchClosesThePhotoChooserAndItsQuestionWithTheirScreen)
+{
+    AppDelegate::setRootFactory(QStringLiteral("Main"), [] { return new MainViewController; });
+    AppDelegate::setRootFactory(QStringLiteral("Login"), &LoginViewController::makeLoginStoryboard);
+    UsersTool::sharedUsersTool().addUser(fullUser());
+    launch();
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("face.png"));
+    ASSERT_TRUE(QImage(60, 60, QImage::Format_RGB32).save(photo));
+    const auto uploadQuestions = [] {
+        int count = 0;
+        for (AlertView* alert : AlertView::openAlerts())
+            count += alert->tag() == PhotoUpload::kAlertTag && alert->isVisible();
+        return count;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        { "a push",
+            [&] {
+                delegate->didReceiveRemoteNotification({ { QStringLiteral("aps"), QVariantMap {} } });
+            } },
+        { "a root switch", [&] { delegate->showStoryboardWithLogonState(true); } },
+        { "a sign-out", [&] { SignOut::instance().signOut(); } },
+    };
+    // How far the user got before the screen was taken away.
+    enum Open { Menu, Chooser, Question };
+    const char* const openNames[] = { "the menu open", "the chooser open", "the question open" };
+    for (const Case& c : cases) {
+        for (const Open open : { Menu, Chooser, Question }) {
+            SCOPED_TRACE(std::string(c.what) + ", " + openNames[open]);
+            if (!qobject_cast<MainViewController*>(delegate->rootViewController())) {
+                UsersTool::sharedUsersTool().addUser(fullUser());
+                delegate->showStoryboardWithLogonState(true);
+                advance(0);
+            }
+            auto* root = qobject_cast<MainViewController*>(delegate->rootViewController());
+            ASSERT_NE(root, nullptr);
+            // The user's road: 个人中心 from the menu, the avatar, the library.
+            root->pushMenuItem({ QStringLiteral("个人中心"), QIcon(), {} });
+            auto* center = qobject_cast<UserCenterViewController*>(root->selectedViewController()->topViewController());
+            ASSERT_NE(center, nullptr);
+            ASSERT_TRUE(center->isVisible());
+            center->iconBtn()->click();
+            QPointer<QMenu> menu = PopupMenu::openMenu();
+            ASSERT_TRUE(menu && menu->isVisible());
+            QPointer<QFileDialog> dialog;
+            if (open != Menu) {
+                menu->actions()[1]->trigger();
+                dialog = PhotoPicker::openDialog();
+                ASSERT_TRUE(dialog && dialog->isVisible());
+            }
+            if (open == Question) {
+                dialog->selectFile(photo);
+                static_cast<QDialog*>(dialog.data())->accept();
+                ASSERT_EQ(uploadQuestions(), 1);
+            }
+
+            const QPointer<UserCenterViewController> screen(center);
+            c.leave();
+            advance(SignOut::kReturnToLoginMs);
+            EXPECT_TRUE(!screen || !screen->isVisible());
+            EXPECT_TRUE(!menu || !menu->isVisible());
+            EXPECT_TRUE(!dialog || !dialog->isVisible());
+            EXPECT_EQ(uploadQuestions(), 0);
+            // Whatever is left of the menu or the chooser can no longer ask.
+            if (menu && open == Menu)
+                menu->actions()[1]->trigger();
+            EXPECT_TRUE(!PhotoPicker::openDialog() || !PhotoPicker::openDialog()->isVisible());
+            if (dialog && open == Chooser) {
+                dialog->selectFile(photo);
+                static_cast<QDialog*>(dialog.data())->accept();
+            }
+            EXPECT_EQ(uploadQuestions(), 0);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(dialog.isNull());
+            EXPECT_EQ(server->count(QStringLiteral("upLoadImg.json")), 0);
+        }
+    }
+    settleRequests();
 }
 
 TEST_F(StartupTest, OpenedUrlsGoToTheSharingClientExceptTheOwnHostOnTheOlderEntry)

@@ -9,18 +9,27 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <QUrl>
+#include <functional>
 
 using AlertTest = AppTest;
 
@@ -39,6 +48,41 @@ void tapAt(QWidget* window, QPoint pos)
         QApplication::sendEvent(target, &event);
     }
 }
+
+// Points the user's config folder (user-dirs.dirs) and Qt's shared settings
+// (QtProject.conf) at a private folder for the guard's life, so a test can
+// leave whatever it likes there without touching the user's own.
+class PrivateConfig
+{
+public:
+    PrivateConfig()
+        : m_hadConfigHome(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+        , m_configHome(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
+        pointQtAt(m_dir.path());
+    }
+    ~PrivateConfig()
+    {
+        if (m_hadConfigHome)
+            qputenv("XDG_CONFIG_HOME", m_configHome);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        // Where Qt looks when nobody has told it otherwise.
+        pointQtAt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    static void pointQtAt(const QString& folder)
+    {
+        for (QSettings::Format format : { QSettings::NativeFormat, QSettings::IniFormat })
+            QSettings::setPath(format, QSettings::UserScope, folder);
+    }
+    QTemporaryDir m_dir;
+    bool m_hadConfigHome;
+    QByteArray m_configHome;
+};
 } // namespace
 
 TEST_F(AlertTest, AlertOpensWithoutBlockingAndReportsThePressedIndexOnce)
@@ -153,6 +197,7 @@ TEST_F(AlertTest, PhotoLibraryOpensOverTheWindowWithoutBlockingAndClosesWithItsS
     window.show();
     auto* screen = new QWidget(&window);
     screen->setGeometry(0, 44, 320, 524);
+    screen->show();
 
     struct Case {
         const char* what;
@@ -167,7 +212,10 @@ TEST_F(AlertTest, PhotoLibraryOpensOverTheWindowWithoutBlockingAndClosesWithItsS
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->parentWidget(), &window);
+        // Centred: as much of it past the window on the left as on the right.
         EXPECT_EQ(dialog->geometry().center(), window.geometry().center());
+        EXPECT_EQ(window.geometry().left() - dialog->geometry().left(),
+            dialog->geometry().right() - window.geometry().right());
         EXPECT_EQ(dialog->height(), window.height());
         EXPECT_LE(dialog->width(), window.width() * 5 / 4);
         // The file-type box shows its choice whole.
@@ -182,17 +230,193 @@ TEST_F(AlertTest, PhotoLibraryOpensOverTheWindowWithoutBlockingAndClosesWithItsS
         dialog->reject();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // A window at the screen's edge: the dialog moves in to stay whole on the screen.
+    // A window at the screen's edge: the dialog stays whole on the screen,
+    // and as it is no wider than the window, centred on it all the same.
     window.move(window.screen()->availableGeometry().topLeft());
     PhotoPicker::pick(screen, PhotoPicker::Source::PhotoLibrary, [](const QImage&) {});
     EXPECT_TRUE(window.screen()->availableGeometry().contains(PhotoPicker::openDialog()->geometry()));
     EXPECT_TRUE(PhotoPicker::openDialog()->geometry().contains(window.geometry().center()));
+    EXPECT_EQ(PhotoPicker::openDialog()->geometry().center(), window.geometry().center());
     PhotoPicker::openDialog()->reject();
 
     PhotoPicker::pick(screen, PhotoPicker::Source::PhotoLibrary, [](const QImage&) {});
     QPointer<QFileDialog> dialog = PhotoPicker::openDialog();
     delete screen;
     EXPECT_TRUE(!dialog || !dialog->isVisible());
+}
+
+TEST_F(AlertTest, ThePhotoChooserAndTheAlertsOfAScreenCloseUnansweredWhenItLeavesTheWindow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(QImage(40, 40, QImage::Format_RGB32).save(path));
+    QWidget window;
+    window.setFixedSize(320, 568);
+    window.show();
+
+    // A section holding a screen, as the root container and its navigation do.
+    struct Case {
+        const char* what;
+        std::function<void(QWidget* section, QWidget* screen)> leave;
+    };
+    const Case cases[] = {
+        { "its section is hidden (another section shown)", [](QWidget* section, QWidget*) { section->hide(); } },
+        { "it is hidden (a screen shown over it)", [](QWidget*, QWidget* screen) { screen->hide(); } },
+        { "the window's root goes", [](QWidget* section, QWidget*) { delete section; } },
+        { "it goes", [](QWidget*, QWidget* screen) { delete screen; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* section = new QWidget(&window);
+        section->setGeometry(window.rect());
+        auto* screen = new QWidget(section);
+        screen->setGeometry(section->rect());
+        auto* helper = new QObject(screen); // the alert's context: an object of the screen
+        section->show();
+
+        int answers = 0;
+        ASSERT_NE(
+            PhotoPicker::pick(screen, PhotoPicker::Source::PhotoLibrary, [&](const QImage&) { ++answers; }), nullptr);
+        QPointer<QFileDialog> dialog = PhotoPicker::openDialog();
+        ASSERT_NE(dialog, nullptr);
+        QPointer<AlertView> alert = AlertView::show(
+            helper, QStringLiteral("提示"), QStringLiteral("确定要上传这张照片吗"), 6000, [&](int) { ++answers; });
+
+        const QPointer<QWidget> sectionGuard(section);
+        const QPointer<QWidget> screenGuard(screen);
+        c.leave(section, screen);
+        EXPECT_TRUE(!dialog || !dialog->isVisible());
+        EXPECT_TRUE(!alert || !alert->isVisible());
+        EXPECT_TRUE(AlertView::openAlerts().isEmpty());
+        // A choice can no longer come back, nor an answer.
+        if (dialog) {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog.data())->accept();
+        }
+        if (alert)
+            alert->clickButton(1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(answers, 0);
+        EXPECT_TRUE(dialog.isNull());
+        EXPECT_TRUE(alert.isNull());
+        // From a screen out of the window nothing opens.
+        if (screenGuard) {
+            EXPECT_EQ(PhotoPicker::pick(screenGuard, PhotoPicker::Source::PhotoLibrary, {}), nullptr);
+            EXPECT_TRUE(!PhotoPicker::openDialog() || !PhotoPicker::openDialog()->isVisible());
+        }
+        delete sectionGuard.data();
+    }
+}
+
+TEST_F(AlertTest, ThePhotoChooserLooksTheSameWhateverQtsSharedFileDialogSettingsHold)
+{
+    PrivateConfig config;
+    ASSERT_FALSE(config.path().startsWith(QDir::homePath() + QLatin1Char('/')));
+    const QDir home = QDir::home();
+    ASSERT_TRUE(QDir(config.path()).mkdir(QStringLiteral("照片")));
+    const QString pictures = QDir(config.path()).filePath(QStringLiteral("照片"));
+    {
+        QFile dirs(QDir(config.path()).filePath(QStringLiteral("user-dirs.dirs")));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_PICTURES_DIR=\"" + pictures.toUtf8() + "\"\n");
+    }
+
+    // What another Qt program, or an earlier run, left: folders since
+    // deleted among the recent places, another folder in the sidebar and
+    // as the last one, a sidebar too narrow for its names, the details
+    // sorted by size with columns hidden.
+    QStringList gone;
+    for (int i = 0; i < 3; ++i) {
+        QTemporaryDir folder(QDir(config.path()).filePath(QStringLiteral("assessor-tests-XXXXXX")));
+        gone << QUrl::fromLocalFile(folder.path()).toString();
+    }
+    QTemporaryDir elsewhere;
+    const QString elsewhereUrl = QUrl::fromLocalFile(elsewhere.path()).toString();
+    QByteArray header;
+    {
+        QFileDialog earlier;
+        earlier.setOption(QFileDialog::DontUseNativeDialog);
+        QHeaderView* columns = earlier.findChild<QTreeView*>(QStringLiteral("treeView"))->header();
+        columns->hideSection(2);
+        columns->hideSection(3);
+        columns->setSortIndicator(1, Qt::DescendingOrder);
+        header = columns->saveState();
+    }
+    // Written again before each dialog: a dialog leaves its own state as it goes.
+    const auto leaveHostileState = [&] {
+        QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+        qt.beginGroup(QStringLiteral("FileDialog"));
+        qt.setValue(QStringLiteral("history"), gone);
+        qt.setValue(QStringLiteral("lastVisited"), elsewhereUrl);
+        qt.setValue(QStringLiteral("qtVersion"), QStringLiteral(QT_VERSION_STR));
+        qt.setValue(QStringLiteral("shortcuts"), QStringList { elsewhereUrl });
+        qt.setValue(QStringLiteral("sidebarWidth"), 24);
+        qt.setValue(QStringLiteral("treeViewHeader"), header);
+        qt.setValue(QStringLiteral("viewMode"), QStringLiteral("Detail"));
+        qt.endGroup();
+        qt.sync();
+        return qt.status() == QSettings::NoError;
+    };
+    // A bare dialog takes it on.
+    ASSERT_TRUE(leaveHostileState());
+    {
+        QFileDialog bare;
+        bare.setOption(QFileDialog::DontUseNativeDialog);
+        ASSERT_EQ(bare.viewMode(), QFileDialog::Detail);
+        ASSERT_EQ(bare.sidebarUrls(), QList<QUrl> { QUrl(elsewhereUrl) });
+        ASSERT_TRUE(bare.findChild<QTreeView*>(QStringLiteral("treeView"))->header()->isSectionHidden(2));
+    }
+
+    QWidget window;
+    window.setFixedSize(320, 568);
+    window.move(200, 20);
+    window.show();
+    struct Case {
+        const char* what;
+        bool picturesFolder;
+        QString start;
+    };
+    for (const Case& c : { Case { "a pictures folder", true, pictures }, Case { "none: home", false, home.path() } }) {
+        SCOPED_TRACE(c.what);
+        if (!c.picturesFolder) {
+            ASSERT_TRUE(QDir(pictures).removeRecursively());
+        }
+        ASSERT_TRUE(leaveHostileState());
+        ASSERT_NE(PhotoPicker::pick(&window, PhotoPicker::Source::PhotoLibrary, [](const QImage&) {}), nullptr);
+        QFileDialog* dialog = PhotoPicker::openDialog();
+        ASSERT_NE(dialog, nullptr);
+
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(c.start).absolutePath());
+        EXPECT_EQ(dialog->viewMode(), QFileDialog::List);
+        // No recent places: the history is at most the folder shown.
+        for (const QString& place : dialog->history())
+            EXPECT_EQ(QDir(place).absolutePath(), QDir(c.start).absolutePath()) << place.toStdString();
+        // The sidebar holds the computer and home, each name whole.
+        const QList<QUrl> places = dialog->sidebarUrls();
+        EXPECT_TRUE(places.contains(QUrl::fromLocalFile(home.path())));
+        EXPECT_EQ(places.size(), c.picturesFolder ? 3 : 2);
+        EXPECT_FALSE(places.contains(QUrl(elsewhereUrl)));
+        auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_NE(sidebar, nullptr);
+        ASSERT_EQ(sidebar->model()->rowCount(), places.size());
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+            const QModelIndex place = sidebar->model()->index(row, 0);
+            EXPECT_GE(sidebar->viewport()->width(), sidebar->sizeHintForIndex(place).width())
+                << place.data().toString().toStdString();
+        }
+        // Every column of the details, sorted by name A to Z.
+        QHeaderView* columns = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))->header();
+        for (int column = 0; column < columns->count(); ++column)
+            EXPECT_FALSE(columns->isSectionHidden(column)) << column;
+        EXPECT_EQ(columns->sortIndicatorSection(), 0);
+        EXPECT_EQ(columns->sortIndicatorOrder(), Qt::AscendingOrder);
+        // Centred on the window, whole on the screen.
+        EXPECT_EQ(dialog->geometry().center(), window.geometry().center());
+        EXPECT_TRUE(window.screen()->availableGeometry().contains(dialog->geometry()));
+
+        dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(AlertTest, AlertIsACardCentredOnADimmedBackdropInsideTheWindowAndItsMessageShowsWhole)

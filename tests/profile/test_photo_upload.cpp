@@ -155,6 +155,7 @@ TEST_F(PhotoUploadTest, EachPictureCodeSendsItsExactRecordAndShowsTheReply)
         ToastCenter::instance().clearHistory();
         server->clearLog();
         auto* screen = new QWidget(&window);
+        screen->show();
         auto* button = new QPushButton(screen);
         auto* upload = new PhotoUpload(screen);
         upload->addButton(button, code, prefix);
@@ -228,6 +229,7 @@ TEST_F(PhotoUploadTest, AFailedAvatarUploadIgnoresAnotherScreensLaterReply)
     server->setReply(QStringLiteral("upLoadImg.json"), dropped);
 
     auto* avatarScreen = new QWidget(&window);
+    avatarScreen->show();
     auto* iconBtn = new QPushButton(avatarScreen);
     PhotoUpload avatar(avatarScreen);
     avatar.setAvatar(true);
@@ -242,6 +244,7 @@ TEST_F(PhotoUploadTest, AFailedAvatarUploadIgnoresAnotherScreensLaterReply)
     ToastCenter::instance().clearHistory();
     server->setJson(QStringLiteral("upLoadImg.json"), kOk);
     auto* cardScreen = new QWidget(&window);
+    cardScreen->show();
     auto* front = new QPushButton(cardScreen);
     PhotoUpload card(cardScreen);
     card.addButton(front, PictureAddress::kCardFront, QStringLiteral("sfzz"));
