@@ -46,5 +46,8 @@ void MoneyFigure::fitLabel(QLabel* label, const QString& text, int maxWidth)
     label->setText(text);
     const QFontMetrics metrics(label->font());
     const int width = std::min(maxWidth, metrics.horizontalAdvance(text) + 2);
-    label->resize(width, metrics.height());
+    // The height the label gives its line: a fallback font for characters its
+    // font lacks ("元" in a Latin face) can make it taller, and the label
+    // rounds it its own way.
+    label->resize(width, label->sizeHint().height());
 }

@@ -6,6 +6,7 @@
 #   with AddressSanitizer and UndefinedBehaviorSanitizer (libraries and test
 #   executables only); any finding or leak stops it and fails the script;
 # - when clang is there, the reply parsers fuzzed for 60 s over the fixtures.
+# A run whose tests wrote any file under the user's home fails.
 # ZT_QUICK=1 skips both extra runs. ZT_JOBS caps the build and test
 # parallelism (default: every core; CI has the machine to itself).
 set -euo pipefail
@@ -33,6 +34,9 @@ corpus=""
 trap 'rm -rf "$keyring_home" $corpus' EXIT
 export XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR="$keyring_home/run"
 mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# Files under the user's home newer than this stamp, when the tests are done,
+# were written by them (see the end).
+touch "$keyring_home/stamp"
 ZT_QUICK=$quick ZT_JOBS=$jobs ZT_LSAN_SUPPRESSIONS="$PWD/.ci/lsan.supp" dbus-run-session -- bash -c '
   set -euo pipefail
   eval "$(printf "test-keyring" | gnome-keyring-daemon --unlock --components=secrets)"
@@ -64,5 +68,18 @@ if [ "$quick" != 1 ] && command -v clang++ >/dev/null; then
   build-fuzz/tools/fuzz/fuzz_seed tests/fixtures "$corpus"
   build-fuzz/tools/fuzz/fuzz_parsers -max_total_time=60 -print_final_stats=1 "$corpus"
   lap "fuzzing"
+fi
+# A test run leaves the user's home as it was. Under it, only the compiler
+# cache, the build trees and this run's own folder may change.
+home=$(realpath "$HOME")
+prune=()
+for dir in "$(ccache -k cache_dir 2>/dev/null || true)" build build-sanitize build-fuzz "$keyring_home"; do
+  [ -n "$dir" ] && prune+=(-path "$(realpath -m "$dir")" -prune -o)
+done
+written=$(find "$home" -xdev "${prune[@]}" -type f -newer "$keyring_home/stamp" -print 2>/dev/null | head -n 20 || true)
+if [ -n "$written" ]; then
+  echo "scripts/test.sh: the tests wrote into the user's home ($HOME):"
+  echo "$written"
+  exit 1
 fi
 echo "scripts/test.sh: $((SECONDS - started)) s"

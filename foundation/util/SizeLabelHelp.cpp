@@ -1,13 +1,12 @@
 #include "foundation/util/SizeLabelHelp.h"
 
-#include <QFontMetricsF>
-#include <QTextLayout>
+#include <QApplication>
+#include <QFontMetrics>
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
-constexpr qreal kUnwrapped = 1e6;
+constexpr int kUnwrapped = 1000000;
 }
 
 QSize SizeLabelHelp::sizeFromString(const Field& text, const QSize& size, const QFont& font)
@@ -15,28 +14,16 @@ QSize SizeLabelHelp::sizeFromString(const Field& text, const QSize& size, const 
     if (text.isEmpty())
         return { 0, 0 };
 
-    QString laidOut = text.text();
-    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-
-    const qreal leading = QFontMetricsF(font).leading();
-    qreal height = 0;
-    qreal width = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(size.width() > 0 ? qreal(size.width()) : kUnwrapped);
-        height += leading;
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-        width = std::max(width, line.naturalTextWidth());
-        if (height >= kHeightLimit)
-            break;
-    }
-    layout.endLayout();
-
-    const int w = size.width() > 0 ? std::min(int(std::ceil(width)), size.width()) : int(std::ceil(width));
-    return { w, std::min(int(std::ceil(height)), kHeightLimit) };
+    // A label lays its text out in `font` completed from the application's
+    // (the style hint, which picks the fallback for characters the font
+    // lacks), through QFontMetrics::boundingRect with its own flags. The same
+    // here: line heights, spacing and wrapping then match whatever font the
+    // machine substitutes.
+    const QFontMetrics metrics(font.resolve(QApplication::font("QLabel")));
+    const bool wraps = size.width() > 0;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | (wraps ? Qt::TextWordWrap : 0);
+    const QRect bounds
+        = metrics.boundingRect(QRect(0, 0, wraps ? size.width() : kUnwrapped, kHeightLimit), flags, text.text());
+    const int w = wraps ? std::min(bounds.width(), size.width()) : bounds.width();
+    return { w, std::min(bounds.height(), kHeightLimit) };
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,10 +81,11 @@ TEST(SizeLabelHelpTest, WrapsToTheWidthAndStopsAt2000)
     EXPECT_GT(wrapped.height(), 5 * lineHeight);
     EXPECT_LT(wrapped.height(), 2000);
 
-    // One word longer than a line is broken rather than sticking out.
+    // One word longer than a line runs past it, as a label draws it; the
+    // width stays within the one given.
     const QSize longWord = SizeLabelHelp::sizeFromString(QString(200, QLatin1Char('m')), QSize(100, 0), font);
-    EXPECT_LE(longWord.width(), 100);
-    EXPECT_GT(longWord.height(), lineHeight * 3);
+    EXPECT_EQ(longWord.width(), 100);
+    EXPECT_EQ(longWord.height(), one.height());
 
     // Line breaks in the text count, Chinese text wraps too.
     EXPECT_GE(SizeLabelHelp::sizeFromString("a\nb\nc", QSize(280, 0), font).height(), 3 * lineHeight - 1);
@@ -92,6 +94,60 @@ TEST(SizeLabelHelpTest, WrapsToTheWidthAndStopsAt2000)
 
     const QSize huge = SizeLabelHelp::sizeFromString(words.repeated(20), QSize(280, 20), font);
     EXPECT_EQ(huge.height(), 2000);
+}
+
+// Rows and labels are sized from the measure: it is the height the label
+// itself needs, whatever font the machine gives for the family asked for and
+// for the characters that font lacks.
+TEST(SizeLabelHelpTest, MeasuresAsTheLabelLaysOut)
+{
+    const auto sized = [](const char* family, int pixels, bool bold) {
+        QFont font;
+        if (family)
+            font = QFont(QString::fromLatin1(family));
+        if (pixels > 0)
+            font.setPixelSize(pixels);
+        font.setBold(bold);
+        return font;
+    };
+    const struct {
+        const char* what;
+        QFont font;
+    } fonts[] = {
+        { "a family most machines substitute, bold (the message title)", sized("Helvetica", 17, true) },
+        { "the application's", sized(nullptr, 15, false) },
+        { "a serif family", sized("Times", 14, false) },
+        { "a family that leaves its size to the application's", sized("Helvetica", 0, false) },
+    };
+    const QString texts[] = {
+        QStringLiteral("短"),
+        QString(60, QChar(0x6d88)),
+        QStringLiteral("Short"),
+        QStringLiteral("订单 AB-1234 已于今天 08:30 完成查勘，请及时上传照片"),
+        QStringLiteral("the quick brown fox jumps over the lazy dog ").repeated(4),
+        QStringLiteral("第一行\n第二行\n\nthird"),
+        QStringLiteral("a\tb"),
+        QString(200, QLatin1Char('m')),
+    };
+    QWidget parent;
+    for (const auto& f : fonts) {
+        for (const QString& text : texts) {
+            for (const int width : { 157, 280 }) {
+                SCOPED_TRACE(testing::Message() << f.what << ", width " << width << ": " << text.toStdString());
+                auto* label = new QLabel(&parent);
+                label->setTextFormat(Qt::PlainText);
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setFont(f.font);
+                label->setStyleSheet(QStringLiteral("color: #8f8f8f;"));
+                label->setText(text);
+                label->ensurePolished();
+                EXPECT_EQ(SizeLabelHelp::sizeFromString(text, QSize(width, 0), f.font).height(),
+                    label->heightForWidth(width));
+                delete label;
+            }
+        }
+    }
 }
 
 TEST(StretchableImageTest, CapsAreCutToWholePixelsAndKeptInside)

@@ -351,6 +351,9 @@ TEST_F(MessagesTest, DetailScreenLaysTheMessageOut)
     EXPECT_EQ(details.contonLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(
         details.myView()->widget()->height(), details.titleLabel()->height() + details.contonLabel()->height() + 130);
+    // Each text's label is as tall as its lines, in whatever font draws them.
+    for (QLabel* label : { details.titleLabel(), details.contonLabel() })
+        EXPECT_EQ(label->height(), label->heightForWidth(label->width())) << label->objectName().toStdString();
 }
 
 TEST_F(MessagesTest, TheHomePagesThirdTabIsTheMessageList)

@@ -3,6 +3,7 @@
 #include "money/MoneyFigure.h"
 #include "money/TradeText.h"
 
+#include <QLabel>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -38,6 +39,37 @@ TEST(MoneyFigureTest, SplitsTheAmountAtThePoint)
     EXPECT_FALSE(whole.hasPoint);
     EXPECT_EQ(whole.largeWithCurrency(), QStringLiteral("12元"));
     EXPECT_EQ(whole.smallWithCurrency(), QString());
+}
+
+// The large figures are sized to their text: all of it shows, whatever font
+// the machine draws each character in.
+TEST(MoneyFigureTest, AFittedLabelHoldsItsWholeText)
+{
+    QFont appLook;
+    appLook.setPixelSize(28);
+    appLook.setBold(true);
+    // A family most machines substitute with a face without Chinese.
+    QFont latin(QStringLiteral("Helvetica"));
+    latin.setPixelSize(28);
+    latin.setBold(true);
+    QWidget parent;
+    for (const QFont& font : { appLook, latin }) {
+        for (const QString& text : { QStringLiteral("1234."), QStringLiteral("12元"), QStringLiteral("-0.00元") }) {
+            SCOPED_TRACE(font.family().toStdString() + " " + text.toStdString());
+            QLabel label(&parent);
+            label.setFont(font);
+            MoneyFigure::fitLabel(&label, text, 200);
+            EXPECT_EQ(label.text(), text);
+            EXPECT_EQ(label.textFormat(), Qt::PlainText);
+            const QSize needed = label.sizeHint();
+            EXPECT_GE(label.width(), needed.width());
+            EXPECT_GE(label.height(), needed.height());
+        }
+    }
+    // Never wider than the room given.
+    QLabel wide(&parent);
+    MoneyFigure::fitLabel(&wide, QString(40, QLatin1Char('8')), 120);
+    EXPECT_EQ(wide.width(), 120);
 }
 
 TEST(AccountMonthChainTest, SectionTitlesWrapAcrossTheYear)

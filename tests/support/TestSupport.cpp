@@ -19,6 +19,57 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace
+{
+QString g_privateHome;
+QString g_userHome;
+} // namespace
+
+PrivateHome::PrivateHome()
+    : m_dir(QDir::tempPath() + QStringLiteral("/assessor-test-home-XXXXXX"))
+{
+    g_userHome = qEnvironmentVariable("HOME");
+    if (g_userHome.isEmpty()) {
+        if (const passwd* user = ::getpwuid(::geteuid()))
+            g_userHome = QFile::decodeName(user->pw_dir);
+    }
+    // Without a private home the run would write into the user's: stop.
+    if (!m_dir.isValid())
+        qFatal("no private home for the tests: %s", qPrintable(m_dir.errorString()));
+    const QString root = m_dir.path();
+    const std::pair<const char*, QString> folders[] = {
+        { "HOME", root },
+        { "XDG_CONFIG_HOME", root + QStringLiteral("/.config") },
+        { "XDG_CACHE_HOME", root + QStringLiteral("/.cache") },
+        { "XDG_DATA_HOME", root + QStringLiteral("/.local/share") },
+        { "XDG_STATE_HOME", root + QStringLiteral("/.local/state") },
+    };
+    for (const auto& [name, folder] : folders) {
+        QDir().mkpath(folder);
+        qputenv(name, QFile::encodeName(folder));
+    }
+    g_privateHome = root;
+}
+
+// The variables keep naming the removed folder: whatever writes at exit
+// recreates it under the temporary folder, not in the user's home.
+PrivateHome::~PrivateHome()
+{
+    g_privateHome.clear();
+}
+
+QString PrivateHome::path()
+{
+    return g_privateHome;
+}
+
+QString PrivateHome::userHome()
+{
+    return g_userHome;
+}
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {

@@ -7,12 +7,34 @@
 
 #include <QColor>
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
 #include <vector>
+
+// The test process's own home: HOME and the XDG folders that Qt and the
+// libraries under it write to (settings such as the file dialog's state,
+// caches, data) point at a private temporary folder while the object lives,
+// and the folder is removed with it. Made before the QApplication.
+class PrivateHome
+{
+public:
+    PrivateHome();
+    PrivateHome(const PrivateHome&) = delete;
+    PrivateHome& operator=(const PrivateHome&) = delete;
+    ~PrivateHome();
+
+    // The private folder, or empty when none is in place.
+    static QString path();
+    // The home the process was started with: the user's.
+    static QString userHome();
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // Processes events until `done` holds or `timeoutMs` of real time passed.
 // Used only to wait for loopback network traffic, never as a sleep.
