@@ -21,7 +21,6 @@
 #include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkReply>
 #include <QWidget>
 
 const QString PhotoUpload::kCameraItem = QStringLiteral("拍照");
@@ -161,15 +160,14 @@ void PhotoUpload::upload()
         if (download->httpUrl == url && !download->finished)
             m_download = download;
     }
-    QNetworkReply* connection = m_download ? m_download->httpConnection() : nullptr;
-    if (!connection) {
+    if (!m_download) {
         stopWaiting();
         return;
     }
-    // A reply is announced while its connection finishes; a connection that
-    // finishes unannounced has failed. Stop listening then, so a later upload
-    // by another screen is never taken for ours.
-    connect(connection, &QNetworkReply::finished, this, [this] {
+    // A reply is announced before its exchange ends; an exchange that ends
+    // unannounced has failed. Stop listening then, so a later upload by
+    // another screen is never taken for ours.
+    connect(m_download, &QFHttpDownload::ended, this, [this] {
         if (m_pending)
             stopWaiting();
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/Redirects.h"
 #include "learning/downloads/FileModel.h"
 #include "platform/Scheduler.h"
 
@@ -43,6 +44,8 @@ public:
 // with the total known for it is a changed file: the transfer starts again
 // from zero once, then fails. Any other status, a short body, a lost
 // connection or a redirect to another origin fails and moves nothing.
+// Redirects are followed here, hop by hop as the request manager does (see
+// Redirects), each hop asking for the same range.
 class DownloadRequest : public QObject
 {
     Q_OBJECT
@@ -106,7 +109,8 @@ private:
     enum class Phase { Idle, Running, Ended };
 
     qint64 partialSize() const;
-    void send(qint64 offset);
+    // From the download's address, or from `hop` of its redirects.
+    void send(qint64 offset, const QUrl& hop = QUrl());
     bool handleHeaders();
     void onReadyRead();
     void onFinished();
@@ -117,10 +121,9 @@ private:
     void touch();
     void armTimeout(int ms);
     void onTimeout();
-    void onRedirected(const QUrl& to);
+    void followRedirect(const QByteArray& location);
     bool contradictsTotal(qint64 total, qint64 asked) const;
     void startAgainOrFail(Failure failure, const QString& why);
-    void onRedirectRefused();
     void restartFromZero();
     bool openPartial(QIODevice::OpenMode mode);
 
@@ -142,7 +145,7 @@ private:
     bool m_restartedFromZero = false;
     int m_retriesUsed = 0;
     QByteArray m_responseValidator;
-    QUrl m_origin; // where the transfer stands after the redirects followed
+    Redirects m_redirects;
     Failure m_failure = Failure::None;
     QString m_errorString;
     Scheduler::TimerId m_timer = 0;

@@ -220,6 +220,27 @@ TEST_F(PhotoUploadTest, AvatarSuccessKeepsTheFileAndNameWithoutRememberingAForgo
     EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("上传成功") });
 }
 
+TEST_F(PhotoUploadTest, AnUploadThroughARedirectShowsTheReplyAtItsEnd)
+{
+    UsersTool::sharedUsersTool().setCurrentUserModel(user("42"));
+    server->setReply(QStringLiteral("upLoadImg.json"),
+        CannedReply::redirect("/webservice/nonsec_rest/ztAppService/upLoadImgMoved.json", 307));
+    server->setJson(QStringLiteral("upLoadImgMoved.json"), kOk);
+    auto* button = new QPushButton(&window);
+    PhotoUpload upload(&window);
+    upload.setAvatar(true);
+    upload.addButton(button, PictureAddress::kIcon);
+    QString stored;
+    QObject::connect(&upload, &PhotoUpload::avatarStored, [&](const QString& name) { stored = name; });
+    pickAndConfirm(button);
+    ASSERT_TRUE(waitUntil([&] { return !stored.isEmpty(); }));
+
+    EXPECT_EQ(stored, QStringLiteral("42") + seconds() + QStringLiteral(".jpg"));
+    EXPECT_EQ(
+        server->last(QStringLiteral("upLoadImgMoved.json")).body, server->last(QStringLiteral("upLoadImg.json")).body);
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("上传成功") });
+}
+
 TEST_F(PhotoUploadTest, AFailedAvatarUploadIgnoresAnotherScreensLaterReply)
 {
     UsersTool::sharedUsersTool().addUser(user("42"));
