@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <utility>
 
 namespace
 {
@@ -36,18 +37,6 @@ QFHttpDownload::~QFHttpDownload()
     }
 }
 
-bool QFHttpDownload::isAllowedRedirect(const QUrl& from, const QUrl& to)
-{
-    const QString fromScheme = from.scheme().toLower();
-    const QString toScheme = to.scheme().toLower();
-    const auto defaultPort = [](const QString& scheme) { return scheme == QLatin1String("https") ? 443 : 80; };
-    if (toScheme != QLatin1String("http") && toScheme != QLatin1String("https"))
-        return false;
-    if (to.host().isEmpty() || from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
-        return false;
-    return fromScheme == toScheme && from.port(defaultPort(fromScheme)) == to.port(defaultPort(toScheme));
-}
-
 void QFHttpDownload::addRequestHeader(QNetworkRequest& request) const
 {
     const AppSettings& settings = AppSettings::instance();
@@ -57,12 +46,9 @@ void QFHttpDownload::addRequestHeader(QNetworkRequest& request) const
 
 void QFHttpDownload::prepare(QNetworkRequest& request, int timeoutMs)
 {
-    m_origin = request.url();
-    // Qt itself refuses another scheme, host or port before anything is sent
-    // there. (Its user-verified policy cannot follow a chain of two or more
-    // hops on Qt 6.4: the second hop is asked for again and again.)
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    m_redirects = Redirects(request.url());
+    // A 3xx comes back as it is: the hops are ours to send.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     Scheduler::instance().cancel(m_deadline);
     m_deadline = Scheduler::instance().singleShot(timeoutMs, this, [this] {
         m_deadline = 0;
@@ -78,7 +64,10 @@ void QFHttpDownload::downloadFromUrl(const QString& url)
     prepare(request, kGetTimeoutMs);
     qCDebug(lcNet).noquote() << Log::withoutQuery(url);
     addRequestHeader(request);
-    track(m_network->get(request), !isSilentRequestType(apiType));
+    m_request = request;
+    m_method = Method::Get;
+    m_toastOnFailure = !isSilentRequestType(apiType);
+    send();
 }
 
 void QFHttpDownload::postRequest(const QString& url, const QByteArray& body)
@@ -90,7 +79,11 @@ void QFHttpDownload::postRequest(const QString& url, const QByteArray& body)
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("Accept", "application/json");
     request.setRawHeader("Content-Length", QByteArray::number(body.size()));
-    track(m_network->post(request, body), !isSilentRequestType(apiType));
+    m_request = request;
+    m_method = Method::Post;
+    m_body = body;
+    m_toastOnFailure = !isSilentRequestType(apiType);
+    send();
 }
 
 void QFHttpDownload::downloadFromUrlASI(const QString& url)
@@ -100,14 +93,29 @@ void QFHttpDownload::downloadFromUrlASI(const QString& url)
     QNetworkRequest request(QUrl::fromEncoded(escaped, QUrl::TolerantMode));
     prepare(request, kDownloadClientTimeoutMs);
     qCDebug(lcNet).noquote() << Log::withoutQuery(url);
-    track(m_network->get(request), false);
+    m_request = request;
+    m_method = Method::Get;
+    m_toastOnFailure = false;
+    send();
 }
 
 void QFHttpDownload::downloadFromUrlWithASI(const QString& url, const QVariantMap& dict)
 {
     httpUrl = url;
+    QNetworkRequest request(urlFromText(url));
+    prepare(request, kDownloadClientTimeoutMs);
+    m_request = request;
+    m_method = Method::Form;
+    m_form = dict;
+    m_toastOnFailure = false;
+    send();
+}
+
+// Made again for every hop: a form already sent cannot be read again.
+QHttpMultiPart* QFHttpDownload::formPart() const
+{
     auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (auto it = dict.cbegin(); it != dict.cend(); ++it) {
+    for (auto it = m_form.cbegin(); it != m_form.cend(); ++it) {
         QHttpPart part;
         if (it.value().typeId() == QMetaType::QByteArray) {
             part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
@@ -121,26 +129,66 @@ void QFHttpDownload::downloadFromUrlWithASI(const QString& url, const QVariantMa
         }
         multi->append(part);
     }
-    QNetworkRequest request(urlFromText(url));
-    prepare(request, kDownloadClientTimeoutMs);
-    QNetworkReply* reply = m_network->post(request, multi);
-    multi->setParent(reply);
-    track(reply, false);
+    return multi;
 }
 
-void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
+void QFHttpDownload::send()
+{
+    QNetworkReply* reply = nullptr;
+    switch (m_method) {
+    case Method::Get:
+        reply = m_network->get(m_request);
+        break;
+    case Method::Post:
+        reply = m_network->post(m_request, m_body);
+        break;
+    case Method::Form: {
+        QHttpMultiPart* multi = formPart();
+        reply = m_network->post(m_request, multi);
+        multi->setParent(reply);
+        break;
+    }
+    }
+    track(reply);
+}
+
+void QFHttpDownload::followRedirect(int status, const QByteArray& location)
+{
+    const Redirects::Hop hop = m_redirects.next(status, location, m_method == Method::Get);
+    if (hop.failure == Redirects::kRefused) {
+        qCInfo(lcNet).noquote() << hop.failure + QLatin1Char(':') << Log::withoutQuery(httpUrl) << "to"
+                                << hop.url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
+    } else if (!hop.failure.isEmpty()) {
+        qCInfo(lcNet).noquote() << hop.failure + QLatin1Char(':') << Log::withoutQuery(httpUrl);
+    }
+    if (!hop.failure.isEmpty()) {
+        fail();
+        return;
+    }
+    downloadData.clear();
+    m_request.setUrl(hop.url);
+    if (hop.asGet && m_method != Method::Get) {
+        m_method = Method::Get;
+        m_body.clear();
+        m_form.clear();
+        m_request.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
+        m_request.setHeader(QNetworkRequest::ContentLengthHeader, QVariant());
+    }
+    send();
+}
+
+void QFHttpDownload::track(QNetworkReply* reply)
 {
     m_connection = reply;
-    m_toastOnFailure = toastOnFailure;
     // The network layer stops reading from the server while this much is
     // waiting, so the cap below bounds memory rather than just the result.
     reply->setReadBufferSize(kReadBufferBytes);
     // Qt hands the limit only to a transfer already under way: a POST starts
-    // after this call and every redirect starts a new transfer, which would
-    // otherwise read without limit (and, read faster than this thread takes
-    // it, never say so). Given again right after Qt's own queued start, so
-    // the network thread has it before any response can arrive; then once
-    // each transfer has sent its request and once its response has begun.
+    // after this call, so it would otherwise read without limit (and, read
+    // faster than this thread takes it, never say so). Given again right
+    // after Qt's own queued start, so the network thread has it before any
+    // response can arrive; then once the transfer has sent its request and
+    // once its response has begun.
     const auto limit = [reply] { reply->setReadBufferSize(kReadBufferBytes); };
     QMetaObject::invokeMethod(reply, limit, Qt::QueuedConnection);
     connect(reply, &QNetworkReply::requestSent, this, limit);
@@ -179,29 +227,8 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid() && isStatusError(status.toInt(), error))
             return;
-        const QString redirect = redirectFailure(reply);
-        if (!redirect.isEmpty())
-            qCInfo(lcNet).noquote() << redirect + QLatin1Char(':') << Log::withoutQuery(httpUrl);
-        else
-            qCInfo(lcNet).noquote() << "reply failed:" << Log::withoutQuery(httpUrl) << reply->errorString();
+        qCInfo(lcNet).noquote() << "reply failed:" << Log::withoutQuery(httpUrl) << reply->errorString();
         fail();
-    });
-    // Told of a hop Qt has already decided to follow.
-    connect(reply, &QNetworkReply::redirected, this, [this, reply, limit](const QUrl& to) {
-        if (++m_redirects > kMaxRedirects) {
-            qCInfo(lcNet).noquote() << kTooManyRedirects + QLatin1Char(':') << Log::withoutQuery(httpUrl);
-            fail();
-            return;
-        }
-        if (!isAllowedRedirect(m_origin, to)) {
-            qCInfo(lcNet).noquote() << kRedirectRefused + QLatin1Char(':') << Log::withoutQuery(httpUrl) << "to"
-                                    << to.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString();
-            fail();
-            return;
-        }
-        m_origin = to;
-        // The redirected transfer starts the same way.
-        QMetaObject::invokeMethod(reply, limit, Qt::QueuedConnection);
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, overCap] {
         if (overCap(reply->bytesAvailable()))
@@ -216,6 +243,13 @@ void QFHttpDownload::track(QNetworkReply* reply, bool toastOnFailure)
             = status.isValid() && (error == QNetworkReply::NoError || isStatusError(status.toInt(), error));
         m_connection = nullptr;
         reply->deleteLater();
+        // The next hop goes once this one's reply is read whole, so its
+        // connection may carry the next request.
+        const QByteArray location = reply->rawHeader("Location");
+        if (isReply && Redirects::isRedirect(status.toInt(), location)) {
+            followRedirect(status.toInt(), location);
+            return;
+        }
         if (!isReply) {
             fail();
             return;
@@ -237,20 +271,6 @@ bool QFHttpDownload::isStatusError(int status, QNetworkReply::NetworkError error
     const bool server = error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
     return content || server || error == QNetworkReply::ProtocolInvalidOperationError
         || error == QNetworkReply::ProxyAuthenticationRequiredError;
-}
-
-QString QFHttpDownload::redirectFailure(const QNetworkReply* reply)
-{
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::TooManyRedirectsError)
-        return kTooManyRedirects;
-    // Qt names a Location that is neither http nor https an unknown protocol.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool elsewhere = error == QNetworkReply::ProtocolUnknownError && status >= 300 && status < 400
-        && !reply->rawHeader("Location").trimmed().isEmpty();
-    if (error == QNetworkReply::InsecureRedirectError || elsewhere)
-        return kRedirectRefused;
-    return {};
 }
 
 void QFHttpDownload::fail()

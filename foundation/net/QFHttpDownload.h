@@ -1,17 +1,19 @@
 #pragma once
 
+#include "foundation/net/Redirects.h"
 #include "platform/Scheduler.h"
 
 #include <QByteArray>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
 
+class QHttpMultiPart;
 class QNetworkAccessManager;
-class QNetworkRequest;
 class QFHttpDownload;
 
 // Position reports and the silent re-login fail quietly and show no
@@ -34,6 +36,12 @@ public:
 // judges its status); no response, a reply past its size cap or its
 // deadline, a body that cannot be decoded and a refused redirect are
 // failures.
+//
+// Redirects are followed here, not by Qt: each hop is a request of its own
+// with the first request's headers (see Redirects for which hops and how).
+// Qt's own following sent a hop twice now and then, and a POST through 307
+// or 308 to a server that answers before reading the body and keeps its
+// connection could fail after the server had run it.
 class QFHttpDownload : public QObject
 {
     Q_OBJECT
@@ -49,10 +57,6 @@ public:
     // the memory.
     static constexpr qint64 kMaxReplyBytes = 32 * 1024 * 1024;
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
-    static constexpr int kMaxRedirects = 5;
-    // Why a redirect ended an exchange, as logged and reported.
-    static constexpr QLatin1String kTooManyRedirects { "too many redirects" };
-    static constexpr QLatin1String kRedirectRefused { "redirect to another server refused" };
 
     explicit QFHttpDownload(QNetworkAccessManager* network, QObject* parent = nullptr);
     ~QFHttpDownload() override;
@@ -75,20 +79,11 @@ public:
     // A multipart form POST; byte values go as "temp.png" of type "image/png".
     void downloadFromUrlWithASI(const QString& url, const QVariantMap& dict);
 
-    QNetworkReply* httpConnection() const { return m_connection; }
-
-    // Only the same origin (scheme, host and port) is followed, as Qt's
-    // same-origin policy does, hop by hop up to kMaxRedirects: the fixed
-    // headers and a POST body must never reach another server.
-    static bool isAllowedRedirect(const QUrl& from, const QUrl& to);
     // Whether `error` may be only how Qt names the HTTP status `status`:
     // Qt reports a status of 400 or more as a content, server or
     // protocol-operation error once the body is complete. Below 400 no
     // error is a status.
     static bool isStatusError(int status, QNetworkReply::NetworkError error);
-    // Why a redirect ended the exchange (kTooManyRedirects or
-    // kRedirectRefused), when the reply's error says one did; else empty.
-    static QString redirectFailure(const QNetworkReply* reply);
 
     // Ends the exchange as failed (once): aborts a running connection, logs,
     // shows the network toast unless the exchange is a quiet one, and tells
@@ -96,14 +91,24 @@ public:
     void fail();
 
 private:
+    enum class Method { Get, Post, Form };
+
     void prepare(QNetworkRequest& request, int timeoutMs);
-    void track(QNetworkReply* reply, bool toastOnFailure);
+    // Sends m_request (to the current hop) and follows its reply.
+    void send();
+    void track(QNetworkReply* reply);
+    void followRedirect(int status, const QByteArray& location);
+    QHttpMultiPart* formPart() const;
 
     QNetworkAccessManager* m_network;
     QPointer<QNetworkReply> m_connection;
-    QUrl m_origin; // where the exchange stands after the redirects followed
+    // What every hop sends: the first request's headers, method and body.
+    QNetworkRequest m_request;
+    Method m_method = Method::Get;
+    QByteArray m_body;
+    QVariantMap m_form;
+    Redirects m_redirects;
     Scheduler::TimerId m_deadline = 0;
-    int m_redirects = 0;
     bool m_toastOnFailure = true;
     bool m_failed = false;
 };

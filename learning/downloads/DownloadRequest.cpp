@@ -1,6 +1,6 @@
 #include "learning/downloads/DownloadRequest.h"
 
-#include "foundation/net/QFHttpDownload.h"
+#include "foundation/net/Redirects.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 
@@ -90,7 +90,7 @@ void DownloadRequest::startAsynchronous()
     send(partialSize());
 }
 
-void DownloadRequest::send(qint64 offset)
+void DownloadRequest::send(qint64 offset, const QUrl& hop)
 {
     m_offset = offset;
     m_expectedBody = -1;
@@ -100,8 +100,9 @@ void DownloadRequest::send(qint64 offset)
     m_writing = false;
     m_responseValidator.clear();
 
-    QNetworkRequest request(QUrl::fromEncoded(m_url.toUtf8(), QUrl::TolerantMode));
-    m_origin = request.url();
+    QNetworkRequest request(hop.isEmpty() ? QUrl::fromEncoded(m_url.toUtf8(), QUrl::TolerantMode) : hop);
+    if (hop.isEmpty())
+        m_redirects = Redirects(request.url());
     // Ranges count the bytes of the file itself, never of a compressed body.
     request.setRawHeader("Accept-Encoding", "identity");
     if (offset > 0) {
@@ -111,17 +112,13 @@ void DownloadRequest::send(qint64 offset)
     }
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Redirects follow the request manager's rule: the same origin only,
-    // refused by Qt before anything is sent elsewhere.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setMaximumRedirectsAllowed(QFHttpDownload::kMaxRedirects);
+    // A 3xx comes back as it is: the hops are ours to send.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
     reply->setReadBufferSize(kReadBufferBytes);
     m_reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, &DownloadRequest::onReadyRead);
     connect(reply, &QNetworkReply::finished, this, &DownloadRequest::onFinished);
-    connect(reply, &QNetworkReply::redirected, this, &DownloadRequest::onRedirected);
-    connect(reply, &QNetworkReply::errorOccurred, this, &DownloadRequest::onRedirectRefused);
     touch();
     armTimeout(timeOutSeconds * 1000);
 }
@@ -135,6 +132,11 @@ bool DownloadRequest::handleHeaders()
         return false; // no reply yet, or none at all: onFinished decides
     m_headersHandled = true;
     m_status = statusAttr.toInt();
+    const QByteArray location = m_reply->rawHeader("Location");
+    if (Redirects::isRedirect(m_status, location)) {
+        followRedirect(location);
+        return false;
+    }
     const QByteArray lengthHeader = m_reply->rawHeader("Content-Length");
     bool lengthOk = false;
     const qint64 length = lengthHeader.trimmed().toLongLong(&lengthOk);
@@ -342,32 +344,17 @@ void DownloadRequest::restartFromZero(bool keepPartial)
     send(0);
 }
 
-void DownloadRequest::onRedirected(const QUrl& to)
+void DownloadRequest::followRedirect(const QByteArray& location)
 {
-    if (m_phase != Phase::Running || !m_reply || sender() != m_reply)
-        return;
-    if (!QFHttpDownload::isAllowedRedirect(m_origin, to)) {
-        qCInfo(lcNet).noquote() << "download redirect refused:" << Log::withoutQuery(m_url);
-        fail(Failure::Redirect, QFHttpDownload::kRedirectRefused);
+    const Redirects::Hop hop = m_redirects.next(m_status, location, true);
+    if (!hop.failure.isEmpty()) {
+        qCInfo(lcNet).noquote() << "download" << hop.failure + QLatin1Char(':') << Log::withoutQuery(m_url);
+        fail(Failure::Redirect, hop.failure);
         return;
     }
-    m_origin = to;
-    // Qt gives the read limit only to a transfer under way: the next hop
-    // gets it once Qt's queued start of it has run.
-    QNetworkReply* reply = m_reply;
-    QMetaObject::invokeMethod(
-        reply, [reply] { reply->setReadBufferSize(kReadBufferBytes); }, Qt::QueuedConnection);
-}
-
-void DownloadRequest::onRedirectRefused()
-{
-    if (m_phase != Phase::Running || !m_reply || sender() != m_reply)
-        return;
-    // Told before the reply ends, so the refused 3xx is not taken for a
-    // status of the file.
-    const QString why = QFHttpDownload::redirectFailure(m_reply);
-    if (!why.isEmpty())
-        fail(Failure::Redirect, why);
+    // Whatever is left of the redirect's body is not waited for.
+    dropReply();
+    send(m_offset, hop.url);
 }
 
 void DownloadRequest::complete()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/net/Redirects.h"
 #include "learning/downloads/FileModel.h"
 #include "platform/Scheduler.h"
 
@@ -45,7 +46,8 @@ public:
 // same total, and its refusal leaves the partial file in place; only one
 // naming another version brings a total of its own. Any other status, a
 // short body, a lost connection or a redirect to another origin fails and
-// moves nothing.
+// moves nothing. Redirects are followed here, hop by hop as the request
+// manager does (see Redirects), each hop asking for the same range.
 class DownloadRequest : public QObject
 {
     Q_OBJECT
@@ -109,7 +111,8 @@ private:
     enum class Phase { Idle, Running, Ended };
 
     qint64 partialSize() const;
-    void send(qint64 offset);
+    // From the download's address, or from `hop` of its redirects.
+    void send(qint64 offset, const QUrl& hop = QUrl());
     bool handleHeaders();
     void onReadyRead();
     void onFinished();
@@ -120,10 +123,9 @@ private:
     void touch();
     void armTimeout(int ms);
     void onTimeout();
-    void onRedirected(const QUrl& to);
+    void followRedirect(const QByteArray& location);
     bool contradictsTotal(qint64 total, qint64 asked) const;
     void startAgainOrFail(Failure failure, const QString& why, bool keepPartial = false);
-    void onRedirectRefused();
     void restartFromZero(bool keepPartial);
     bool openPartial(QIODevice::OpenMode mode);
 
@@ -148,7 +150,7 @@ private:
     bool m_partialSetAside = false;
     int m_retriesUsed = 0;
     QByteArray m_responseValidator;
-    QUrl m_origin; // where the transfer stands after the redirects followed
+    Redirects m_redirects;
     Failure m_failure = Failure::None;
     QString m_errorString;
     Scheduler::TimerId m_timer = 0;

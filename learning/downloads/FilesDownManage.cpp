@@ -131,8 +131,8 @@ FilesDownManage::FilesDownManage(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
 {
-    // Each transfer checks its redirects against the request manager's rule.
-    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    // Each transfer follows its redirects itself, by the request manager's rule.
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 FilesDownManage::FilesDownManage(const QString& basepath, const QStringList& targetPathArr, QObject* parent)

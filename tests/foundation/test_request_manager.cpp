@@ -11,8 +11,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QThread>
 #include <QUrl>
 #include <array>
 
@@ -204,30 +207,64 @@ TEST_F(RequestManagerTest, OnlyAJsonObjectInValidUtf8IsAReadableRecord)
         EXPECT_EQ(QFHttpManager::isReadableRecord(c.body), c.readable) << c.body.toHex().toStdString();
 }
 
-TEST_F(RequestManagerTest, OnlySameOriginRedirectsAreAllowed)
+TEST_F(RequestManagerTest, OnlyRedirectsToTheSameOriginAreFollowed)
 {
+    // Every host goes through the fake server as a proxy, so each row's
+    // addresses can be asked for and whatever is sent anywhere is seen.
+    manager.network()->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server->port()));
+    const auto restore = qScopeGuard([this] {
+        manager.network()->setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
+        manager.network()->clearConnectionCache();
+    });
+    server->setJson(QStringLiteral("y"), R"({"code":"success","message":"followed"})");
     struct Case {
         const char* from;
-        const char* to;
-        bool allowed;
+        const char* to; // the Location
+        const char* host; // the Host asked at the next hop, when it is followed
     };
     const Case cases[] = {
-        { "http://a.example:8080/x", "http://a.example:8080/y?z=1", true },
-        { "http://a.example/x", "http://A.EXAMPLE:80/y", true },
-        { "http://a.example/x", "https://a.example/y", false },
-        { "http://a.example:8080/x", "https://a.example/y", false },
-        { "http://a.example/x", "https://a.example:8443/y", false },
-        { "https://a.example/x", "http://a.example/y", false },
-        { "http://a.example/x", "http://b.example/y", false },
-        { "http://a.example/x", "http://a.example:81/y", false },
-        { "http://a.example/x", "file:///etc/passwd", false },
-        { "http://a.example/x", "ftp://a.example/y", false },
-        { "http://127.0.0.1:1000/x", "http://localhost:1000/y", false },
+        { "http://a.example:8080/x", "http://a.example:8080/y?z=1", "a.example:8080" },
+        { "http://a.example/x", "/y", "a.example" },
+        { "http://a.example/x", "y", "a.example" },
+        // An explicit default port is that port.
+        { "http://a.example/x", "http://A.EXAMPLE:80/y", "a.example:80" },
+        { "http://a.example:80/x", "http://a.example/y", "a.example" },
+        { "http://a.example/x", "https://a.example/y", nullptr },
+        { "http://a.example:8080/x", "https://a.example/y", nullptr },
+        { "http://a.example/x", "https://a.example:8443/y", nullptr },
+        { "http://a.example/x", "http://b.example/y", nullptr },
+        { "http://a.example/x", "//b.example/y", nullptr },
+        { "http://a.example/x", "http://a.example:81/y", nullptr },
+        { "http://a.example:8080/x", "http://a.example/y", nullptr },
+        { "http://a.example/x", "http://user:secret@a.example/y", nullptr },
+        { "http://a.example/x", "file:///etc/passwd", nullptr },
+        { "http://a.example/x", "ftp://a.example/y", nullptr },
+        { "http://a.example/x", "ws://a.example/y", nullptr },
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(QFHttpDownload::isAllowedRedirect(QUrl(QString::fromLatin1(c.from)), QUrl(QString::fromLatin1(c.to))),
-            c.allowed)
-            << c.from << " -> " << c.to;
+    int n = 0;
+    for (const bool post : { false, true }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.from) + " -> " + c.to + (post ? ", POST" : ", GET"));
+            server->clearLog();
+            server->setReply(QStringLiteral("x"), CannedReply::redirect(c.to, post ? 307 : 302));
+            const QString u = QString::fromLatin1(c.from) + QStringLiteral("?n=%1").arg(++n);
+            auto* heard = listen(u);
+            send(u, 11, post, R"({"userId":"7"})");
+            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            const auto asked = server->requestsFor(QStringLiteral("y"));
+            if (c.host) {
+                ASSERT_EQ(heard->size(), 1);
+                EXPECT_EQ(heard->at(0).value<CodeModel>().message, "followed");
+                ASSERT_EQ(asked.size(), 1);
+                EXPECT_EQ(asked[0].header("Host"), c.host);
+                EXPECT_EQ(asked[0].body, post ? R"({"userId":"7"})" : QByteArray());
+            } else {
+                EXPECT_TRUE(heard->isEmpty());
+                EXPECT_TRUE(asked.isEmpty()) << "nothing is sent to the other origin";
+                EXPECT_EQ(server->requests().size(), 1);
+            }
+            advance(QFHttpManager::kRemoveAfterReplyMs);
+        }
     }
 }
 
@@ -395,6 +432,7 @@ TEST_F(RequestManagerTest, RedirectChainsOnOneServerAreFollowedWhateverTheMethod
         bool post;
         int status;
         QByteArray method; // of every hop after the first
+        int hops = 3;
     };
     const Case cases[] = {
         { "GET through 302", false, 302, "GET" },
@@ -402,16 +440,20 @@ TEST_F(RequestManagerTest, RedirectChainsOnOneServerAreFollowedWhateverTheMethod
         { "GET through 307", false, 307, "GET" },
         { "POST through 307", true, 307, "POST" },
         { "POST through 308", true, 308, "POST" },
+        // As browsers do.
         { "POST through 303", true, 303, "GET" },
+        { "POST through 302", true, 302, "GET" },
+        { "POST through 301", true, 301, "GET" },
+        { "GET through as many hops as allowed", false, 302, "GET", 5 },
+        { "POST through as many hops as allowed", true, 307, "POST", 5 },
     };
-    constexpr int kHops = 3;
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ToastCenter::instance().clearHistory();
         server->clearLog();
         server->setRedirectChain(
-            QStringLiteral("hop"), kHops, "/webservice/nonsec_rest/ztAppService/setSound.json?x=1", c.status);
+            QStringLiteral("hop"), c.hops, "/webservice/nonsec_rest/ztAppService/setSound.json?x=1", c.status);
         const QString u = url(QStringLiteral("hop1"), { { QStringLiteral("n"), QString::number(++n) } });
         auto* heard = listen(u);
         send(u, 11, c.post, body);
@@ -420,20 +462,106 @@ TEST_F(RequestManagerTest, RedirectChainsOnOneServerAreFollowedWhateverTheMethod
         EXPECT_EQ(heard->at(0).value<CodeModel>().message, "moved");
         EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
 
-        // Each address in turn. Qt may send a GET once more on a fresh
-        // connection when the kept-alive one closes; a POST goes once.
+        // Each address once, in turn.
+        QStringList expected;
+        for (int hop = 1; hop <= c.hops; ++hop)
+            expected << QStringLiteral("hop%1").arg(hop);
+        expected << QStringLiteral("setSound.json");
         QStringList asked;
-        for (const RecordedRequest& r : server->requests()) {
-            if (r.method != "GET" || asked.isEmpty() || asked.last() != r.operation)
-                asked << r.operation;
-        }
-        EXPECT_EQ(asked, (QStringList { "hop1", "hop2", "hop3", "setSound.json" }));
+        for (const RecordedRequest& r : server->requests())
+            asked << r.operation;
+        EXPECT_EQ(asked, expected);
+        EXPECT_EQ(server->last(QStringLiteral("setSound.json")).queryValue(QStringLiteral("x")), "1");
         for (const RecordedRequest& r : server->requests().mid(1)) {
             SCOPED_TRACE(r.operation.toStdString());
             EXPECT_EQ(r.method, c.method);
             EXPECT_EQ(r.body, c.method == "POST" ? body : QByteArray());
+            EXPECT_EQ(r.header("Content-Type"), c.method == "POST" ? "application/json" : QByteArray());
+            // The fixed headers go wherever the first request had them.
             EXPECT_EQ(r.header("app_key"), c.post ? QByteArray() : QByteArray("dev_app_key_0001"));
         }
+    }
+}
+
+TEST_F(RequestManagerTest, ChainsThroughAServerThatKeepsItsConnectionsReachTheEndOnceEach)
+{
+    // As nginx answers: at once, from a thread of its own while this one is
+    // busy, each redirect as soon as its headers are in, before the body is
+    // read, on a connection kept alive.
+    QThread thread;
+    QObject inThread;
+    inThread.moveToThread(&thread);
+    thread.start();
+    const auto onServer = [&](const std::function<void()>& work) {
+        QMetaObject::invokeMethod(&inThread, work, Qt::BlockingQueuedConnection);
+    };
+    std::unique_ptr<FakeServer> far;
+    onServer([&] {
+        far = std::make_unique<FakeServer>();
+        far->listenLocal();
+        far->setRedirectStyle(FakeServer::RedirectStyle::LikeNginx);
+        far->setJson(QStringLiteral("setSound.json"), R"({"code":"success","message":"moved"})");
+    });
+    ASSERT_NE(far->port(), 0);
+    far->installAsServiceRoot();
+    const auto stop = qScopeGuard([&] {
+        onServer([&] { far.reset(); });
+        thread.quit();
+        thread.wait();
+        server->installAsServiceRoot();
+    });
+    struct Case {
+        const char* name;
+        bool post;
+        int status;
+    };
+    const Case cases[] = {
+        { "POST through 307", true, 307 },
+        { "POST through 308", true, 308 },
+        { "GET through 302", false, 302 },
+        { "GET through 307", false, 307 },
+    };
+    // Enough runs for the fault to show on an idle machine as on a loaded one.
+    constexpr int kRuns = 200;
+    const QStringList chain { "hop1", "hop2", "hop3", "setSound.json" };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToastCenter::instance().clearHistory();
+        onServer([&] {
+            far->setRedirectChain(
+                QStringLiteral("hop"), 3, "/webservice/nonsec_rest/ztAppService/setSound.json", c.status);
+        });
+        int answered = 0;
+        int askedOnce = 0;
+        int bodiesIntact = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            // Each run on connections of its own, as in a fresh process: the
+            // fault showed on a chain's first connections.
+            manager.network()->clearConnectionCache();
+            onServer([&] { far->clearLog(); });
+            const QString u = url(QStringLiteral("hop1"), { { QStringLiteral("n"), QString::number(++n) } });
+            const QByteArray body = R"({"userId":"7","n":")" + QByteArray::number(n) + R"("})";
+            auto* heard = listen(u);
+            send(u, 11, c.post, body);
+            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            answered += heard->size() == 1 && heard->at(0).value<CodeModel>().message == "moved";
+            QList<RecordedRequest> requests;
+            onServer([&] { requests = far->requests(); });
+            QStringList asked;
+            bool intact = true;
+            for (const RecordedRequest& r : requests) {
+                asked << r.operation;
+                intact = intact && r.method == (c.post ? "POST" : "GET") && r.body == (c.post ? body : QByteArray());
+            }
+            askedOnce += asked == chain;
+            bodiesIntact += intact;
+            advance(QFHttpManager::kRemoveAfterReplyMs);
+        }
+        EXPECT_EQ(answered, kRuns) << "replies that reached the screen";
+        EXPECT_EQ(askedOnce, kRuns) << "runs that asked each address once, in turn";
+        EXPECT_EQ(bodiesIntact, kRuns) << "runs whose every hop kept its method and body";
+        EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
     }
 }
 
@@ -465,10 +593,11 @@ TEST_F(RequestManagerTest, RedirectsThatAreNotFollowedFailWithTheirReason)
     };
     const Case cases[] = {
         { "loop", 1, path + "hop1", tooMany },
-        { "chain past the limit", QFHttpDownload::kMaxRedirects + 1, path + "setSound.json", tooMany },
+        { "chain past the limit", 6, path + "setSound.json", tooMany },
         { "another port", 1, otherPort, refused },
         { "another port after two hops", 3, otherPort, refused },
         { "another host name", 1, "http://localhost:" + port + path + "setSound.json", refused },
+        { "user information", 1, "http://user:secret@127.0.0.1:" + port + path + "setSound.json", refused },
         { "another scheme", 1, "https://127.0.0.1:" + port + path + "setSound.json", refused },
         { "ftp", 2, "ftp://127.0.0.1:" + port + path + "setSound.json", refused },
         { "file", 1, "file:///etc/passwd", refused },

@@ -1,4 +1,3 @@
-#include "foundation/net/QFHttpDownload.h"
 #include "learning/downloads/DownloadRequest.h"
 #include "platform/NotificationCenter.h"
 #include "tests/learning/download_support.h"
@@ -36,15 +35,12 @@ protected:
     {
         return ("/servlet/" + kFileServlet + QStringLiteral("?fileName=") + name).toUtf8();
     }
-    // Each operation asked for, in order. Qt may send a GET once more on a
-    // fresh connection when the kept-alive one closes.
+    // Each operation asked for, in order.
     QStringList asked() const
     {
         QStringList out;
-        for (const RecordedRequest& r : server->requests()) {
-            if (out.isEmpty() || out.last() != r.operation)
-                out << r.operation;
-        }
+        for (const RecordedRequest& r : server->requests())
+            out << r.operation;
         return out;
     }
 
@@ -66,35 +62,44 @@ TEST_F(DownloadRedirectTest, AChainOnOneServerIsFollowedToTheFile)
         { "one hop", 1, 302, 0 },
         { "three hops", 3, 302, 0 },
         { "three temporary hops", 3, 307, 0 },
-        { "as many hops as allowed", QFHttpDownload::kMaxRedirects, 301, 0 },
+        { "as many hops as allowed", 5, 301, 0 },
         { "resumed through three hops", 3, 302, 30000 },
+        { "resumed through as many hops as allowed", 5, 307, 30000 },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString name = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".pdf";
-        const QByteArray bytes = sampleBytes(80000, quint32(c.hops * 10 + c.partial));
-        server->setFile(kFileServlet, bytes);
-        server->setRedirectChain(QStringLiteral("hop"), c.hops, servedAt(name), c.status);
-        server->clearLog();
-        const int before = announced;
-        if (c.partial > 0) {
-            writeBytes(tempPath(name), bytes.left(c.partial));
-            writeRecord(name, firstHop(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("80000"));
-            makeManager();
-            manager->resumeRequest(manager->requestFor(manager->fileNamed(name)));
-        } else {
-            ASSERT_TRUE(manager->downFileUrl(firstHop(name), name, QStringLiteral("doc")));
-        }
-        ASSERT_TRUE(waitUntil([&] { return announced > before; }, 10000));
-        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(bytes));
+    for (const auto style : { FakeServer::RedirectStyle::Closing, FakeServer::RedirectStyle::LikeNginx }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (style == FakeServer::RedirectStyle::Closing ? "" : ", like nginx"));
+            server->setRedirectStyle(style);
+            const QString name = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-'))
+                + (style == FakeServer::RedirectStyle::Closing ? "" : "-kept") + ".pdf";
+            const QByteArray bytes = sampleBytes(80000, quint32(c.hops * 10 + c.partial));
+            server->setFile(kFileServlet, bytes);
+            server->setRedirectChain(QStringLiteral("hop"), c.hops, servedAt(name), c.status);
+            server->clearLog();
+            const int before = announced;
+            if (c.partial > 0) {
+                writeBytes(tempPath(name), bytes.left(c.partial));
+                writeRecord(name, firstHop(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("80000"),
+                    QStringLiteral("\"v1\""));
+                makeManager();
+                manager->resumeRequest(manager->requestFor(manager->fileNamed(name)));
+            } else {
+                ASSERT_TRUE(manager->downFileUrl(firstHop(name), name, QStringLiteral("doc")));
+            }
+            ASSERT_TRUE(waitUntil([&] { return announced > before; }, 10000));
+            EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(bytes));
 
-        QStringList expected;
-        for (int hop = 1; hop <= c.hops; ++hop)
-            expected << QStringLiteral("hop%1").arg(hop);
-        expected << kFileServlet;
-        EXPECT_EQ(asked(), expected);
-        for (const RecordedRequest& r : server->requests())
-            EXPECT_EQ(r.header("Range"), c.partial ? "bytes=" + QByteArray::number(c.partial) + '-' : QByteArray());
+            QStringList expected;
+            for (int hop = 1; hop <= c.hops; ++hop)
+                expected << QStringLiteral("hop%1").arg(hop);
+            expected << kFileServlet;
+            EXPECT_EQ(asked(), expected);
+            // The same range, under the same condition, on every hop.
+            for (const RecordedRequest& r : server->requests()) {
+                EXPECT_EQ(r.header("Range"), c.partial ? "bytes=" + QByteArray::number(c.partial) + '-' : QByteArray());
+                EXPECT_EQ(r.header("If-Range"), c.partial ? QByteArray("\"v1\"") : QByteArray());
+            }
+        }
     }
 }
 
@@ -116,10 +121,11 @@ TEST_F(DownloadRedirectTest, ARedirectThatIsNotFollowedFailsWithItsReason)
     };
     const Case cases[] = {
         { "loop", 1, "/servlet/hop1", tooMany },
-        { "past the limit", QFHttpDownload::kMaxRedirects + 1, tail, tooMany },
+        { "past the limit", 6, tail, tooMany },
         { "another port", 1, "http://127.0.0.1:" + QByteArray::number(other.port()) + tail, refused },
         { "another port after two hops", 3, "http://127.0.0.1:" + QByteArray::number(other.port()) + tail, refused },
         { "another host name", 1, "http://localhost:" + port + tail, refused },
+        { "user information", 1, "http://user:secret@127.0.0.1:" + port + tail, refused },
         { "ftp", 2, "ftp://127.0.0.1:" + port + tail, refused },
         { "file", 1, "file:///etc/passwd", refused },
     };

@@ -221,6 +221,27 @@ TEST_F(PhotoUploadTest, AvatarSuccessKeepsTheFileAndNameWithoutRememberingAForgo
     EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("上传成功") });
 }
 
+TEST_F(PhotoUploadTest, AnUploadThroughARedirectShowsTheReplyAtItsEnd)
+{
+    UsersTool::sharedUsersTool().setCurrentUserModel(user("42"));
+    server->setReply(QStringLiteral("upLoadImg.json"),
+        CannedReply::redirect("/webservice/nonsec_rest/ztAppService/upLoadImgMoved.json", 307));
+    server->setJson(QStringLiteral("upLoadImgMoved.json"), kOk);
+    auto* button = new QPushButton(&window);
+    PhotoUpload upload(&window);
+    upload.setAvatar(true);
+    upload.addButton(button, PictureAddress::kIcon);
+    QString stored;
+    QObject::connect(&upload, &PhotoUpload::avatarStored, [&](const QString& name) { stored = name; });
+    pickAndConfirm(button);
+    ASSERT_TRUE(waitUntil([&] { return !stored.isEmpty(); }));
+
+    EXPECT_EQ(stored, QStringLiteral("42") + seconds() + QStringLiteral(".jpg"));
+    EXPECT_EQ(
+        server->last(QStringLiteral("upLoadImgMoved.json")).body, server->last(QStringLiteral("upLoadImg.json")).body);
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("上传成功") });
+}
+
 TEST_F(PhotoUploadTest, AFailedAvatarUploadIgnoresAnotherScreensLaterReply)
 {
     UsersTool::sharedUsersTool().addUser(user("42"));
@@ -258,26 +279,6 @@ TEST_F(PhotoUploadTest, AFailedAvatarUploadIgnoresAnotherScreensLaterReply)
     EXPECT_TRUE(UsersTool::sharedUsersTool().getUser()->attName.isAbsent());
     EXPECT_TRUE(UsersTool::sharedUsersTool().currentUserModel()->attName.isAbsent());
     EXPECT_TRUE(documents().isEmpty());
-}
-
-// The upload's reply may come from the end of a redirect on its own server:
-// the upload waits for the exchange, not for its first connection.
-TEST_F(PhotoUploadTest, AnUploadRedirectedOnItsOwnServerHearsItsReply)
-{
-    UsersTool::sharedUsersTool().addUser(user("42"));
-    server->setReply(QStringLiteral("upLoadImg.json"),
-        CannedReply::redirect("/webservice/nonsec_rest/ztAppService/upLoadImgMoved.json", 307));
-    server->setJson(QStringLiteral("upLoadImgMoved.json"), kOk);
-    auto* button = new QPushButton(&window);
-    PhotoUpload upload(&window);
-    upload.addButton(button, PictureAddress::kCardFront, QStringLiteral("sfzz"));
-    QList<bool> finished;
-    QObject::connect(&upload, &PhotoUpload::uploadFinished, [&](bool ok) { finished << ok; });
-    pickAndConfirm(button);
-    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }));
-    EXPECT_EQ(finished, QList<bool> { true });
-    EXPECT_EQ(ToastCenter::instance().history(), QStringList { QStringLiteral("上传成功") });
-    EXPECT_EQ(server->count(QStringLiteral("upLoadImgMoved.json")), 1);
 }
 
 TEST_F(PhotoUploadTest, ASecondUploadWhileOneIsInFlightIsNotSent)

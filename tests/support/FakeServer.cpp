@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -121,12 +122,35 @@ CannedReply CannedReply::redirect(const QByteArray& location, int status)
     reply.contentType = "text/html";
     reply.body = "<html><body>Moved</body></html>";
     reply.extraHeaders << qMakePair(QByteArray("Location"), location);
-    // Each hop on a connection of its own: a kept-alive one that closes under
-    // the client as it sends the next hop would fail a POST, which Qt rightly
-    // does not send twice, and make the chain tests fail now and then.
-    reply.extraHeaders << qMakePair(QByteArray("Connection"), QByteArray("close"));
     return reply;
 }
+
+// Hands each connection to the fake server before the HTTP server's parser
+// sees it, so the server reads every byte first.
+class FakeServer::Listener : public QTcpServer
+{
+public:
+    explicit Listener(FakeServer* owner)
+        : QTcpServer(owner)
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        m_owner->watch(socket);
+        addPendingConnection(socket);
+    }
+
+private:
+    FakeServer* m_owner;
+};
 
 FakeServer::FakeServer(QObject* parent)
     : QAbstractHttpServer(parent)
@@ -135,8 +159,66 @@ FakeServer::FakeServer(QObject* parent)
 
 bool FakeServer::listenLocal(quint16 port)
 {
-    m_port = listen(QHostAddress::LocalHost, port);
+    auto* listener = new Listener(this);
+    if (!listener->listen(QHostAddress::LocalHost, port)) {
+        delete listener;
+        return false;
+    }
+    bind(listener);
+    m_port = listener->serverPort();
     return m_port != 0;
+}
+
+void FakeServer::watch(QTcpSocket* socket)
+{
+    m_streams.insert(socket, {});
+    // Connected before the HTTP server's own handler, so it runs first.
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { scan(socket); });
+    connect(socket, &QObject::destroyed, this, [this](QObject* gone) { m_streams.remove(gone); });
+}
+
+void FakeServer::scan(QTcpSocket* socket)
+{
+    auto found = m_streams.find(socket);
+    if (found == m_streams.end())
+        return;
+    Stream& stream = *found;
+    // The HTTP server reads all there is after this, so every byte is seen once.
+    QByteArray fresh = socket->peek(socket->bytesAvailable());
+    while (!fresh.isEmpty()) {
+        if (stream.bodyLeft > 0) {
+            const qint64 taken = std::min<qint64>(stream.bodyLeft, fresh.size());
+            stream.bodyLeft -= taken;
+            fresh.remove(0, taken);
+            continue;
+        }
+        stream.head += fresh;
+        fresh.clear();
+        const qsizetype end = stream.head.indexOf("\r\n\r\n");
+        if (end < 0)
+            break;
+        fresh = stream.head.mid(end + 4);
+        const QList<QByteArray> lines = stream.head.left(end).split('\n');
+        stream.head.clear();
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        RecordedRequest recorded;
+        recorded.method = requestLine.value(0);
+        for (const QByteArray& line : lines.mid(1)) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon > 0)
+                recorded.headers << qMakePair(line.left(colon).trimmed(), line.mid(colon + 1).trimmed());
+        }
+        stream.bodyLeft = recorded.header("Content-Length").toLongLong();
+        const QUrl url = QUrl::fromEncoded(requestLine.value(1));
+        recorded.path = url.path();
+        recorded.operation = recorded.path.section(QLatin1Char('/'), -1);
+        recorded.rawQuery = url.query(QUrl::FullyEncoded).toLatin1();
+        const bool early = m_redirectStyle == RedirectStyle::LikeNginx && m_chainHops.contains(recorded.operation)
+            && m_routes.contains(recorded.operation);
+        stream.answered.enqueue(early);
+        if (early)
+            respond(socket, replyFor(recorded));
+    }
 }
 
 QString FakeServer::baseUrl() const
@@ -162,6 +244,7 @@ void FakeServer::installAsServiceRoot() const
 
 void FakeServer::setReply(const QString& operation, const CannedReply& reply)
 {
+    m_chainHops.remove(operation);
     m_routes.insert(operation, [reply](const RecordedRequest&) { return reply; });
 }
 
@@ -172,6 +255,7 @@ void FakeServer::setJson(const QString& operation, const QByteArray& body, int s
 
 void FakeServer::setHandler(const QString& operation, Handler handler)
 {
+    m_chainHops.remove(operation);
     m_routes.insert(operation, std::move(handler));
 }
 
@@ -187,11 +271,13 @@ void FakeServer::setRedirectChain(const QString& name, int hops, const QByteArra
                 next += '?' + request.rawQuery;
             return CannedReply::redirect(next, status);
         });
+        m_chainHops << name + QString::number(hop);
     }
 }
 
 void FakeServer::clearRoute(const QString& operation)
 {
+    m_chainHops.remove(operation);
     m_routes.remove(operation);
 }
 
@@ -303,6 +389,10 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
         m_log.remove(0, m_log.size() - m_logLimit);
     emit requestReceived(recorded);
 
+    const auto stream = m_streams.find(socket);
+    if (stream != m_streams.end() && !stream->answered.isEmpty() && stream->answered.dequeue())
+        return true; // answered as soon as its headers were in
+
     CannedReply reply = replyFor(recorded);
     if (m_holding.contains(recorded.operation) || reply.hold) {
         reply.hold = false;
@@ -346,6 +436,9 @@ void FakeServer::respond(QTcpSocket* socket, const CannedReply& reply)
                                : "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto& [k, v] : reply.extraHeaders)
         out += k + ": " + v + "\r\n";
+    const bool redirect = reply.status >= 300 && reply.status < 400;
+    if (redirect && m_redirectStyle == RedirectStyle::Closing)
+        out += "Connection: close\r\n";
     out += "\r\n";
     if (reply.dropAfterBytes >= 0) {
         // A connection lost in the middle of the body.

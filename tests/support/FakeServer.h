@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QQueue>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -76,6 +78,14 @@ public:
     // in the folder asked for and with the query asked with; the last hop
     // goes to `target`.
     void setRedirectChain(const QString& name, int hops, const QByteArray& target, int status = 302);
+    // How redirects are answered. Like nginx (the default): the hops of
+    // setRedirectChain are answered as soon as their headers are in, before
+    // the body is read (it is read and logged afterwards), and every
+    // redirect keeps its connection alive for the next request. Closing:
+    // each redirect is answered once the whole request is read and closes
+    // its connection.
+    enum class RedirectStyle { Closing, LikeNginx };
+    void setRedirectStyle(RedirectStyle style) { m_redirectStyle = style; }
     void setFixtureDir(const QString& dir);
     // A file served with byte ranges (Range: bytes=N-).
     void setFile(const QString& operation, const QByteArray& bytes);
@@ -106,12 +116,25 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
+    // Requests of one connection as their bytes arrive, ahead of the HTTP
+    // parser, so a redirect can be answered before the body is in.
+    struct Stream {
+        QByteArray head;
+        qint64 bodyLeft = 0;
+        QQueue<bool> answered; // per request whose headers are in: answered already
+    };
+    class Listener;
+    void watch(QTcpSocket* socket);
+    void scan(QTcpSocket* socket);
     CannedReply replyFor(const RecordedRequest& request) const;
     void respond(QTcpSocket* socket, const CannedReply& reply);
     void stream(QTcpSocket* socket, const CannedReply& reply);
 
     quint16 m_port = 0;
     QHash<QString, Handler> m_routes;
+    QSet<QString> m_chainHops;
+    RedirectStyle m_redirectStyle = RedirectStyle::LikeNginx;
+    QHash<QObject*, Stream> m_streams;
     QHash<QString, QByteArray> m_files;
     QStringList m_holding;
     QList<QPair<QPointer<QTcpSocket>, CannedReply>> m_held;
