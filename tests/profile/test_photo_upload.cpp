@@ -52,6 +52,20 @@ protected:
 
     // What the server gets: one line of padded Base64 of a JPEG at quality
     // 0.3 that decodes to the picked picture.
+    // Signed in without remember-me (memory only), an avatar picked on
+    // `button` and confirmed: the name it was stored under, once stored.
+    QString uploadAvatar(QPushButton* button, PhotoUpload& upload)
+    {
+        UsersTool::sharedUsersTool().setCurrentUserModel(user("42"));
+        upload.setAvatar(true);
+        upload.addButton(button, PictureAddress::kIcon);
+        QString stored;
+        QObject listening; // disconnects on return
+        QObject::connect(&upload, &PhotoUpload::avatarStored, &listening, [&](const QString& name) { stored = name; });
+        pickAndConfirm(button);
+        EXPECT_TRUE(waitUntil([&] { return !stored.isEmpty(); }));
+        return stored;
+    }
     void expectUploadedPhoto(const QString& content)
     {
         const auto decoded
@@ -198,17 +212,10 @@ TEST_F(PhotoUploadTest, CancelKeepsThePickedPictureAndSendsNothing)
 
 TEST_F(PhotoUploadTest, AvatarSuccessKeepsTheFileAndNameWithoutRememberingAForgottenUser)
 {
-    // Signed in without remember-me: memory only.
-    UsersTool::sharedUsersTool().setCurrentUserModel(user("42"));
     server->setJson(QStringLiteral("upLoadImg.json"), kOk);
     auto* button = new QPushButton(&window);
     PhotoUpload upload(&window);
-    upload.setAvatar(true);
-    upload.addButton(button, PictureAddress::kIcon);
-    QString stored;
-    QObject::connect(&upload, &PhotoUpload::avatarStored, [&](const QString& name) { stored = name; });
-    pickAndConfirm(button);
-    ASSERT_TRUE(waitUntil([&] { return !stored.isEmpty(); }));
+    const QString stored = uploadAvatar(button, upload);
 
     const QString name = QStringLiteral("42") + seconds() + QStringLiteral(".jpg");
     EXPECT_EQ(stored, name);
@@ -223,18 +230,12 @@ TEST_F(PhotoUploadTest, AvatarSuccessKeepsTheFileAndNameWithoutRememberingAForgo
 
 TEST_F(PhotoUploadTest, AnUploadThroughARedirectShowsTheReplyAtItsEnd)
 {
-    UsersTool::sharedUsersTool().setCurrentUserModel(user("42"));
     server->setReply(QStringLiteral("upLoadImg.json"),
         CannedReply::redirect("/webservice/nonsec_rest/ztAppService/upLoadImgMoved.json", 307));
     server->setJson(QStringLiteral("upLoadImgMoved.json"), kOk);
     auto* button = new QPushButton(&window);
     PhotoUpload upload(&window);
-    upload.setAvatar(true);
-    upload.addButton(button, PictureAddress::kIcon);
-    QString stored;
-    QObject::connect(&upload, &PhotoUpload::avatarStored, [&](const QString& name) { stored = name; });
-    pickAndConfirm(button);
-    ASSERT_TRUE(waitUntil([&] { return !stored.isEmpty(); }));
+    const QString stored = uploadAvatar(button, upload);
 
     EXPECT_EQ(stored, QStringLiteral("42") + seconds() + QStringLiteral(".jpg"));
     EXPECT_EQ(
