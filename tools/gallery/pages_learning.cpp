@@ -172,14 +172,15 @@ QList<QJsonObject> studyFiles()
 {
     return {
         studyFile(QStringLiteral("机动车辆保险条款解读"), QStringLiteral("0"), QStringLiteral("upload/study/301.pdf")),
-        studyFile(
-            QStringLiteral("中国保险行业协会"), QStringLiteral("1"), {}, QStringLiteral("http://www.iachina.cn/")),
+        studyFile(QStringLiteral("中国保险行业协会"), QStringLiteral("1"), {},
+            QStringLiteral("http://127.0.0.1:9/links/association")),
         studyFile(QStringLiteral("车辆定损基本流程"), QStringLiteral("2"), {}, {}, kArticle),
         studyFile(QStringLiteral("现场查勘清单"), QStringLiteral("0"), QStringLiteral("upload/study/304.txt")),
         studyFile(QStringLiteral("理赔流程示意图"), QStringLiteral("0"), QStringLiteral("upload/study/305.png")),
         studyFile(QStringLiteral("水淹车定损要点"), QStringLiteral("0"), QStringLiteral("upload/study/306.pdf")),
         studyFile(QStringLiteral("新手接单指南"), QStringLiteral("2")),
-        studyFile(QStringLiteral("中国银保监会"), QStringLiteral("1"), {}, QStringLiteral("http://www.cbirc.gov.cn/")),
+        studyFile(QStringLiteral("中国银保监会"), QStringLiteral("1"), {},
+            QStringLiteral("http://127.0.0.1:9/links/regulator")),
         studyFile(QStringLiteral("配件价格核定方法"), QStringLiteral("2")),
         studyFile(QStringLiteral("交通事故责任认定与保险理赔实务（2015年修订版）"), QStringLiteral("2")),
     };
