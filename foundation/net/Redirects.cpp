@@ -6,6 +6,21 @@ int defaultPort(const QString& scheme)
 {
     return scheme == QLatin1String("https") ? 443 : 80;
 }
+
+// The same origin: http or https, the same scheme, host and port (an
+// explicit default port is that port), and no user information.
+bool isSameOrigin(const QUrl& from, const QUrl& to)
+{
+    const QString scheme = to.scheme().toLower();
+    if (!to.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return false;
+    // Credentials in a Location would be sent on as the client's own.
+    if (!to.userInfo().isEmpty())
+        return false;
+    if (to.host().isEmpty() || from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
+        return false;
+    return from.scheme().toLower() == scheme && from.port(defaultPort(scheme)) == to.port(defaultPort(scheme));
+}
 } // namespace
 
 Redirects::Redirects(const QUrl& start)
@@ -17,19 +32,6 @@ bool Redirects::isRedirect(int status, const QByteArray& location)
 {
     const bool redirectStatus = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
     return redirectStatus && !location.trimmed().isEmpty();
-}
-
-bool Redirects::isSameOrigin(const QUrl& from, const QUrl& to)
-{
-    const QString scheme = to.scheme().toLower();
-    if (!to.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
-    // Credentials in a Location would be sent on as the client's own.
-    if (!to.userInfo().isEmpty())
-        return false;
-    if (to.host().isEmpty() || from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
-        return false;
-    return from.scheme().toLower() == scheme && from.port(defaultPort(scheme)) == to.port(defaultPort(scheme));
 }
 
 Redirects::Hop Redirects::next(int status, const QByteArray& location, bool isGet)

@@ -29,16 +29,9 @@ public:
     // Whether a reply with this status and Location header is a redirect
     // (followed or refused); any other reply is the exchange's answer.
     static bool isRedirect(int status, const QByteArray& location);
-    // The same origin: http or https, the same scheme, host and port (an
-    // explicit default port is that port), and no user information.
-    static bool isSameOrigin(const QUrl& from, const QUrl& to);
-
     // The hop a redirect at the current address leads to, for a request
     // that is a GET (or not); a followed hop becomes the current address.
     Hop next(int status, const QByteArray& location, bool isGet);
-
-    QUrl current() const { return m_current; }
-    int followed() const { return m_followed; }
 
 private:
     QUrl m_current;

@@ -213,8 +213,8 @@ void FakeServer::scan(QTcpSocket* socket)
         recorded.path = url.path();
         recorded.operation = recorded.path.section(QLatin1Char('/'), -1);
         recorded.rawQuery = url.query(QUrl::FullyEncoded).toLatin1();
-        const bool early = m_redirectStyle == RedirectStyle::LikeNginx && m_chainHops.contains(recorded.operation)
-            && m_routes.contains(recorded.operation);
+        const bool early = m_redirectStyle == RedirectStyle::LikeNginx && m_earlyRedirects.contains(recorded.operation)
+            && m_routes.contains(recorded.operation) && !m_holding.contains(recorded.operation);
         stream.answered.enqueue(early);
         if (early)
             respond(socket, replyFor(recorded));
@@ -244,7 +244,11 @@ void FakeServer::installAsServiceRoot() const
 
 void FakeServer::setReply(const QString& operation, const CannedReply& reply)
 {
-    m_chainHops.remove(operation);
+    // A fixed redirect needs nothing of the body: answered as its headers arrive.
+    if (reply.status >= 300 && reply.status < 400 && !reply.hold)
+        m_earlyRedirects.insert(operation);
+    else
+        m_earlyRedirects.remove(operation);
     m_routes.insert(operation, [reply](const RecordedRequest&) { return reply; });
 }
 
@@ -255,7 +259,7 @@ void FakeServer::setJson(const QString& operation, const QByteArray& body, int s
 
 void FakeServer::setHandler(const QString& operation, Handler handler)
 {
-    m_chainHops.remove(operation);
+    m_earlyRedirects.remove(operation);
     m_routes.insert(operation, std::move(handler));
 }
 
@@ -271,13 +275,13 @@ void FakeServer::setRedirectChain(const QString& name, int hops, const QByteArra
                 next += '?' + request.rawQuery;
             return CannedReply::redirect(next, status);
         });
-        m_chainHops << name + QString::number(hop);
+        m_earlyRedirects << name + QString::number(hop);
     }
 }
 
 void FakeServer::clearRoute(const QString& operation)
 {
-    m_chainHops.remove(operation);
+    m_earlyRedirects.remove(operation);
     m_routes.remove(operation);
 }
 

@@ -79,11 +79,11 @@ public:
     // goes to `target`.
     void setRedirectChain(const QString& name, int hops, const QByteArray& target, int status = 302);
     // How redirects are answered. Like nginx (the default): the hops of
-    // setRedirectChain are answered as soon as their headers are in, before
-    // the body is read (it is read and logged afterwards), and every
-    // redirect keeps its connection alive for the next request. Closing:
-    // each redirect is answered once the whole request is read and closes
-    // its connection.
+    // setRedirectChain and the redirects given to setReply are answered as
+    // soon as their headers are in, before the body is read (it is read and
+    // logged afterwards), and every redirect keeps its connection alive for
+    // the next request. Closing: each redirect is answered once the whole
+    // request is read and closes its connection.
     enum class RedirectStyle { Closing, LikeNginx };
     void setRedirectStyle(RedirectStyle style) { m_redirectStyle = style; }
     void setFixtureDir(const QString& dir);
@@ -132,7 +132,7 @@ private:
 
     quint16 m_port = 0;
     QHash<QString, Handler> m_routes;
-    QSet<QString> m_chainHops;
+    QSet<QString> m_earlyRedirects; // answered before the body is read
     RedirectStyle m_redirectStyle = RedirectStyle::LikeNginx;
     QHash<QObject*, Stream> m_streams;
     QHash<QString, QByteArray> m_files;
