@@ -123,8 +123,32 @@ protected:
             }
             if (tweak)
                 tweak(request, reply);
+            answered << qMakePair(request, reply.withoutLength);
             return reply;
         });
+    }
+
+    // Every request the servlet answered, in order, and whether its body
+    // ended with its connection.
+    QList<QPair<RecordedRequest, bool>> answered;
+    // The requests the download itself sent. After a reply whose body ended
+    // with its connection, Qt now and then asks the same GET once more on a
+    // new connection (a few times in a hundred on a reused one, against any
+    // server) and drops that answer: the repeat is the library's.
+    QList<RecordedRequest> sentByTheDownload() const
+    {
+        const auto same = [](const RecordedRequest& a, const RecordedRequest& b) {
+            return a.method == b.method && a.rawQuery == b.rawQuery && a.header("Range") == b.header("Range")
+                && a.header("If-Range") == b.header("If-Range");
+        };
+        QList<RecordedRequest> sent;
+        for (qsizetype i = 0; i < answered.size(); ++i) {
+            const bool repeat
+                = i > 0 && answered.at(i - 1).second && same(answered.at(i).first, answered.at(i - 1).first);
+            if (!repeat)
+                sent << answered.at(i).first;
+        }
+        return sent;
     }
 
     QString urlFor(const QString& name) const
@@ -908,6 +932,7 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), c.recordSize, QString::fromLatin1(c.etag));
         makeManager();
         server->clearLog();
+        answered.clear();
         int calls = 0;
         tweak = [&](const RecordedRequest& request, CannedReply& reply) {
             if ((calls++ == 0 || c.everyReply) && c.tweak)
@@ -929,7 +954,7 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
                 EXPECT_EQ(fileBytes(tempPath(name)), whole.left(c.partial)) << "kept for a later resume";
             }
         }
-        const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+        const QList<RecordedRequest> sent = sentByTheDownload();
         ASSERT_EQ(sent.size(), c.requests);
         EXPECT_EQ(sent.first().header("Range"),
             c.partial > 0 ? "bytes=" + QByteArray::number(c.partial) + '-' : QByteArray());
