@@ -131,22 +131,25 @@ protected:
     // Every request the servlet answered, in order, and whether its body
     // ended with its connection.
     QList<QPair<RecordedRequest, bool>> answered;
-    // The requests the download itself sent. After a reply whose body ended
-    // with its connection, Qt now and then asks the same GET once more on a
-    // new connection (a few times in a hundred on a reused one, against any
-    // server) and drops that answer: the repeat is the library's.
-    QList<RecordedRequest> sentByTheDownload() const
+    // The requests the download of `name` itself sent. After a reply whose
+    // body ended with its connection, Qt now and then asks the same GET once
+    // more on a new connection (a few times in a hundred on a reused one,
+    // against any server) and drops that answer: the repeat is the library's,
+    // and may come in late, after the next download has begun.
+    QList<RecordedRequest> sentByTheDownload(const QString& name) const
     {
         const auto same = [](const RecordedRequest& a, const RecordedRequest& b) {
             return a.method == b.method && a.rawQuery == b.rawQuery && a.header("Range") == b.header("Range")
                 && a.header("If-Range") == b.header("If-Range");
         };
         QList<RecordedRequest> sent;
-        for (qsizetype i = 0; i < answered.size(); ++i) {
-            const bool repeat
-                = i > 0 && answered.at(i - 1).second && same(answered.at(i).first, answered.at(i - 1).first);
-            if (!repeat)
-                sent << answered.at(i).first;
+        const QPair<RecordedRequest, bool>* previous = nullptr;
+        for (const auto& each : answered) {
+            if (each.first.queryValue(QStringLiteral("fileName")) != name)
+                continue;
+            if (!previous || !previous->second || !same(each.first, previous->first))
+                sent << each.first;
+            previous = &each;
         }
         return sent;
     }
@@ -932,7 +935,6 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), c.recordSize, QString::fromLatin1(c.etag));
         makeManager();
         server->clearLog();
-        answered.clear();
         int calls = 0;
         tweak = [&](const RecordedRequest& request, CannedReply& reply) {
             if ((calls++ == 0 || c.everyReply) && c.tweak)
@@ -954,7 +956,7 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
                 EXPECT_EQ(fileBytes(tempPath(name)), whole.left(c.partial)) << "kept for a later resume";
             }
         }
-        const QList<RecordedRequest> sent = sentByTheDownload();
+        const QList<RecordedRequest> sent = sentByTheDownload(name);
         ASSERT_EQ(sent.size(), c.requests);
         EXPECT_EQ(sent.first().header("Range"),
             c.partial > 0 ? "bytes=" + QByteArray::number(c.partial) + '-' : QByteArray());
