@@ -131,14 +131,19 @@ void ImageLoader::get(const QString& url, bool cached, QObject* context, Handler
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, cached] {
         reply->deleteLater();
+        // Past the cap whether it was stopped on the way or had all arrived
+        // already: the last progress report comes once the reply has
+        // finished, too late for the abort.
+        if (reply->property("tooLarge").toBool() || reply->bytesAvailable() > kMaxBytes) {
+            miss(url, cached, "too large");
+            return;
+        }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError || status >= 400) {
             // Only the server's own refusal is remembered: a transfer that
             // broke (no answer, a time-out, a body cut off after its status)
             // is asked again next time, so pictures come back with the server.
-            if (reply->property("tooLarge").toBool())
-                miss(url, cached, "too large");
-            else if (status >= 400)
+            if (status >= 400)
                 miss(url, cached, "not fetched");
             else
                 deliver(url, cached, {});

@@ -1,6 +1,7 @@
 #include "platform/UrlOpener.h"
 
 #include "platform/Log.h"
+#include "platform/Scheduler.h"
 #include "platform/ToastCenter.h"
 
 #include <QDir>
@@ -145,14 +146,16 @@ bool DesktopUrlOpener::openURL(const QString& url)
         bool failedAtOnce = false;
     };
     auto handing = std::make_shared<Handing>();
-    m_launcher(QStringLiteral("xdg-open"), { url }, [scheme, handing](const QString& failure) {
+    const QDateTime started = Scheduler::instance().now();
+    m_launcher(QStringLiteral("xdg-open"), { url }, [scheme, handing, started](const QString& failure) {
         if (failure.isNull())
             return;
-        // The link itself may carry a hand-over record: only its scheme is logged.
-        qCWarning(lcApp).noquote() << "url: nothing could open the" << scheme << "link:" << failure;
-        ToastCenter::instance().showToast(kCannotOpenToast);
         if (!handing->returned)
             handing->failedAtOnce = true;
+        // The link itself may carry a hand-over record: only its scheme is logged.
+        qCWarning(lcApp).noquote() << "url: nothing could open the" << scheme << "link:" << failure;
+        if (started.msecsTo(Scheduler::instance().now()) <= kToastWindowMs)
+            ToastCenter::instance().showToast(kCannotOpenToast);
     });
     handing->returned = true;
     return !handing->failedAtOnce;

@@ -33,8 +33,8 @@ public:
 // The desktop: web and telephone links always; another scheme when an
 // installed application declares itself its handler. Opening hands the text
 // to xdg-open as one argument, with no shell in between. When it cannot
-// start, or ends in failure (no program for the link), the user is told in a
-// toast and a warning is logged.
+// start, or ends in failure (no program for the link), a warning is logged;
+// the user is told in a toast only when that came soon after the tap.
 class DesktopUrlOpener : public UrlOpener
 {
     Q_OBJECT
@@ -43,6 +43,12 @@ public:
     // opened the link, else why not.
     using Done = std::function<void(const QString& failure)>;
     using Launcher = std::function<void(const QString& program, const QStringList& arguments, Done done)>;
+
+    // How long after the tap a failure is still told in a toast. xdg-open
+    // that finds no program for a link ends within a fraction of a second;
+    // one that runs the browser itself reports only when the browser ends,
+    // maybe hours later, when a toast would land over whatever screen shows.
+    static constexpr int kToastWindowMs = 1000;
 
     explicit DesktopUrlOpener(QObject* parent = nullptr);
     bool canOpenURL(const QString& url) const override;

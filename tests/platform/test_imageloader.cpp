@@ -229,6 +229,42 @@ TEST_F(ImageLoaderTest, ATransferThatBrokeIsNoMissThePictureShowsOnceTheServerIs
     }
 }
 
+// A body the server will give again, one past the size cap or one that is no
+// picture, is a miss like a refusal: the next display of the address is
+// answered at once, with nothing more sent.
+TEST_F(ImageLoaderTest, AnOversizeBodyOrOneThatIsNoPictureIsAskedOnlyOnce)
+{
+    const struct {
+        const char* name;
+        CannedReply reply;
+    } cases[] = {
+        { "past the size cap", picture(pngBytes(Qt::red) + QByteArray(ImageLoader::kMaxBytes, '\0')) },
+        { "no picture", picture("<html><body>Service busy</body></html>") },
+    };
+    QImage placeholder(4, 4, QImage::Format_RGB32);
+    placeholder.fill(Qt::gray);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->setReply(QStringLiteral("DownPicServet"), c.reply);
+        server->clearLog();
+        const QString url = address(QStringLiteral("miss") + QString::number(++n));
+        for (int display = 1; display <= 2; ++display) {
+            SCOPED_TRACE(display);
+            QLabel label;
+            ImageLoader::instance().showOnLabel(&label, url, placeholder, true);
+            bool answered = false;
+            ImageLoader::instance().load(url, nullptr, [&](const QImage& image) {
+                EXPECT_TRUE(image.isNull());
+                answered = true;
+            });
+            ASSERT_TRUE(waitUntil([&] { return answered; }, 30000));
+            EXPECT_EQ(ImageLoader::labelImage(&label), placeholder);
+            EXPECT_EQ(server->count(QStringLiteral("DownPicServet")), 1);
+        }
+    }
+}
+
 TEST_F(ImageLoaderTest, APictureIsReadByTheFormatItsBytesNameWithoutAskingEveryFormatPlugin)
 {
     const auto encoded = [](const char* format) {

@@ -23,9 +23,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <list>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -112,18 +115,28 @@ TEST(UrlOpenerTest, CanOpenTheWorkSideSchemeOnlyWithAnInstalledHandler)
 // Every kind of link the app hands to the desktop, when nothing there can open
 // it: no xdg-open at all (Debian's xdg-utils missing), or an xdg-open that
 // finds no program for it. The real launcher runs; only PATH is the test's.
-TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAToastAndAWarning)
+// A failure soon after the tap is told in a toast; one that comes later (an
+// xdg-open that ran the browser itself and reports when it ends) only in the
+// log. Either way the log names the scheme alone.
+TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAWarningAndSoonAfterTheTapInAToast)
 {
     const QStringList links { QStringLiteral("http://127.0.0.1:18080/store/work-side"),
         QStringLiteral("http://www.example.org/study?id=302"), QStringLiteral("tel:13911112222") };
     struct Case {
         const char* what;
         const char* xdgOpen; // the script's body; null: none on PATH
-        bool opens;
+        bool late; // the script ends only once the clock has passed the window
+        bool warns;
+        bool toasts;
     };
-    for (const Case& c : { Case { "no xdg-open", nullptr, false },
-             Case { "no program for the link", "exit 3\n", false }, Case { "a program opens it", "exit 0\n", true } }) {
+    for (const Case& c : {
+             Case { "no xdg-open", nullptr, false, true, true },
+             Case { "no program for the link", "exit 3\n", false, true, true },
+             Case { "fails after the window", "read line <\"$0.go\"\nexit 1\n", true, true, false },
+             Case { "a program opens it", "exit 0\n", false, false, false },
+         }) {
         SCOPED_TRACE(c.what);
+        ScopedManualClock clock;
         QTemporaryDir bin;
         ASSERT_TRUE(bin.isValid());
         if (c.xdgOpen) {
@@ -132,6 +145,16 @@ TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAToastAndAWarning)
             script.write(QByteArray("#!/bin/sh\nprintf '%s\\n' \"$1\" >>\"$0.args\"\n") + c.xdgOpen);
             script.close();
             script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // The late script waits for a line on this pipe. Held open by the
+        // test for reading and writing, it never blocks either side, and
+        // closing it ends a script still waiting.
+        int go = -1;
+        if (c.late) {
+            const QByteArray goPath = QFile::encodeName(bin.filePath(QStringLiteral("xdg-open.go")));
+            ASSERT_EQ(::mkfifo(goPath.constData(), 0600), 0);
+            go = ::open(goPath.constData(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(go, 0);
         }
         ScopedEnv path("PATH", QFile::encodeName(bin.path()));
         ToastCenter::instance().clearHistory();
@@ -152,17 +175,28 @@ TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAToastAndAWarning)
         });
         for (const QString& link : links)
             EXPECT_EQ(opener.openURL(link), c.xdgOpen != nullptr) << link.toStdString();
-        const bool allEnded = waitUntil([&] { return ended == int(links.size()); });
+        if (c.late) {
+            EXPECT_EQ(ended, 0);
+            clock.clock.advance(DesktopUrlOpener::kToastWindowMs + 1);
+            const QByteArray lines(links.size(), '\n');
+            EXPECT_EQ(::write(go, lines.constData(), size_t(lines.size())), lines.size());
+        }
+        const bool allEnded = waitUntil([&] { return ended == int(links.size()); }, 30000);
+        if (go >= 0)
+            ::close(go);
         qInstallMessageHandler(previous);
         ASSERT_TRUE(allEnded);
 
         EXPECT_EQ(ToastCenter::instance().history(),
-            c.opens ? QStringList {} : QStringList(links.size(), UrlOpener::kCannotOpenToast));
-        EXPECT_EQ(warnings.size(), c.opens ? 0 : links.size()) << warnings.join('\n').toStdString();
-        if (!c.opens) {
+            c.toasts ? QStringList(links.size(), UrlOpener::kCannotOpenToast) : QStringList {});
+        const QString logged = warnings.join('\n');
+        EXPECT_EQ(warnings.size(), c.warns ? links.size() : 0) << logged.toStdString();
+        if (c.warns) {
             for (const char* line : { "nothing could open the http link: xdg-open", "nothing could open the tel link" })
-                EXPECT_TRUE(warnings.join('\n').contains(QLatin1String(line))) << warnings.join('\n').toStdString();
+                EXPECT_TRUE(logged.contains(QLatin1String(line))) << logged.toStdString();
         }
+        for (const char* part : { "127.0.0.1", "study", "13911112222" })
+            EXPECT_FALSE(logged.contains(QLatin1String(part))) << logged.toStdString();
         if (c.xdgOpen) {
             QFile args(bin.filePath(QStringLiteral("xdg-open.args")));
             ASSERT_TRUE(args.open(QIODevice::ReadOnly));
