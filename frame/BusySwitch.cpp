@@ -60,7 +60,9 @@ void BusySwitch::trigger(bool goOn)
         if (index == 1)
             confirmed();
     });
-    willPresentAlertView(alert);
+    // None opens for a screen already out of the window.
+    if (alert)
+        willPresentAlertView(alert);
 }
 
 void BusySwitch::willPresentAlertView(AlertView* alert) const

@@ -1,5 +1,6 @@
 #include "platform/AlertView.h"
 
+#include "platform/ShortText.h"
 #include "platform/WindowHost.h"
 
 #include <QKeyEvent>
@@ -57,9 +58,14 @@ AlertView::AlertView(QWidget* host, QObject* context, int tag, Handler handler)
 {
 }
 
-AlertView* AlertView::show(QObject* context, const QString& title, const QString& message, int tag, Handler handler,
-    const QString& cancelTitle, const QString& otherTitle)
+AlertView* AlertView::show(QObject* context, const QString& wholeTitle, const QString& wholeMessage, int tag,
+    Handler handler, const QString& cancelTitle, const QString& otherTitle)
 {
+    // The same rule as the photo chooser's.
+    if (WindowHost::hasLeftWindow(context))
+        return nullptr;
+    const QString title = ShortText::cut(wholeTitle, kTitleLines, kTitleCharsPerLine);
+    const QString message = ShortText::cut(wholeMessage, kMessageLines, kMessageCharsPerLine);
     QWidget* host = WindowHost::keyWindow();
     auto* alert = new AlertView(host, context, tag, std::move(handler));
     alert->setObjectName(QStringLiteral("alertView"));

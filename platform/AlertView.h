@@ -23,9 +23,17 @@ public:
 
     static constexpr int kCardWidth = 270;
     static constexpr int kButtonHeight = 44;
+    // What the card holds of a title and a message (often a server's): lines
+    // of its text width at the labels' pixel sizes, the card still inside the
+    // window; a longer text is cut to its start before anything lays it out.
+    static constexpr int kTitleLines = 3;
+    static constexpr int kTitleCharsPerLine = 14;
+    static constexpr int kMessageLines = 14;
+    static constexpr int kMessageCharsPerLine = 17;
 
     // Opens the alert over the key window. An empty `otherTitle` leaves only
-    // the cancel button.
+    // the cancel button. Nothing opens (null) when the screen of `context`
+    // has already left the window: its answer would come over another screen.
     static AlertView* show(QObject* context, const QString& title, const QString& message, int tag, Handler handler,
         const QString& cancelTitle = QStringLiteral("取消"), const QString& otherTitle = QStringLiteral("确定"));
 
@@ -38,7 +46,7 @@ public:
     QPushButton* button(int index) const;
     void clickButton(int index);
     // Sizes the card to its texts again, after a caller changed a label's
-    // text or font; the message wraps and is never cut.
+    // text or font; the message wraps.
     void relayout();
 
     // Alerts open now, oldest first (for tests and for closing on sign-out).

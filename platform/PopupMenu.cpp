@@ -65,8 +65,11 @@ QMenu* showMenuInView(QWidget* view, const QRect& fromRect, const QList<PopupMen
                 item.action(item);
         });
     }
-    // Whatever closes the menu takes the backdrop with it.
-    QObject::connect(menu, &QMenu::aboutToHide, backdrop, [backdrop] {
+    // Whatever closes the menu takes the backdrop with it. The window's
+    // minimising hides the menu too, yet leaves it visible: it is still open.
+    QObject::connect(menu, &QMenu::aboutToHide, backdrop, [backdrop, menu] {
+        if (menu->isVisible())
+            return;
         backdrop->hide();
         backdrop->deleteLater();
     });

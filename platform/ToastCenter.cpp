@@ -1,6 +1,7 @@
 #include "platform/ToastCenter.h"
 
 #include "platform/Scheduler.h"
+#include "platform/ShortText.h"
 #include "platform/WindowHost.h"
 
 #include <QEvent>
@@ -13,9 +14,14 @@ ToastCenter& ToastCenter::instance()
     return *center;
 }
 
-void ToastCenter::showToast(const QString& text)
+void ToastCenter::showToast(const QString& whole)
 {
+    // Cut before anything lays it out: a server's message of megabytes
+    // would hold the window for minutes.
+    const QString text = ShortText::cut(whole, kMaxLines, kCharsPerLine);
     m_history << text;
+    if (m_history.size() > kMaxHistory)
+        m_history.removeFirst();
     if ((m_showing && text == m_current) || m_queue.contains(text))
         return;
     m_queue.enqueue(text);

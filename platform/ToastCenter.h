@@ -9,7 +9,9 @@
 // Short messages in a bubble that goes by itself, shown one after another
 // above everything in the window. A text equal to the one showing or one
 // waiting is not queued again, and at most kMaxQueued wait: a burst of
-// failures does not keep the screen busy long after it has passed.
+// failures does not keep the screen busy long after it has passed. A text
+// longer than a bubble holds is cut to its start as it is asked for, so the
+// bubble, the queue and the history never hold more.
 class ToastCenter : public QObject
 {
     Q_OBJECT
@@ -17,6 +19,11 @@ public:
     static ToastCenter& instance();
     static constexpr int kDurationMs = 2000;
     static constexpr int kMaxQueued = 3;
+    // What a bubble holds: lines of its text width (280 points less the
+    // padding) at 14 pixels a character, and the bubble still in the window.
+    static constexpr int kMaxLines = 6;
+    static constexpr int kCharsPerLine = 18;
+    static constexpr int kMaxHistory = 100;
 
     void showToast(const QString& text);
 
@@ -24,7 +31,8 @@ public:
     int queued() const { return int(m_queue.size()); }
     QStringList queue() const { return m_queue; }
     // Every text asked for since the last clearHistory(), oldest first, also
-    // those not queued again.
+    // those not queued again; each as the bubble shows it, the newest
+    // kMaxHistory of them (nothing clears it in the app).
     QStringList history() const { return m_history; }
     void clearHistory();
 

@@ -210,7 +210,16 @@ QWidget* screenOf(QObject* owner)
 bool hasLeftWindow(QObject* owner)
 {
     const QWidget* screen = screenOf(owner);
-    return screen && !screen->isWindow() && !screen->isVisible();
+    if (!screen)
+        return false;
+    // Hidden in its window, or in a root that was hidden, then let go of
+    // until it is deleted: a window of its own, though never one to show
+    // again. A window not shown yet, or minimised, is not hidden so, and its
+    // screens are still in it.
+    const QWidget* window = screen->window();
+    if (window->isHidden() && window->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        return true;
+    return screen != window && !screen->isVisibleTo(window);
 }
 
 void closeWithScreen(QObject* popup, QObject* owner, std::function<void()> close)

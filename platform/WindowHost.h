@@ -43,9 +43,10 @@ void coverWindow(QWidget* overlay, QWidget* host, std::function<void()> relayout
 // `owner` is owner itself when it is a widget, else the nearest widget among
 // its parents (a screen's helper object); null when there is none.
 QWidget* screenOf(QObject* owner);
-// Whether that screen is out of the window: a screen (not a window of its
-// own) that is not showing (another section or root shown, a screen pushed
-// over it, taken off its stack).
+// Whether that screen is out of the window: a screen that is not showing
+// (another section or root shown, a screen pushed over it, taken off its
+// stack), or a root hidden and let go of by the window. A screen of a
+// minimised window has not left it.
 bool hasLeftWindow(QObject* owner);
 // Calls `close` once, when the screen of `owner` leaves its window (hidden,
 // though not by the window's own minimising) or is destroyed. The watch ends

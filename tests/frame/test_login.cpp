@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +193,60 @@ TEST_F(LoginTest, RefusalsAndUnknownAnswersAreShownAndStoreNothing)
     EXPECT_EQ(loginIns, 0);
     EXPECT_FALSE(QFile::exists(UsersTool::archivePath()));
     EXPECT_FALSE(UsersTool::sharedUsersTool().currentUserModel().has_value());
+    EXPECT_EQ(nav()->topViewController(), screen);
+}
+
+// A refusal or an answer whose message runs to megabytes: shown at once, as
+// its start, in a toast or an alert that lays out no more than it holds.
+TEST_F(LoginTest, AServersMessageOfMegabytesIsShownAtOnceAsItsStart)
+{
+    QString message = QStringLiteral("用户名或密码错误。");
+    while (message.size() < 3'000'000)
+        message += QStringLiteral("服务器说了很多很多 and more, ");
+    const QByteArray body = [&](const char* code) {
+        return QJsonDocument(QJsonObject { { QStringLiteral("code"), QString::fromLatin1(code) },
+                                 { QStringLiteral("message"), message } })
+            .toJson(QJsonDocument::Compact);
+    }("fail");
+    ASSERT_GT(body.size(), 5'000'000);
+    const auto isItsStart = [&](const QString& shown, int places) {
+        EXPECT_LE(shown.size(), places);
+        EXPECT_GT(shown.size(), places / 2);
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.left(40).toStdString();
+        EXPECT_TRUE(message.startsWith(shown.chopped(1))) << shown.left(40).toStdString();
+    };
+
+    // The sign-in refusal's toast.
+    ViewController* screen = open();
+    server->setJson(QStringLiteral("login.json"), body);
+    signIn(screen, QStringLiteral("abc123"));
+    ASSERT_TRUE(waitUntil([] { return !ToastCenter::instance().history().isEmpty(); }, 30000));
+    QLabel* bubble = ToastCenter::instance().bubble();
+    ASSERT_NE(bubble, nullptr);
+    isItsStart(bubble->text(), ToastCenter::kMaxLines * ToastCenter::kCharsPerLine);
+    EXPECT_EQ(ToastCenter::instance().history(), QStringList { bubble->text() });
+    EXPECT_TRUE(bubble->window()->rect().contains(bubble->geometry()));
+    EXPECT_EQ(loginIns, 0);
+
+    // The registration's alert, on the same way from the sign-in screen.
+    server->setJson(QStringLiteral("regist.json"), QByteArray(body).replace("\"fail\"", "\"success\""));
+    click(screen, QStringLiteral("registerBtn"));
+    auto* registration = qobject_cast<RegisterViewController*>(nav()->topViewController());
+    ASSERT_NE(registration, nullptr);
+    fill(registration,
+        { { QStringLiteral("phoneNumText"), QStringLiteral("15912345678") },
+            { QStringLiteral("authCodeText"), QStringLiteral("123456") },
+            { QStringLiteral("passWordText"), QStringLiteral("abc123") },
+            { QStringLiteral("confirmPasswordText"), QStringLiteral("abc123") } });
+    auto* tick = findWidget<StateButton>(registration, QStringLiteral("seletedBtn"));
+    if (!tick->isSelected())
+        tick->click();
+    click(registration, QStringLiteral("subBtn"));
+    ASSERT_TRUE(waitUntil([] { return AlertView::lastOpenAlert() != nullptr; }, 30000));
+    AlertView* alert = AlertView::lastOpenAlert();
+    isItsStart(alert->messageLabel()->text(), AlertView::kMessageLines * AlertView::kMessageCharsPerLine);
+    EXPECT_TRUE(alert->rect().contains(alert->card()->geometry()));
+    alert->button(1)->click();
     EXPECT_EQ(nav()->topViewController(), screen);
 }
 

@@ -3,7 +3,9 @@
 #include "platform/PhotoPicker.h"
 #include "platform/PopupMenu.h"
 #include "platform/ShareSheet.h"
+#include "platform/ShortText.h"
 #include "platform/ToastCenter.h"
+#include "platform/WindowHost.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
@@ -30,6 +33,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 using AlertTest = AppTest;
 
@@ -555,4 +559,193 @@ TEST_F(AlertTest, ToastsShowAboveEverythingOnceEachAndAFewAtMost)
     EXPECT_EQ(toasts.bubble(), nullptr);
     EXPECT_EQ(toasts.current(), QString());
     alert->button(0)->click();
+}
+
+TEST_F(AlertTest, LongTextsAreCutToTheirStartBeforeAnythingLaysThemOut)
+{
+    const QString ellipsis(QChar(ShortText::kEllipsis));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // a surrogate pair
+    struct Case {
+        const char* what;
+        QString text;
+        QString shown; // 2 lines of 4
+    };
+    const Case cases[] = {
+        { "empty", QString(), QString() },
+        { "short", QStringLiteral("失败"), QStringLiteral("失败") },
+        { "filling every place", QStringLiteral("一二三四五六七八"), QStringLiteral("一二三四五六七八") },
+        { "one over", QStringLiteral("一二三四五六七八九"), QStringLiteral("一二三四五六七") + ellipsis },
+        { "lines ended early", QStringLiteral("一\n二\n三"), QStringLiteral("一\n二") + ellipsis },
+        { "two lines ended early", QStringLiteral("一\n二"), QStringLiteral("一\n二") },
+        { "a pair not halved", QStringLiteral("一二三四五六") + emoji + QStringLiteral("八九"),
+            QStringLiteral("一二三四五六") + ellipsis },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShortText::cut(c.text, 2, 4), c.shown);
+    }
+
+    QWidget window;
+    window.setFixedSize(320, 568);
+    window.show();
+    window.activateWindow();
+    // Megabytes: the toast, its queue and its history hold what the bubble shows.
+    const QString huge = QStringLiteral("服务器的消息").repeated(1'000'000);
+    ToastCenter& toasts = ToastCenter::instance();
+    toasts.showToast(QStringLiteral("先来的"));
+    toasts.showToast(huge);
+    ASSERT_EQ(toasts.queue().size(), 1);
+    const QString bubbled = toasts.queue().first();
+    EXPECT_EQ(bubbled.size(), ToastCenter::kMaxLines * ToastCenter::kCharsPerLine);
+    EXPECT_TRUE(huge.startsWith(bubbled.chopped(1)));
+    EXPECT_EQ(toasts.history().last(), bubbled);
+    advance(ToastCenter::kDurationMs);
+    ASSERT_NE(toasts.bubble(), nullptr);
+    EXPECT_EQ(toasts.bubble()->text(), bubbled);
+    AlertView* alert = AlertView::show(nullptr, huge, huge, 1, {});
+    EXPECT_EQ(alert->titleLabel()->text().size(), AlertView::kTitleLines * AlertView::kTitleCharsPerLine);
+    EXPECT_EQ(alert->messageLabel()->text().size(), AlertView::kMessageLines * AlertView::kMessageCharsPerLine);
+    EXPECT_TRUE(huge.startsWith(alert->messageLabel()->text().chopped(1)));
+    alert->button(0)->click();
+    // Nor does the history grow without end where nothing clears it.
+    for (int i = 0; i < ToastCenter::kMaxHistory; ++i)
+        toasts.showToast(QStringLiteral("第%1条").arg(i));
+    EXPECT_EQ(toasts.history().size(), ToastCenter::kMaxHistory);
+    EXPECT_EQ(toasts.history().first(), QStringLiteral("第0条"));
+
+    // What they keep shows whole inside the window: the widest characters,
+    // and as many lines as allowed, each as wide as a line holds.
+    const auto lines = [](int count, int perLine) {
+        return QStringList(count, QStringLiteral("Ｗ").repeated(perLine)).join(QLatin1Char('\n'));
+    };
+    for (const QString& text :
+        { QStringLiteral("Ｗ").repeated(1000), lines(ToastCenter::kMaxLines, ToastCenter::kCharsPerLine - 1) }) {
+        toasts.clearHistory();
+        toasts.showToast(text);
+        QLabel* bubble = toasts.bubble();
+        ASSERT_NE(bubble, nullptr);
+        EXPECT_TRUE(window.rect().contains(bubble->geometry())) << bubble->geometry().bottom();
+        EXPECT_GE(bubble->height(), bubble->heightForWidth(bubble->width()));
+    }
+    for (const QString& text :
+        { QStringLiteral("Ｗ").repeated(1000), lines(AlertView::kMessageLines, AlertView::kMessageCharsPerLine - 1) }) {
+        AlertView* full
+            = AlertView::show(nullptr, lines(AlertView::kTitleLines, AlertView::kTitleCharsPerLine - 1), text, 1, {});
+        EXPECT_TRUE(full->rect().contains(full->card()->geometry())) << full->card()->geometry().bottom();
+        for (QLabel* label : { full->titleLabel(), full->messageLabel() })
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        full->button(0)->click();
+    }
+}
+
+TEST_F(AlertTest, AnAlertForAScreenThatHasLeftTheWindowOpensNothing)
+{
+    QWidget window;
+    window.setFixedSize(320, 568);
+    window.show();
+    struct Case {
+        const char* what;
+        std::function<void(QWidget* root, QWidget* screen)> leave;
+        bool rootIsContext;
+    };
+    const auto letGo = [](QWidget* root, QWidget*) {
+        root->hide();
+        root->setParent(nullptr);
+    };
+    const Case cases[] = {
+        { "a screen pushed over it", [](QWidget*, QWidget* screen) { screen->hide(); }, false },
+        { "another section shown", [](QWidget* root, QWidget*) { root->hide(); }, false },
+        // As the window's root is switched: hidden, let go of, deleted later.
+        { "its root switched", letGo, false },
+        { "the root itself switched", letGo, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* root = new QWidget(&window);
+        root->setGeometry(window.rect());
+        auto* screen = new QWidget(root);
+        screen->setGeometry(root->rect());
+        auto* helper = new QObject(c.rootIsContext ? root : screen); // the reply's receiver
+        root->show();
+        c.leave(root, screen);
+
+        int answers = 0;
+        EXPECT_EQ(
+            AlertView::show(helper, QStringLiteral("提示"), QStringLiteral("取消成功"), 2000, [&](int) { ++answers; }),
+            nullptr);
+        EXPECT_TRUE(AlertView::openAlerts().isEmpty());
+        EXPECT_TRUE(window.findChildren<AlertView*>().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(answers, 0);
+        delete root;
+    }
+    // A window not shown yet and its screens (built before it shows), and a
+    // screen in the window, still open theirs.
+    QWidget unshown;
+    auto* early = new QWidget(&unshown);
+    for (QObject* context : { static_cast<QObject*>(&unshown), static_cast<QObject*>(early) }) {
+        AlertView* alert = AlertView::show(context, QStringLiteral("提示"), QString(), 1, {});
+        ASSERT_NE(alert, nullptr);
+        alert->button(0)->click();
+    }
+    auto* screen = new QWidget(&window);
+    screen->show();
+    AlertView* shown = AlertView::show(screen, QStringLiteral("提示"), QString(), 1, {});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    shown->button(0)->click();
+}
+
+TEST_F(AlertTest, ThePhotoChooserAnAlertAndAMenuOfAScreenStayWhileItsWindowIsMinimised)
+{
+    std::unique_ptr<QWidget> window(WindowHost::makeAppWindow());
+    window->show();
+    auto* screen = new QWidget;
+    window->layout()->addWidget(screen);
+    screen->show();
+    auto* helper = new QObject(screen);
+
+    int answers = 0;
+    ASSERT_NE(PhotoPicker::pick(screen, PhotoPicker::Source::PhotoLibrary, [&](const QImage&) { ++answers; }), nullptr);
+    const QPointer<QFileDialog> dialog = PhotoPicker::openDialog();
+    const QPointer<AlertView> alert = AlertView::show(
+        helper, QStringLiteral("提示"), QStringLiteral("确定要上传这张照片吗"), 6000, [&](int) { ++answers; });
+    // The photo source menu, as the photo upload opens it.
+    const QPointer<QMenu> menu = PopupMenu::showMenuInView(window.get(), QRect(50, 150, 220, 64),
+        { { QStringLiteral("拍照"), {}, [&](const PopupMenuItem&) { ++answers; } },
+            { QStringLiteral("选择本地照片"), {}, [&](const PopupMenuItem&) { ++answers; } } });
+    ASSERT_TRUE(dialog && alert && menu);
+    WindowHost::closeWithScreen(menu, screen, [menu] { menu->close(); });
+    const auto allOpen = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(dialog && dialog->isVisible());
+        EXPECT_TRUE(alert && alert->isVisible());
+        EXPECT_EQ(AlertView::openAlerts(), QList<AlertView*> { alert.data() });
+        EXPECT_TRUE(menu && menu->isVisible());
+        EXPECT_EQ(PopupMenu::openMenu(), menu.data());
+        EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("popupMenuBackdrop")), nullptr);
+    };
+
+    window->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isMinimized());
+    {
+        SCOPED_TRACE("minimised");
+        allOpen();
+    }
+    window->showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window->isMinimized());
+    {
+        SCOPED_TRACE("shown again");
+        allOpen();
+    }
+
+    // Its screen leaving the window still closes them all, unanswered.
+    screen->hide();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    EXPECT_TRUE(alert.isNull());
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_EQ(answers, 0);
 }
