@@ -6,7 +6,9 @@
 #   with AddressSanitizer and UndefinedBehaviorSanitizer (libraries and test
 #   executables only); any finding or leak stops it and fails the script;
 # - when clang is there, the reply parsers fuzzed for 60 s over the fixtures.
-# A run whose tests wrote any file under the user's home fails.
+# The test runs and the fuzzing have a home and a temporary folder of their
+# own (scripts/in-own-home.sh): a run that writes into that home or leaves
+# anything in that folder fails. The user's home is left out of it.
 # ZT_QUICK=1 skips both extra runs. ZT_JOBS caps the build and test
 # parallelism (default: every core; CI has the machine to itself).
 set -euo pipefail
@@ -29,18 +31,19 @@ if [ "$quick" != 1 ]; then
   cmake --build build-sanitize --parallel "$jobs"
   lap "sanitizer build"
 fi
-keyring_home=$(mktemp -d)
-corpus=""
-trap 'rm -rf "$keyring_home" $corpus' EXIT
-export XDG_DATA_HOME="$keyring_home/data" XDG_RUNTIME_DIR="$keyring_home/run"
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-# Files under the user's home newer than this stamp, when the tests are done,
-# were written by them (see the end).
-touch "$keyring_home/stamp"
-ZT_QUICK=$quick ZT_JOBS=$jobs ZT_LSAN_SUPPRESSIONS="$PWD/.ci/lsan.supp" dbus-run-session -- bash -c '
+fuzz=0
+if [ "$quick" != 1 ] && command -v clang++ >/dev/null; then
+  fuzz=1
+  # -O1 -g1, as libFuzzer suggests: quicker to build than -O2 -g, as quick to run.
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_BUILD_TESTS=OFF -DZT_UNITY=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+  cmake --build build-fuzz --parallel "$jobs" --target fuzz_parsers fuzz_seed
+  lap "fuzz build"
+fi
+# The builds above ran in the user's home (the compiler cache is kept);
+# what runs test code runs in a home of its own that must stay empty.
+ZT_QUICK=$quick ZT_FUZZ=$fuzz ZT_JOBS=$jobs ZT_LSAN_SUPPRESSIONS="$PWD/.ci/lsan.supp" scripts/in-own-home.sh bash -c '
   set -euo pipefail
-  eval "$(printf "test-keyring" | gnome-keyring-daemon --unlock --components=secrets)"
-  export GNOME_KEYRING_CONTROL
   step=$SECONDS
   ctest --test-dir build --output-on-failure --parallel "$ZT_JOBS"
   echo "== tests: $((SECONDS - step)) s"
@@ -53,33 +56,16 @@ ZT_QUICK=$quick ZT_JOBS=$jobs ZT_LSAN_SUPPRESSIONS="$PWD/.ci/lsan.supp" dbus-run
       ctest --test-dir build-sanitize --output-on-failure --parallel "$ZT_JOBS"
     echo "== sanitizer tests: $((SECONDS - step)) s"
   fi
+  if [ "$ZT_FUZZ" = 1 ]; then
+    step=$SECONDS
+    echo "== fuzzing the reply parsers for 60 s"
+    # libFuzzer adds what it finds to its corpus folder: not the fixtures
+    # themselves but each behind the byte of its request types.
+    corpus=$(mktemp -d)
+    trap "rm -rf \"$corpus\"" EXIT
+    build-fuzz/tools/fuzz/fuzz_seed tests/fixtures "$corpus"
+    build-fuzz/tools/fuzz/fuzz_parsers -max_total_time=60 -print_final_stats=1 "$corpus"
+    echo "== fuzzing: $((SECONDS - step)) s"
+  fi
 '
-step=$SECONDS
-if [ "$quick" != 1 ] && command -v clang++ >/dev/null; then
-  # -O1 -g1, as libFuzzer suggests: quicker to build than -O2 -g, as quick to run.
-  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_BUILD_TESTS=OFF -DZT_UNITY=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-  cmake --build build-fuzz --parallel "$jobs" --target fuzz_parsers fuzz_seed
-  lap "fuzz build"
-  echo "== fuzzing the reply parsers for 60 s"
-  # libFuzzer adds what it finds to its corpus folder: not the fixtures
-  # themselves but each behind the byte of its request types.
-  corpus=$(mktemp -d)
-  build-fuzz/tools/fuzz/fuzz_seed tests/fixtures "$corpus"
-  build-fuzz/tools/fuzz/fuzz_parsers -max_total_time=60 -print_final_stats=1 "$corpus"
-  lap "fuzzing"
-fi
-# A test run leaves the user's home as it was. Under it, only the compiler
-# cache, the build trees and this run's own folder may change.
-home=$(realpath "$HOME")
-prune=()
-for dir in "$(ccache -k cache_dir 2>/dev/null || true)" build build-sanitize build-fuzz "$keyring_home"; do
-  [ -n "$dir" ] && prune+=(-path "$(realpath -m "$dir")" -prune -o)
-done
-written=$(find "$home" -xdev "${prune[@]}" -type f -newer "$keyring_home/stamp" -print 2>/dev/null | head -n 20 || true)
-if [ -n "$written" ]; then
-  echo "scripts/test.sh: the tests wrote into the user's home ($HOME):"
-  echo "$written"
-  exit 1
-fi
 echo "scripts/test.sh: $((SECONDS - started)) s"

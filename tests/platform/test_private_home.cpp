@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -20,6 +22,16 @@ bool isUnder(const QString& path, const QString& folder)
     const QString clean = QDir::cleanPath(path);
     const QString root = QDir::cleanPath(folder);
     return clean == root || clean.startsWith(root + QLatin1Char('/'));
+}
+
+QStringList entriesUnder(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    return entries;
 }
 
 QStringList filesUnder(const QString& folder)
@@ -105,4 +117,52 @@ TEST(PrivateHomeTest, ARunLeavesTheUsersHomeAsItWas)
     ASSERT_TRUE(said.hasMatch()) << out.toStdString();
     EXPECT_FALSE(isUnder(said.captured(1), userHome.path()));
     EXPECT_FALSE(QFileInfo::exists(said.captured(1)));
+}
+
+// A death test's child is the executable started again; it ends in _Exit,
+// past the removal of its home and of what its test made meanwhile.
+TEST(PrivateHomeTest, ADeathTestsChildEndsWithoutCleaningUp)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QSettings settings;
+            settings.setValue(QStringLiteral("probe"), 1);
+            settings.sync();
+            QTemporaryDir made;
+            QFile left(made.filePath(QStringLiteral("left")));
+            const bool written = left.open(QIODevice::WriteOnly) && left.write("x") == 1;
+            left.close();
+            std::_Exit(written ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+// An executable run in a temporary folder of its own, with or without a
+// runtime folder named, leaves that folder empty: death tests' children too.
+TEST(PrivateHomeTest, ARunLeavesNothingInTheTemporaryFolder)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    for (const bool runtimeNamed : { true, false }) {
+        SCOPED_TRACE(runtimeNamed ? "runtime folder named" : "no runtime folder");
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        if (runtimeNamed)
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        else
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--gtest_filter=PrivateHomeTest.ADeathTestsChildEndsWithoutCleaningUp") });
+        ASSERT_TRUE(run.waitForFinished(120000));
+        ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString()
+                                     << run.readAllStandardError().toStdString();
+        EXPECT_EQ(entriesUnder(temp.path()).join(QLatin1Char('\n')).toStdString(), "");
+    }
 }

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
 {
     // Settings, caches and data that Qt and the tests write stay out of the
     // user's home, however the executable is started.
-    PrivateHome home;
+    PrivateHome home(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Real sockets on loopback only; no proxy from the environment.
     qunsetenv("http_proxy");

@@ -14,32 +14,58 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <pwd.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace
 {
 QString g_privateHome;
 QString g_userHome;
+// Inherited by the processes the tests start; a death test's child finds
+// its parent's home by them.
+constexpr char kPrivateHomeVariable[] = "ZT_TEST_PRIVATE_HOME";
+constexpr char kUserHomeVariable[] = "ZT_TEST_USER_HOME";
+
+bool isDeathTestChild(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with("--gtest_internal_run_death_test"))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
-PrivateHome::PrivateHome()
-    : m_dir(QDir::tempPath() + QStringLiteral("/assessor-test-home-XXXXXX"))
+PrivateHome::PrivateHome(int argc, char** argv)
 {
+    const QString parents = qEnvironmentVariable(kPrivateHomeVariable);
+    if (isDeathTestChild(argc, argv) && !parents.isEmpty() && parents == qEnvironmentVariable("HOME")
+        && QFileInfo(parents).isDir()) {
+        g_userHome = qEnvironmentVariable(kUserHomeVariable);
+        // The child's temporary folders too: its end skips their removal.
+        const QString temp = parents + QStringLiteral("/tmp");
+        QDir().mkpath(temp);
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        g_privateHome = parents;
+        return;
+    }
+    m_dir.emplace(QDir::tempPath() + QStringLiteral("/assessor-test-home-XXXXXX"));
     g_userHome = qEnvironmentVariable("HOME");
     if (g_userHome.isEmpty()) {
         if (const passwd* user = ::getpwuid(::geteuid()))
             g_userHome = QFile::decodeName(user->pw_dir);
     }
     // Without a private home the run would write into the user's: stop.
-    if (!m_dir.isValid())
-        qFatal("no private home for the tests: %s", qPrintable(m_dir.errorString()));
-    const QString root = m_dir.path();
+    if (!m_dir->isValid())
+        qFatal("no private home for the tests: %s", qPrintable(m_dir->errorString()));
+    const QString root = m_dir->path();
     const std::pair<const char*, QString> folders[] = {
         { "HOME", root },
         { "XDG_CONFIG_HOME", root + QStringLiteral("/.config") },
@@ -51,6 +77,17 @@ PrivateHome::PrivateHome()
         QDir().mkpath(folder);
         qputenv(name, QFile::encodeName(folder));
     }
+    // With no runtime folder named, Qt makes one under the temporary folder
+    // and leaves it there. One named by the session (the bus, the sound
+    // server) is kept.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = root + QStringLiteral("/run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
+    qputenv(kPrivateHomeVariable, QFile::encodeName(root));
+    qputenv(kUserHomeVariable, QFile::encodeName(g_userHome));
     g_privateHome = root;
 }
 

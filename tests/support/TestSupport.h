@@ -12,17 +12,21 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 // The test process's own home: HOME and the XDG folders that Qt and the
 // libraries under it write to (settings such as the file dialog's state,
 // caches, data) point at a private temporary folder while the object lives,
-// and the folder is removed with it. Made before the QApplication.
+// and the folder is removed with it. Made before the QApplication, from the
+// process's arguments: a death test's child (the executable started again,
+// ending in _Exit past every destructor) works in its parent's home and
+// keeps its temporary files there, so the parent removes them with it.
 class PrivateHome
 {
 public:
-    PrivateHome();
+    PrivateHome(int argc, char** argv);
     PrivateHome(const PrivateHome&) = delete;
     PrivateHome& operator=(const PrivateHome&) = delete;
     ~PrivateHome();
@@ -33,7 +37,7 @@ public:
     static QString userHome();
 
 private:
-    QTemporaryDir m_dir;
+    std::optional<QTemporaryDir> m_dir;
 };
 
 // Processes events until `done` holds or `timeoutMs` of real time passed.

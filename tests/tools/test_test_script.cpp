@@ -1,0 +1,156 @@
+// scripts/test.sh, run for real on a copy of the scripts in which the
+// packages, the builds, ctest and the fuzzers are stand-ins that do what the
+// case says; the bus and the keyring are real.
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace test_script
+{
+void writeStandIn(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + text);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList entriesIn(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next();
+    return entries;
+}
+
+// Processes whose environment names `folder` anywhere (those of the run's
+// session name its runtime folder there).
+QStringList processesNaming(const QString& folder)
+{
+    QStringList found;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (pid.toInt() > 0 && environ.open(QIODevice::ReadOnly) && environ.readAll().contains(folder.toUtf8()))
+            found << pid;
+    }
+    return found;
+}
+} // namespace test_script
+
+// The test runs have a home and a temporary folder of their own: writing
+// into that home, or leaving something in that folder, fails the run; what
+// else writes into the user's home meanwhile does not.
+TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
+{
+    using namespace test_script;
+    struct Case {
+        const char* name;
+        const char* tests; // what each run does besides, in the shell
+        const char* sanitizer;
+        const char* fuzzing;
+        bool green;
+        const char* named; // in the output of a red run
+    };
+    const Case cases[] = {
+        { "nothing written", "", "", "", true, "" },
+        { "the desktop writes into the user's home meanwhile",
+            "echo ls >>\"$USER_HOME/.bash_history\"; mkdir -p \"$USER_HOME/.cache/browser\"; "
+            "touch \"$USER_HOME/.cache/browser/page\" \"$TREE/scripts/build.sh\"",
+            "touch \"$USER_HOME/.bash_history\"", "", true, "" },
+        { "a test writes into its home", "echo ls >>\"$HOME/.bash_history\"", "", "", false, ".bash_history" },
+        { "the sanitizer run writes its settings", "",
+            "mkdir -p \"${XDG_CONFIG_HOME:?}/probe\" && touch \"${XDG_CONFIG_HOME:?}/probe/rc\"", "", false,
+            "probe/rc" },
+        { "the fuzzing writes a cache", "", "", "mkdir -p \"${XDG_CACHE_HOME:?}/fuzz-probe\"", false, "fuzz-probe" },
+        { "a test writes data and state",
+            "mkdir -p \"${XDG_DATA_HOME:?}/data-probe\" \"${XDG_STATE_HOME:?}/state-probe\"", "", "", false,
+            "data-probe" },
+        { "a test leaves a temporary folder", "mktemp -d >/dev/null", "", "", false, "tmp." },
+        { "a test fails", "exit 8", "", "", false, "" },
+        // Ended with the session, as the keyring is when it misses the end.
+        { "a test leaves a process running", "sleep 600 >/dev/null 2>&1 &", "", "", true, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The checkout in the user's home, as a developer's is.
+        QTemporaryDir userHome;
+        QTemporaryDir out;
+        QTemporaryDir temp;
+        ASSERT_TRUE(userHome.isValid() && out.isValid() && temp.isValid());
+        const QString root = userHome.path() + QStringLiteral("/assessor");
+        QDir().mkpath(root + QStringLiteral("/scripts"));
+        for (const char* script : { "test.sh", "in-own-home.sh" })
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ZT_SOURCE_DIR "/scripts/") + QLatin1String(script),
+                root + QStringLiteral("/scripts/") + QLatin1String(script)));
+        writeStandIn(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
+        writeStandIn(root + QStringLiteral("/scripts/build.sh"), "exit 0\n");
+        writeStandIn(root + QStringLiteral("/bin/cmake"), "exit 0\n");
+        writeStandIn(root + QStringLiteral("/bin/clang++"), "exit 0\n");
+        // Each run notes that it ran and whether the keyring answers on its bus.
+        const QByteArray keyring
+            = "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+              "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | "
+              "grep -c 'boolean true' >\"$OUT/$run\"\n";
+        writeStandIn(root + QStringLiteral("/bin/ctest"),
+            "set -e\ncase \"$*\" in *build-sanitize*) run=sanitizer; eval \"$SANITIZER\";; *) run=tests; eval "
+            "\"$TESTS\";; esac\n"
+                + keyring);
+        writeStandIn(root + QStringLiteral("/build-fuzz/tools/fuzz/fuzz_seed"), "exit 0\n");
+        writeStandIn(root + QStringLiteral("/build-fuzz/tools/fuzz/fuzz_parsers"),
+            "set -e\nrun=fuzzing\neval \"$FUZZING\"\n" + keyring);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : env.keys()) {
+            if (name.startsWith(QLatin1String("ZT_")) || name.startsWith(QLatin1String("XDG_")))
+                env.remove(name);
+        }
+        // A desktop's session names the user's folders.
+        env.insert(QStringLiteral("HOME"), userHome.path());
+        for (const char* folder :
+            { "CONFIG_HOME=/.config", "CACHE_HOME=/.cache", "DATA_HOME=/.local/share", "STATE_HOME=/.local/state" }) {
+            const QStringList named = QString::fromLatin1(folder).split(QLatin1Char('='));
+            env.insert(QStringLiteral("XDG_") + named[0], userHome.path() + named[1]);
+        }
+        env.insert(QStringLiteral("USER_HOME"), userHome.path());
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        env.insert(QStringLiteral("TREE"), root);
+        env.insert(QStringLiteral("OUT"), out.path());
+        env.insert(QStringLiteral("PATH"), root + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("ZT_JOBS"), QStringLiteral("1"));
+        env.insert(QStringLiteral("TESTS"), QString::fromUtf8(c.tests));
+        env.insert(QStringLiteral("SANITIZER"), QString::fromUtf8(c.sanitizer));
+        env.insert(QStringLiteral("FUZZING"), QString::fromUtf8(c.fuzzing));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(root + QStringLiteral("/scripts/test.sh"), {});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const std::string output = run.readAll().toStdString();
+        EXPECT_EQ(run.exitCode() == 0, c.green) << output;
+        EXPECT_NE(output.find(c.named), std::string::npos) << output;
+        if (c.green) {
+            for (const char* step : { "tests", "sanitizer", "fuzzing" }) {
+                QFile answered(out.path() + QLatin1Char('/') + QLatin1String(step));
+                EXPECT_TRUE(answered.open(QIODevice::ReadOnly)) << step << " did not run";
+                EXPECT_EQ(answered.readAll().trimmed().toStdString(), "1") << step << ": no keyring on the bus";
+            }
+        }
+        // The run's folders are gone, and so is every process of its session.
+        EXPECT_EQ(entriesIn(temp.path()).join(QLatin1Char('\n')).toStdString(), "");
+        const QStringList lingering = processesNaming(temp.path());
+        EXPECT_EQ(lingering.join(QLatin1Char(' ')).toStdString(), "");
+        for (const QString& pid : lingering)
+            ::kill(pid.toInt(), SIGKILL);
+    }
+}
