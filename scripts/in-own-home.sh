@@ -17,6 +17,11 @@ if [ "${1:-}" = --in-session ]; then
   shift
   eval "$(printf "test-keyring" | gnome-keyring-daemon --unlock --components=secrets)"
   export GNOME_KEYRING_CONTROL
+  # The daemon answers --unlock before it owns its name on the bus.
+  if ! gdbus wait --session --timeout 60 org.freedesktop.secrets; then
+    echo "scripts/in-own-home.sh: the keyring did not come up on the test session's bus" >&2
+    exit 1
+  fi
   # The keyring has its data; what the command writes there is in the home.
   XDG_DATA_HOME=$HOME/.local/share exec "$@"
 fi

@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libssl-dev qtkeychain-qt6-dev qt6-positioning-dev
   qt6-multimedia-dev libplist-dev qt6-httpserver-dev qt6-websockets-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  gnome-keyring dbus-daemon libsecret-1-0 fonts-noto-cjk qt6-translations-l10n
+  gnome-keyring dbus-daemon libglib2.0-bin libsecret-1-0 fonts-noto-cjk qt6-translations-l10n
   ccache libsimdjson-dev qt6-svg-dev qt6-pdf-dev libqt6pdfwidgets6
   clang libclang-rt-14-dev nginx-light curl xvfb xdotool libxcb1-dev
   # xdg-open, to which the app hands its links (store pages, web links, tel:)
