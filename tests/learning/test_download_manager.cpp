@@ -1088,6 +1088,54 @@ TEST_F(DownloadManagerTest, AWholeReplyNamingNoVersionNeverBecomesPartOfTheFile)
     }
 }
 
+TEST_F(DownloadManagerTest, AWholeReplyBesideThePartialFileIsNeverLeftBehind)
+{
+    const QByteArray whole = sampleBytes(50000, 90);
+    enum Ending { ProcessEnded, Deleted, Cleared };
+    for (const Ending ending : { ProcessEnded, Deleted, Cleared }) {
+        SCOPED_TRACE(int(ending));
+        const QString name = QStringLiteral("beside-%1.pdf").arg(int(ending));
+        files[name] = whole;
+        validators[name] = { "\"v1\"", {} };
+        writeBytes(tempPath(name), whole.left(20000));
+        writeRecord(
+            name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"), QStringLiteral("\"v1\""));
+        makeManager();
+        if (ending == ProcessEnded) {
+            // What a process that ended while a whole reply came left, and
+            // one whose download is gone.
+            writeBytes(DownloadRequest::besidePath(tempPath(name)), sampleBytes(30000, 91));
+            writeBytes(DownloadRequest::besidePath(tempPath(QStringLiteral("gone.pdf"))), "x");
+            manager.reset();
+            makeManager();
+            ASSERT_EQ(manager->filelist().size(), 1);
+            EXPECT_EQ(filesInTemp(), QStringList({ name, name + ".plist" }));
+            queue(name);
+            ASSERT_TRUE(waitAnnounced(int(announced.size()) + 1));
+            EXPECT_TRUE(fileBytes(docPath(name)) == whole);
+            EXPECT_EQ(server->last(kDownloadServlet).header("Range"), QByteArray("bytes=20000-"));
+        } else {
+            tweak = [&](const RecordedRequest&, CannedReply& reply) {
+                reply.status = 200;
+                reply.body = sampleBytes(30000, 92);
+                reply.extraHeaders.clear();
+                reply.withoutLength = true;
+                reply.stallAfterBytes = 10000;
+            };
+            queue(name);
+            ASSERT_TRUE(waitUntil([&] { return file(name)->fileReceivedSize.text() == QLatin1String("10000"); }));
+            ASSERT_TRUE(QFile::exists(DownloadRequest::besidePath(tempPath(name))));
+            if (ending == Deleted)
+                manager->deleteRequest(manager->requestFor(file(name)));
+            else
+                manager->clearAllRquests();
+            EXPECT_TRUE(manager->filelist().isEmpty());
+            tweak = {};
+        }
+        EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(DownloadManagerTest, ARetryOfTheNewStartAsksFromTheFirstByteWhileThePartialFileWaitsOnDisk)
 {
     const QString name = QStringLiteral("kept.pdf");
