@@ -14,9 +14,6 @@
 
 namespace
 {
-// Bounds what the network layer buffers ahead of our writes, so memory does
-// not grow with the file's size.
-constexpr qint64 kReadBufferBytes = 1024 * 1024;
 constexpr qsizetype kSliceBytes = 256 * 1024;
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -53,6 +50,9 @@ DownloadRequest::~DownloadRequest()
 {
     delegate = nullptr;
     dropReply();
+    // With nobody to write the record, bytes beside it never replace the
+    // partial file.
+    settleBeside(false);
 }
 
 QByteArray DownloadRequest::validatorOf(const QByteArray& etag, const QByteArray& lastModified)
@@ -70,10 +70,29 @@ bool DownloadRequest::isHeaderText(const QByteArray& value)
     return std::all_of(value.begin(), value.end(), [](char c) { return uchar(c) >= 0x20 && uchar(c) != 0x7f; });
 }
 
+QString DownloadRequest::besideFolder(const QString& partialsFolder)
+{
+    return partialsFolder + QStringLiteral("/.incoming");
+}
+
+QString DownloadRequest::besidePath(const QString& partialPath)
+{
+    const QFileInfo partial(partialPath);
+    return besideFolder(partial.path()) + QLatin1Char('/') + partial.fileName();
+}
+
 qint64 DownloadRequest::partialSize() const
 {
     const QFileInfo info(temporaryFileDownloadPath);
     return info.isFile() ? info.size() : 0;
+}
+
+qint64 DownloadRequest::resumeOffset() const
+{
+    // A plain range could join the head of one file to the tail of another.
+    if (!allowResumeForFileDownloads || m_partialSetAside || validator.isEmpty())
+        return 0;
+    return partialSize();
 }
 
 void DownloadRequest::startAsynchronous()
@@ -87,7 +106,7 @@ void DownloadRequest::startAsynchronous()
         return;
     if (!allowResumeForFileDownloads)
         QFile::remove(temporaryFileDownloadPath);
-    send(partialSize());
+    send(resumeOffset());
 }
 
 void DownloadRequest::send(qint64 offset, const QUrl& hop)
@@ -98,6 +117,7 @@ void DownloadRequest::send(qint64 offset, const QUrl& hop)
     m_status = 0;
     m_headersHandled = false;
     m_writing = false;
+    m_beside = false;
     m_responseValidator.clear();
 
     QNetworkRequest request(hop.isEmpty() ? QUrl::fromEncoded(m_url.toUtf8(), QUrl::TolerantMode) : hop);
@@ -181,23 +201,26 @@ bool DownloadRequest::handleHeaders()
         // Under the partial file's version, though, its size is known: a
         // whole reply to a resume that names another size is no whole file,
         // nor is any reply that names that very version after the new start,
-        // nor one that names no version. Only another version brings a total
-        // of its own, unknown when it has no length.
+        // nor one that names no version (nothing tells it from a proxy's
+        // page, with or without a version known for the partial file). Only
+        // another version brings a total of its own, unknown without a length.
         const qint64 total = range && range->total >= 0 ? range->total : m_expectedBody;
-        const bool sizeKnown = !otherVersion && (versionless || (m_restartedFromZero ? sameVersion : asked > 0));
+        const QByteArray named = validatorOf(etag, lastModified);
+        const bool sizeKnown
+            = !otherVersion && (versionless || named.isEmpty() || (m_restartedFromZero ? sameVersion : asked > 0));
         if (sizeKnown && contradictsTotal(total, asked)) {
             startAgainOrFail(
                 Failure::RangeMismatch, QStringLiteral("the reply names another size of the file"), !sameVersion);
             return false;
         }
         m_offset = 0;
-        m_responseValidator = validatorOf(etag, lastModified);
-        // Taken as the partial file's version, the reply keeps its name and,
-        // without a length of its own, its total.
-        if (sizeKnown && m_responseValidator.isEmpty())
-            m_responseValidator = validator;
+        m_responseValidator = named;
         m_total = total >= 0 || !sizeKnown ? total : knownTotalSize;
-        knownTotalSize = m_total;
+        // Bytes that name no version are never resumed, and a partial file
+        // that can be resumed stays until a whole reply has replaced it.
+        m_beside = named.isEmpty() || (!validator.isEmpty() && partialSize() > 0);
+        if (!m_beside)
+            knownTotalSize = m_total;
         if (!openPartial(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
     } else if (m_status == 416) {
@@ -208,7 +231,8 @@ bool DownloadRequest::handleHeaders()
         return false;
     }
     // A retry resumes under the version the partial file now holds.
-    validator = m_responseValidator;
+    if (!m_beside)
+        validator = m_responseValidator;
 
     QHash<QByteArray, QByteArray> headers;
     for (const auto& [name, value] : m_reply->rawHeaderPairs())
@@ -220,16 +244,50 @@ bool DownloadRequest::handleHeaders()
 
 bool DownloadRequest::openPartial(QIODevice::OpenMode mode)
 {
-    m_file.setFileName(temporaryFileDownloadPath);
+    const QString path = m_beside ? besidePath(temporaryFileDownloadPath) : temporaryFileDownloadPath;
+    if (m_beside)
+        Storage::ensurePrivateDir(QFileInfo(path).absolutePath());
+    m_file.setFileName(path);
     // Private from its first byte, also when an earlier run left it wider.
     if (!m_file.open(mode, kPrivateFile) || !m_file.setPermissions(kPrivateFile)) {
         fail(Failure::File, m_file.errorString());
         return false;
     }
     m_writing = true;
-    if (mode & QIODevice::Truncate)
+    if ((mode & QIODevice::Truncate) && !m_beside)
         m_partialSetAside = false;
     return true;
+}
+
+void DownloadRequest::settleBeside(bool mayReplace)
+{
+    if (!m_beside)
+        return;
+    m_beside = false;
+    m_writing = false;
+    m_file.close();
+    const QString beside = besidePath(temporaryFileDownloadPath);
+    const QFileInfo info(beside);
+    const qint64 got = info.isFile() ? info.size() : 0;
+    // Resumable under the version the reply named, unless the partial file
+    // holds more of that very version.
+    const bool replaces = mayReplace && !m_responseValidator.isEmpty() && got > 0
+        && (m_responseValidator != validator || got > partialSize());
+    if (!replaces) {
+        QFile::remove(beside);
+        return;
+    }
+    // The old bytes go before the record names the new version, and the new
+    // bytes come only after: the record never names a version over bytes of
+    // another.
+    QFile::remove(temporaryFileDownloadPath);
+    validator = m_responseValidator;
+    knownTotalSize = m_total;
+    m_partialSetAside = false;
+    if (delegate)
+        delegate->partialFileReplaced(this);
+    if (!QFile::rename(beside, temporaryFileDownloadPath))
+        QFile::remove(beside);
 }
 
 void DownloadRequest::onReadyRead()
@@ -334,6 +392,8 @@ void DownloadRequest::restartFromZero(bool keepPartial)
     dropReply();
     m_file.close();
     m_writing = false;
+    // The refused reply's bytes go, whatever it named.
+    settleBeside(false);
     m_restartedFromZero = true;
     // A reply that does not name the partial file's version proves nothing
     // against its bytes: they stay for a later resume until a whole reply
@@ -365,29 +425,41 @@ void DownloadRequest::complete()
         return;
     }
     m_file.close();
-    if (!QFileInfo::exists(temporaryFileDownloadPath)) {
+    const bool beside = m_beside;
+    const QString path = beside ? besidePath(temporaryFileDownloadPath) : temporaryFileDownloadPath;
+    if (!QFileInfo::exists(path)) {
         // An empty file arrives without a single byte written.
-        QFile empty(temporaryFileDownloadPath);
+        QFile empty(path);
         if (!empty.open(QIODevice::WriteOnly, kPrivateFile)) {
             fail(Failure::File, empty.errorString());
             return;
         }
     }
-    // Never a file whose size disagrees with what its replies named.
-    const qint64 have = partialSize();
-    if ((m_total >= 0 && have != m_total) || (knownTotalSize >= 0 && have != knownTotalSize)) {
-        startAgainOrFail(Failure::RangeMismatch, QStringLiteral("the file's size disagrees with its known total"));
+    // Never a file whose size disagrees with what its replies named; a
+    // whole reply beside the partial file answers for its own size only.
+    const QFileInfo info(path);
+    const qint64 have = info.isFile() ? info.size() : 0;
+    if ((m_total >= 0 && have != m_total) || (!beside && knownTotalSize >= 0 && have != knownTotalSize)) {
+        settleBeside(false);
+        startAgainOrFail(
+            Failure::RangeMismatch, QStringLiteral("the file's size disagrees with its known total"), beside);
         return;
     }
     Storage::ensurePrivateDir(QFileInfo(downloadDestinationPath).absolutePath());
     if (QFileInfo(downloadDestinationPath).isFile() || QFileInfo(downloadDestinationPath).isSymLink())
         QFile::remove(downloadDestinationPath);
-    if (!QFile::rename(temporaryFileDownloadPath, downloadDestinationPath)) {
-        if (!QFile::copy(temporaryFileDownloadPath, downloadDestinationPath)
+    if (!QFile::rename(path, downloadDestinationPath)) {
+        if (!QFile::copy(path, downloadDestinationPath)
             || !QFile::setPermissions(downloadDestinationPath, kPrivateFile)) {
+            settleBeside(false);
             fail(Failure::File, QStringLiteral("could not move the finished file"));
             return;
         }
+        QFile::remove(path);
+    }
+    if (beside) {
+        // Replaced whole: the partial file it stood beside is done with.
+        m_beside = false;
         QFile::remove(temporaryFileDownloadPath);
     }
     m_phase = Phase::Ended;
@@ -405,6 +477,7 @@ void DownloadRequest::cancel()
     m_errorString = QStringLiteral("cancelled");
     dropReply();
     m_file.close();
+    settleBeside(true);
     if (wasRunning && delegate)
         delegate->requestFailed(this);
 }
@@ -418,6 +491,7 @@ void DownloadRequest::fail(Failure failure, const QString& why)
     m_errorString = why;
     dropReply();
     m_file.close();
+    settleBeside(true);
     if (delegate)
         delegate->requestFailed(this);
 }
@@ -468,11 +542,12 @@ void DownloadRequest::onTimeout()
     }
     dropReply();
     m_file.close();
+    settleBeside(true);
     if (m_retriesUsed >= numberOfTimesToRetryOnTimeout) {
         fail(Failure::TimedOut, QStringLiteral("timed out"));
         return;
     }
     ++m_retriesUsed;
     qCInfo(lcNet) << "download timed out, retrying";
-    send(allowResumeForFileDownloads && !m_partialSetAside ? partialSize() : 0);
+    send(resumeOffset());
 }

@@ -23,6 +23,9 @@ public:
     virtual ~DownloadRequestDelegate() = default;
     virtual void requestStarted(DownloadRequest* request) = 0;
     virtual void didReceiveResponseHeaders(DownloadRequest* request, const QHash<QByteArray, QByteArray>& headers) = 0;
+    // The partial file now holds another reply's bytes, under the request's
+    // validator and knownTotalSize; called before those bytes are in place.
+    virtual void partialFileReplaced(DownloadRequest* request) = 0;
     virtual void didReceiveBytes(DownloadRequest* request, qint64 bytes) = 0;
     virtual void requestFinished(DownloadRequest* request) = 0;
     virtual void requestFailed(DownloadRequest* request) = 0;
@@ -32,27 +35,37 @@ public:
 // arrives, continuing from the partial file's size with a byte range, and
 // the partial file is moved to its destination only once it is complete.
 //
-// Every resume, a retry after a time-out too, carries in If-Range the
-// validator (strong ETag, else Last-Modified) the partial file's bytes came
-// under, so a file changed on the server comes back whole instead of being
-// joined to the old file's head.
+// Only a partial file of a known version is continued: every resume, a retry
+// after a time-out too, carries in If-Range the validator (strong ETag, else
+// Last-Modified) its bytes came under, so a file changed on the server comes
+// back whole instead of being joined to the old file's head. Without a
+// validator nothing tells the file on the server from the one the bytes were
+// cut from, and the file is asked for whole.
 //
 // Replies: 206 appends when its range starts at the partial file's end and
-// its validator, when it has one, is the one asked for; 200 starts the
-// partial file again; 416 finishes when the partial file already has the
-// known total. A reply of the partial file's version whose size disagrees
-// with the total known for it is a changed file: the transfer starts again
-// from zero once, then fails. A reply that names no version is held to the
-// same total, and its refusal leaves the partial file in place; only one
-// naming another version brings a total of its own. Any other status, a
-// short body, a lost connection or a redirect to another origin fails and
-// moves nothing. Redirects are followed here, hop by hop as the request
-// manager does (see Redirects), each hop asking for the same range.
+// its validator, when it has one, is the one asked for; 416 finishes when the
+// partial file already has the known total. A 200 is the whole file. One
+// that names no version (a proxy's page, a captive portal) is written beside
+// the partial file and replaces it only once complete, and its bytes are
+// never resumed; so is one that names a version while a partial file of a
+// known version waits, but broken off, its bytes take the partial file's
+// place under that version. Otherwise a 200 starts the partial file again.
+// A reply of the partial file's version, or naming none, whose size
+// disagrees with the total known for it starts the transfer again from zero
+// once, then fails; a reply that names no version leaves the partial file in
+// place. Only one naming another version brings a total of its own. Any
+// other status, a short body, a lost connection or a redirect to another
+// origin fails and moves nothing. Redirects are followed here, hop by hop as
+// the request manager does (see Redirects), each hop asking for the same
+// range and each hop's reply held to the same time-out and read limit.
 class DownloadRequest : public QObject
 {
     Q_OBJECT
 public:
     enum class Failure { None, Cancelled, Connection, TimedOut, HttpStatus, RangeMismatch, ShortBody, File, Redirect };
+    // Bounds what the network layer buffers ahead of our writes, on every
+    // reply, so memory does not grow with the file's size.
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
     DownloadRequest(QNetworkAccessManager* network, const QString& url, QObject* parent = nullptr);
     ~DownloadRequest() override;
@@ -100,6 +113,14 @@ public:
     QByteArray responseValidator() const { return m_responseValidator; }
     // Whether the reply replaced the partial file from the first byte.
     bool startedFromZero() const { return m_status == 200; }
+    // Whether the reply is written beside the partial file, which keeps its
+    // bytes, validator and known total until the reply replaces it.
+    bool writesBeside() const { return m_beside; }
+    // Where a whole reply is written beside the partial file at `partialPath`:
+    // in a folder of its own under the partial files' folder (besideFolder),
+    // so that it is never taken for another download's partial file or record.
+    static QString besidePath(const QString& partialPath);
+    static QString besideFolder(const QString& partialsFolder);
 
     // A strong ETag, else Last-Modified; empty when the reply offers neither
     // (a weak ETag may not be used for a range).
@@ -111,6 +132,8 @@ private:
     enum class Phase { Idle, Running, Ended };
 
     qint64 partialSize() const;
+    // Where the next attempt continues the partial file; 0 for a whole file.
+    qint64 resumeOffset() const;
     // From the download's address, or from `hop` of its redirects.
     void send(qint64 offset, const QUrl& hop = QUrl());
     bool handleHeaders();
@@ -128,6 +151,9 @@ private:
     void startAgainOrFail(Failure failure, const QString& why, bool keepPartial = false);
     void restartFromZero(bool keepPartial);
     bool openPartial(QIODevice::OpenMode mode);
+    // Ends a whole reply written beside the partial file: broken off, bytes
+    // that name a version may take the partial file's place; any others go.
+    void settleBeside(bool mayReplace);
 
     QNetworkAccessManager* m_network;
     QString m_url;
@@ -148,6 +174,7 @@ private:
     // The partial file is kept on disk through the new start, but is no
     // longer this transfer's to resume or finish.
     bool m_partialSetAside = false;
+    bool m_beside = false;
     int m_retriesUsed = 0;
     QByteArray m_responseValidator;
     Redirects m_redirects;

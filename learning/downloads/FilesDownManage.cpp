@@ -131,8 +131,6 @@ FilesDownManage::FilesDownManage(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
 {
-    // Each transfer follows its redirects itself, by the request manager's rule.
-    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 FilesDownManage::FilesDownManage(const QString& basepath, const QStringList& targetPathArr, QObject* parent)
@@ -370,7 +368,9 @@ void FilesDownManage::didReceiveResponseHeaders(DownloadRequest* request, const 
 {
     Q_UNUSED(headers);
     const FileModelPtr file = request->file;
-    if (!file)
+    // A reply written beside the partial file leaves it, and so its record,
+    // as they are until it has replaced them.
+    if (!file || request->writesBeside())
         return;
     bool changed = false;
     const QString validator = QString::fromLatin1(request->responseValidator());
@@ -389,6 +389,17 @@ void FilesDownManage::didReceiveResponseHeaders(DownloadRequest* request, const 
     }
     if (changed)
         saveDownloadFile(file);
+}
+
+void FilesDownManage::partialFileReplaced(DownloadRequest* request)
+{
+    const FileModelPtr file = request->file;
+    if (!file)
+        return;
+    file->validator = QString::fromLatin1(request->validator);
+    file->fileSize = QString::number(std::max<qint64>(request->knownTotalSize, 0));
+    file->fileReceivedSize = QString::number(request->receivedBytes());
+    saveDownloadFile(file);
 }
 
 void FilesDownManage::didReceiveBytes(DownloadRequest* request, qint64 bytes)
@@ -522,7 +533,8 @@ void FilesDownManage::deletePartial(const FileModelPtr& file)
 {
     if (!file || file->tempPath.isEmpty())
         return;
-    for (const QString& path : { file->tempPath, file->tempPath + kRecordSuffix }) {
+    for (const QString& path :
+        { file->tempPath, file->tempPath + kRecordSuffix, DownloadRequest::besidePath(file->tempPath) }) {
         if (CommonHelper::isExistFile(path) && !Storage::removeFile(path))
             qCWarning(lcStorage) << "could not delete a partial download";
     }
@@ -680,6 +692,13 @@ void FilesDownManage::loadTempfiles()
     if (!dir.exists()) {
         qCWarning(lcStorage) << "could not list the partial downloads";
         return;
+    }
+    // Whole replies an ended process was writing: never resumed, as nothing
+    // records the version they named.
+    const QDir beside(DownloadRequest::besideFolder(folder));
+    for (const QString& entry : beside.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!Storage::removeFile(beside.filePath(entry)))
+            qCWarning(lcStorage) << "could not delete an unfinished whole reply";
     }
     QList<FileModelPtr> read;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -118,6 +118,7 @@ protected:
     // DownloadRequestDelegate
     void requestStarted(DownloadRequest* request) override;
     void didReceiveResponseHeaders(DownloadRequest* request, const QHash<QByteArray, QByteArray>& headers) override;
+    void partialFileReplaced(DownloadRequest* request) override;
     void didReceiveBytes(DownloadRequest* request, qint64 bytes) override;
     void requestFinished(DownloadRequest* request) override;
     void requestFailed(DownloadRequest* request) override;

@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -76,4 +77,15 @@ inline QVariantMap recordOnDisk(const QString& name)
 {
     const auto root = PropertyList::parse(fileBytes(recordPath(name)));
     return root ? root->toMap() : QVariantMap();
+}
+
+// Every file under the Temp folder, its subfolders too, by path below it.
+inline QStringList filesInTemp()
+{
+    const QString root = downloadRoot() + QStringLiteral("/Temp/");
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next().mid(root.size());
+    return found;
 }

@@ -174,11 +174,12 @@ protected:
         return waitUntil([&] { return announced.size() >= count; }, 10000);
     }
     // Leaves a partial download of `name` with these bytes and a record, as
-    // an interrupted earlier run would.
+    // an interrupted earlier run would, under the ETag "p1" the server names.
     void leavePartial(const QString& name, const QByteArray& partial, const QString& size = {})
     {
+        validators[name] = { "\"p1\"", {} };
         writeBytes(tempPath(name), partial);
-        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), size);
+        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), size, QStringLiteral("\"p1\""));
     }
     int countDownloading() const
     {
@@ -232,6 +233,7 @@ TEST_F(DownloadManagerTest, AConnectionDroppedMidBodyResumesByteIdentical)
         SCOPED_TRACE(dropAt);
         const QString name = QStringLiteral("drop-%1.pdf").arg(dropAt);
         files[name] = sampleBytes(size, quint32(dropAt));
+        validators[name] = { "\"d1\"", {} };
         bool dropped = false;
         tweak = [&](const RecordedRequest&, CannedReply& reply) {
             if (!std::exchange(dropped, true))
@@ -262,6 +264,7 @@ TEST_F(DownloadManagerTest, AServerRestartAndAProcessRestartBothResumeByteIdenti
 {
     const QString name = QStringLiteral("restart.pdf");
     files[name] = sampleBytes(150000, 7);
+    validators[name] = { {}, "Mon, 01 Jun 2026 10:00:00 GMT" };
     bool dropped = false;
     tweak = [&](const RecordedRequest&, CannedReply& reply) {
         if (!std::exchange(dropped, true))
@@ -572,7 +575,10 @@ TEST_F(DownloadManagerTest, AFileChangedOnTheServerIsFetchedAgainFromTheFirstByt
         { "last-modified-changed", { {}, monday }, { {}, tuesday }, true, false, monday },
         { "unchanged", { "\"v1\"", monday }, { "\"v1\"", monday }, false, false, "\"v1\"" },
         { "if-range-ignored", { "\"v1\"", {} }, { "\"v2\"", {} }, true, true, "\"v1\"" },
-        { "weak-etag-only", { "W/\"v1\"", {} }, { "W/\"v1\"", {} }, false, false, {} },
+        // Nothing names a version a range may use: nothing of the first reply
+        // is kept, and the file comes whole.
+        { "weak-etag-only", { "W/\"v1\"", {} }, { "W/\"v2\"", {} }, true, false, {} },
+        { "no-validator", {}, {}, true, false, {} },
     };
     quint32 seed = 20;
     for (const Case& c : cases) {
@@ -587,7 +593,8 @@ TEST_F(DownloadManagerTest, AFileChangedOnTheServerIsFetchedAgainFromTheFirstByt
         makeManager();
         queue(name);
         ASSERT_TRUE(waitForState(name, State::Failed));
-        ASSERT_EQ(fileBytes(tempPath(name)), first.left(60000));
+        const bool resumes = !c.ifRange.isEmpty();
+        ASSERT_EQ(fileBytes(tempPath(name)), resumes ? first.left(60000) : QByteArray());
 
         // The app ends; the file on the server is replaced by another of the same size.
         manager.reset();
@@ -604,7 +611,7 @@ TEST_F(DownloadManagerTest, AFileChangedOnTheServerIsFetchedAgainFromTheFirstByt
         EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(second)) << "never the old head with the new tail";
         const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
         ASSERT_FALSE(sent.isEmpty());
-        EXPECT_EQ(sent.first().header("Range"), QByteArray("bytes=60000-"));
+        EXPECT_EQ(sent.first().header("Range"), resumes ? QByteArray("bytes=60000-") : QByteArray());
         EXPECT_EQ(sent.first().header("If-Range"), c.ifRange);
         EXPECT_EQ(sent.size(), c.serverIgnoresIfRange ? 2 : 1);
         if (c.serverIgnoresIfRange) {
@@ -762,6 +769,9 @@ TEST_F(DownloadManagerTest, AFileReplacedWhileItsTransferStallsIsNeverJoinedToTh
         Validators replacement; // from then on; the same: the file stays
         bool serverIgnoresIfRange;
         QByteArray retryIfRange;
+        // The resume is first answered by an empty page naming no version,
+        // which starts the transfer again.
+        bool refusedFirst = false;
     };
     const QList<Case> cases {
         { "etag", {}, { "\"v1\"", {} }, { "\"v2\"", {} }, false, "\"v1\"" },
@@ -771,6 +781,9 @@ TEST_F(DownloadManagerTest, AFileReplacedWhileItsTransferStallsIsNeverJoinedToTh
         { "after-a-whole-reply", QStringLiteral("\"v0\""), { "\"v1\"", {} }, { "\"v2\"", {} }, false, "\"v1\"" },
         { "after-a-whole-reply-unchanged", QStringLiteral("\"v0\""), { "\"v1\"", {} }, { "\"v1\"", {} }, false,
             "\"v1\"" },
+        // The whole reply of the new start took the partial file's place.
+        { "after-a-refused-reply-and-a-whole-one", QStringLiteral("\"v0\""), { "\"v1\"", {} }, { "\"v2\"", {} }, false,
+            "\"v1\"", true },
     };
     quint32 seed = 60;
     for (const Case& c : cases) {
@@ -789,9 +802,16 @@ TEST_F(DownloadManagerTest, AFileReplacedWhileItsTransferStallsIsNeverJoinedToTh
         makeManager();
         server->clearLog();
         int calls = 0;
+        const int stalling = c.refusedFirst ? 1 : 0;
         tweak = [&](const RecordedRequest&, CannedReply& reply) {
-            if (calls++ == 0)
+            const int call = calls++;
+            if (call < stalling) {
+                reply.status = 200;
+                reply.body.clear();
+                reply.extraHeaders.clear();
+            } else if (call == stalling) {
                 reply.stallAfterBytes = 60000;
+            }
         };
         const int before = int(announced.size());
         queue(name);
@@ -804,10 +824,11 @@ TEST_F(DownloadManagerTest, AFileReplacedWhileItsTransferStallsIsNeverJoinedToTh
         ASSERT_TRUE(waitAnnounced(before + 1));
         EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(second)) << "never the old head with the new tail";
         const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
-        ASSERT_GE(sent.size(), 2);
-        EXPECT_EQ(sent.at(1).header("Range"), QByteArray("bytes=60000-"));
-        EXPECT_EQ(sent.at(1).header("If-Range"), c.retryIfRange);
-        EXPECT_EQ(sent.size(), c.serverIgnoresIfRange ? 3 : 2);
+        ASSERT_GE(sent.size(), stalling + 2);
+        const RecordedRequest retry = sent.at(stalling + 1);
+        EXPECT_EQ(retry.header("Range"), QByteArray("bytes=60000-")) << "the retry resumes what the stalled reply left";
+        EXPECT_EQ(retry.header("If-Range"), c.retryIfRange);
+        EXPECT_EQ(sent.size(), stalling + (c.serverIgnoresIfRange ? 3 : 2));
         tweak = {};
     }
 }
@@ -900,8 +921,9 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         { "416-total-shrinks", QStringLiteral("50000"), shrunkWhole, false, true, 2 },
         { "200-tail-every-time", QStringLiteral("50000"), tailAsWhole, true, false, 2 },
         { "200-empty-every-time", QStringLiteral("50000"), emptyWhole, true, false, 2 },
-        // Nothing names the version: the new start takes the file as it is now.
-        { "grown-without-validators", QStringLiteral("50000"), {}, false, true, 2, {}, grown },
+        // Nothing names a version: the partial file is not continued, and a
+        // size other than the record's is not told from a proxy's page.
+        { "grown-without-validators", QStringLiteral("50000"), {}, false, false, 2, {}, grown, true },
         // A reply that names no version is no proof of a new file: it is held
         // to the known total, and refused, costs the partial file nothing.
         { "200-empty-without-a-version-every-time", QStringLiteral("50000"), withoutVersion(emptyWhole), true, false, 2,
@@ -909,7 +931,7 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         { "200-empty-without-a-version-on-a-new-start", QStringLiteral("50000"), withoutVersion(emptyWhole), true,
             false, 2, "\"v1\"", {}, false, 0 },
         { "200-empty-without-a-version-or-length-every-time", QStringLiteral("50000"),
-            withoutLength(withoutVersion(emptyWhole)), true, false, 1 },
+            withoutLength(withoutVersion(emptyWhole)), true, false, 1, "\"v1\"", {}, true },
         { "200-without-a-version-then-the-file", QStringLiteral("50000"),
             resumeThen(withoutVersion(emptyWhole), withoutVersion({})), true, true, 2 },
         { "200-without-a-version-then-the-file-without-a-length", QStringLiteral("50000"),
@@ -959,12 +981,158 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         const QList<RecordedRequest> sent = sentByTheDownload(name);
         ASSERT_EQ(sent.size(), c.requests);
         EXPECT_EQ(sent.first().header("Range"),
-            c.partial > 0 ? "bytes=" + QByteArray::number(c.partial) + '-' : QByteArray());
+            c.partial > 0 && !c.etag.isEmpty() ? "bytes=" + QByteArray::number(c.partial) + '-' : QByteArray());
         if (c.requests > 1) {
             EXPECT_FALSE(sent.last().hasHeader("Range")) << "started again from the first byte";
         }
         tweak = {};
         manager->clearAllRquests();
+    }
+}
+
+// A captive portal, a proxy's error page or another file answering a resume
+// with a whole reply that names no version: whatever the next attempt gets,
+// those bytes never become the head of the file.
+TEST_F(DownloadManagerTest, AWholeReplyNamingNoVersionNeverBecomesPartOfTheFile)
+{
+    const QByteArray whole = sampleBytes(50000, 80);
+    const QByteArray other = sampleBytes(30000, 81);
+    const auto page = [](int size) {
+        QByteArray html = "<!DOCTYPE html><html><head><title>Sign in to the network</title></head><body><p>";
+        const QByteArray tail = "</p></body></html>\n";
+        html += QByteArray(size - html.size() - tail.size(), 'x') + tail;
+        return html;
+    };
+    enum Framing { Chunked, Length, Closing };
+    struct Case {
+        const char* name;
+        QByteArray body;
+        Framing framing;
+        QByteArray etag = "\"v1\""; // of the partial file and the file on the server; empty: none ever named
+    };
+    const QList<Case> cases {
+        { "page-740", page(740), Chunked },
+        { "page-1476", page(1476), Chunked },
+        { "other-5000-with-a-length", other.left(5000), Length },
+        { "other-5000-without-a-length", other.left(5000), Closing },
+        { "other-30000-with-a-length", other, Length },
+        { "other-30000-without-a-length", other, Closing },
+        // Only the size in the record tells the page from the file.
+        { "page-1476-and-no-version-at-all", page(1476), Chunked, {} },
+    };
+    enum Next { Tap, TimeOut };
+    for (const Case& c : cases) {
+        for (const Next next : { Tap, TimeOut }) {
+            SCOPED_TRACE(std::string(c.name) + (next == Tap ? ", tapped again" : ", retried after its time-out"));
+            const QString name = QString::fromLatin1(c.name) + (next == Tap ? "-tap" : "-retry") + ".pdf";
+            files[name] = whole;
+            validators[name] = { c.etag, {} };
+            writeBytes(tempPath(name), whole.left(20000));
+            writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"),
+                QString::fromLatin1(c.etag));
+            makeManager();
+            server->clearLog();
+            bool portal = true;
+            tweak = [&](const RecordedRequest&, CannedReply& reply) {
+                if (!portal)
+                    return;
+                reply.status = 200;
+                reply.body = c.body;
+                reply.contentType = "text/html";
+                reply.extraHeaders.clear();
+                reply.chunked = c.framing == Chunked;
+                reply.withoutLength = c.framing == Closing;
+                // Every byte, then nothing more, the connection kept open.
+                if (next == TimeOut)
+                    reply.stallAfterBytes = int(c.body.size());
+            };
+            const int before = int(announced.size());
+            queue(name);
+            // Over, or with every byte in and waiting for the end.
+            ASSERT_TRUE(waitUntil([&] {
+                const FileModelPtr f = file(name);
+                if (!f)
+                    return false;
+                if (f->state() == State::Failed)
+                    return !manager->requestFor(f)->isExecuting();
+                return next == TimeOut && f->fileReceivedSize.text() == QString::number(c.body.size());
+            }));
+            // One with a length is refused at its headers, before its body.
+            const bool stalled = file(name)->state() != State::Failed;
+            EXPECT_EQ(stalled, next == TimeOut && c.framing != Length);
+            EXPECT_EQ(int(announced.size()), before);
+            EXPECT_FALSE(QFile::exists(docPath(name)));
+            EXPECT_TRUE(fileBytes(tempPath(name)) == whole.left(20000)) << "the partial file stays as it was";
+            EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("validator")).toString(), QString::fromLatin1(c.etag));
+            EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")).toString(), QStringLiteral("50000"));
+
+            // The next attempt reaches the server itself.
+            portal = false;
+            const int asked = server->count(kDownloadServlet);
+            if (stalled)
+                advance(30000);
+            else
+                queue(name);
+            ASSERT_TRUE(waitAnnounced(before + 1));
+            EXPECT_TRUE(fileBytes(docPath(name)) == whole) << "byte for byte the file on the server";
+            EXPECT_EQ(manager->finishedlist().last()->fileSize, QStringLiteral("50000"));
+            const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet).mid(asked);
+            ASSERT_FALSE(sent.isEmpty());
+            // Only a partial file of a known version is continued.
+            EXPECT_EQ(sent.first().header("Range"), c.etag.isEmpty() ? QByteArray() : QByteArray("bytes=20000-"));
+            EXPECT_EQ(sent.first().header("If-Range"), c.etag);
+            const QStringList left = filesInTemp().filter(name);
+            EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+            tweak = {};
+        }
+    }
+}
+
+TEST_F(DownloadManagerTest, AWholeReplyBesideThePartialFileIsNeverLeftBehind)
+{
+    const QByteArray whole = sampleBytes(50000, 90);
+    enum Ending { ProcessEnded, Deleted, Cleared };
+    for (const Ending ending : { ProcessEnded, Deleted, Cleared }) {
+        SCOPED_TRACE(int(ending));
+        const QString name = QStringLiteral("beside-%1.pdf").arg(int(ending));
+        files[name] = whole;
+        validators[name] = { "\"v1\"", {} };
+        writeBytes(tempPath(name), whole.left(20000));
+        writeRecord(
+            name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"), QStringLiteral("\"v1\""));
+        makeManager();
+        if (ending == ProcessEnded) {
+            // What a process that ended while a whole reply came left, and
+            // one whose download is gone.
+            writeBytes(DownloadRequest::besidePath(tempPath(name)), sampleBytes(30000, 91));
+            writeBytes(DownloadRequest::besidePath(tempPath(QStringLiteral("gone.pdf"))), "x");
+            manager.reset();
+            makeManager();
+            ASSERT_EQ(manager->filelist().size(), 1);
+            EXPECT_EQ(filesInTemp(), QStringList({ name, name + ".plist" }));
+            queue(name);
+            ASSERT_TRUE(waitAnnounced(int(announced.size()) + 1));
+            EXPECT_TRUE(fileBytes(docPath(name)) == whole);
+            EXPECT_EQ(server->last(kDownloadServlet).header("Range"), QByteArray("bytes=20000-"));
+        } else {
+            tweak = [&](const RecordedRequest&, CannedReply& reply) {
+                reply.status = 200;
+                reply.body = sampleBytes(30000, 92);
+                reply.extraHeaders.clear();
+                reply.withoutLength = true;
+                reply.stallAfterBytes = 10000;
+            };
+            queue(name);
+            ASSERT_TRUE(waitUntil([&] { return file(name)->fileReceivedSize.text() == QLatin1String("10000"); }));
+            ASSERT_TRUE(QFile::exists(DownloadRequest::besidePath(tempPath(name))));
+            if (ending == Deleted)
+                manager->deleteRequest(manager->requestFor(file(name)));
+            else
+                manager->clearAllRquests();
+            EXPECT_TRUE(manager->filelist().isEmpty());
+            tweak = {};
+        }
+        EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
     }
 }
 

@@ -2,9 +2,32 @@
 #include "platform/NotificationCenter.h"
 #include "tests/learning/download_support.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
 namespace
 {
 const QString kFileServlet = QStringLiteral("DownFileServet");
+
+// A network manager with Qt's own redirect policy that notes the read limit
+// of every reply it makes once the reply's headers are in, by which time its
+// owner has set the limit.
+class ReplyWatcher : public QNetworkAccessManager
+{
+public:
+    QList<qint64> readLimits; // per reply, in the order made; -1 until its headers are in
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* data) override
+    {
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, data);
+        const qsizetype index = readLimits.size();
+        readLimits << -1;
+        connect(reply, &QNetworkReply::metaDataChanged, this,
+            [this, reply, index] { readLimits[index] = reply->readBufferSize(); });
+        return reply;
+    }
+};
 
 class DownloadRedirectTest : public AppTest
 {
@@ -36,6 +59,10 @@ protected:
         return ("/servlet/" + kFileServlet + QStringLiteral("?fileName=") + name).toUtf8();
     }
     // Each operation asked for, in order.
+    QString directUrl(const QString& name) const
+    {
+        return server->servletRoot() + kFileServlet + QStringLiteral("?fileName=") + name;
+    }
     QStringList asked() const
     {
         QStringList out;
@@ -145,4 +172,81 @@ TEST_F(DownloadRedirectTest, ARedirectThatIsNotFollowedFailsWithItsReason)
     }
     EXPECT_EQ(other.requests().size(), 0);
     EXPECT_EQ(server->count(kFileServlet), 0);
+}
+
+TEST_F(DownloadRedirectTest, AHopThatStallsTimesOutAndIsRetriedAsADirectTransferIs)
+{
+    struct Case {
+        const char* name;
+        int hops;
+    };
+    const Case cases[] = { { "direct", 0 }, { "one hop", 1 }, { "three hops", 3 } };
+    server->setFile(kFileServlet, sampleBytes(40000, 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->hold(kFileServlet);
+        const QString name = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".pdf";
+        server->setRedirectChain(QStringLiteral("hop"), c.hops, servedAt(name));
+        server->clearLog();
+        ASSERT_TRUE(manager->downFileUrl(c.hops ? firstHop(name) : directUrl(name), name, QStringLiteral("doc")));
+        const FileModelPtr file = manager->fileNamed(name);
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            SCOPED_TRACE(attempt);
+            ASSERT_TRUE(waitUntil([&] { return server->count(kFileServlet) == attempt; }));
+            advance(29999);
+            EXPECT_EQ(file->state(), FileModel::State::Downloading);
+            advance(1);
+        }
+        // Each attempt went the whole way again; the third was the last.
+        EXPECT_EQ(server->requests().size(), 3 * (c.hops + 1));
+        EXPECT_EQ(file->state(), FileModel::State::Failed);
+        const DownloadRequest* request = manager->requestFor(file);
+        EXPECT_EQ(request->failure(), DownloadRequest::Failure::TimedOut);
+        EXPECT_EQ(request->retriesUsed(), 2);
+        server->releaseHeld();
+    }
+}
+
+// A transfer brings its own rules to whatever network manager it is given:
+// each hop is a reply of its own, under the read limit.
+TEST_F(DownloadRedirectTest, EveryHopIsARequestOfItsOwnUnderTheReadLimitOnAnyNetworkManager)
+{
+    FakeServer other;
+    ASSERT_TRUE(other.listenLocal());
+    other.setFile(kFileServlet, sampleBytes(1000, 4));
+    const QByteArray bytes = sampleBytes(3 * int(DownloadRequest::kReadBufferBytes), 5);
+    server->setFile(kFileServlet, bytes);
+    struct Case {
+        const char* name;
+        QByteArray target; // of the last of two hops
+        bool finishes;
+    };
+    const Case cases[] = {
+        { "to the file", servedAt(QStringLiteral("to-the-file.pdf")), true },
+        { "to another server",
+            "http://127.0.0.1:" + QByteArray::number(other.port()) + "/servlet/" + kFileServlet.toUtf8(), false },
+    };
+    QDir().mkpath(downloadRoot() + QStringLiteral("/Temp"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')) + ".pdf";
+        server->setRedirectChain(QStringLiteral("hop"), 2, c.target);
+        server->clearLog();
+        ReplyWatcher network;
+        DownloadRequest request(&network, firstHop(name));
+        request.downloadDestinationPath = docPath(name);
+        request.temporaryFileDownloadPath = tempPath(name);
+        request.startAsynchronous();
+        ASSERT_TRUE(waitUntil([&] { return request.isEnded(); }, 10000));
+        if (c.finishes) {
+            EXPECT_EQ(request.failure(), DownloadRequest::Failure::None);
+            EXPECT_TRUE(fileBytes(docPath(name)) == bytes);
+        } else {
+            EXPECT_EQ(request.failure(), DownloadRequest::Failure::Redirect);
+        }
+        EXPECT_EQ(other.requests().size(), 0);
+        EXPECT_EQ(network.readLimits.size(), server->requests().size());
+        for (const qint64 limit : std::as_const(network.readLimits))
+            EXPECT_EQ(limit, DownloadRequest::kReadBufferBytes);
+    }
 }

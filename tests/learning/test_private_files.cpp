@@ -109,6 +109,8 @@ void PrivateFilesTest::signInAndDownloadOneCutAndOneWhole()
     const QByteArray whole = sampleBytes(40000, 70);
     server->setHandler(QStringLiteral("DownFileServet"), [&](const RecordedRequest& request) {
         CannedReply reply = FakeServer::fileReply(whole, request);
+        // Named by a version, the bytes that came are kept for a resume.
+        reply.extraHeaders << qMakePair(QByteArray("ETag"), QByteArray("\"p1\""));
         if (request.queryValue(QStringLiteral("fileName")) == QStringLiteral("cut.pdf"))
             reply.dropAfterBytes = 20000;
         return reply;

@@ -47,6 +47,20 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// `body` framed in chunks of at most 512 bytes, with the last, empty chunk
+// when `last`.
+QByteArray chunkedBody(const QByteArray& body, bool last)
+{
+    QByteArray out;
+    for (qsizetype at = 0; at < body.size(); at += 512) {
+        const QByteArray chunk = body.mid(at, 512);
+        out += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    }
+    if (last)
+        out += "0\r\n\r\n";
+    return out;
+}
+
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
@@ -436,14 +450,26 @@ void FakeServer::respond(QTcpSocket* socket, const CannedReply& reply)
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
-    out += reply.withoutLength ? QByteArray("Connection: close\r\n")
-                               : "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (reply.chunked)
+        out += "Transfer-Encoding: chunked\r\n";
+    else
+        out += reply.withoutLength ? QByteArray("Connection: close\r\n")
+                                   : "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto& [k, v] : reply.extraHeaders)
         out += k + ": " + v + "\r\n";
     const bool redirect = reply.status >= 300 && reply.status < 400;
     if (redirect && m_redirectStyle == RedirectStyle::Closing)
         out += "Connection: close\r\n";
     out += "\r\n";
+    if (reply.chunked) {
+        const bool cut = reply.dropAfterBytes >= 0 || reply.stallAfterBytes >= 0;
+        const int sent = reply.dropAfterBytes >= 0 ? reply.dropAfterBytes : reply.stallAfterBytes;
+        out += chunkedBody(cut ? reply.body.left(sent) : reply.body, !cut);
+        socket->write(out);
+        if (reply.dropAfterBytes >= 0)
+            socket->disconnectFromHost();
+        return;
+    }
     if (reply.dropAfterBytes >= 0) {
         // A connection lost in the middle of the body.
         out += reply.body.left(reply.dropAfterBytes);

@@ -44,6 +44,10 @@ struct CannedReply {
     int dropAfterBytes = -1; // send the headers and this many body bytes, then close
     int stallAfterBytes = -1; // send the headers and this many body bytes, then nothing, the connection open
     bool withoutLength = false; // no Content-Length: the body ends as the connection closes
+    // The body in chunks (Transfer-Encoding: chunked) ending with the last,
+    // empty chunk; with stallAfterBytes or dropAfterBytes, the chunks that
+    // carry that many bytes, and no last chunk.
+    bool chunked = false;
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static CannedReply json(const QByteArray& body, int status = 200);
