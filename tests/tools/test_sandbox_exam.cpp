@@ -1,4 +1,5 @@
 #include "foundation/model/ppmListModel.h"
+#include "learning/downloads/DownloadRequest.h"
 #include "platform/NavigationController.h"
 #include "platform/ProgressOverlay.h"
 #include "profile/ExamOneViewController.h"
@@ -15,6 +16,7 @@
 #include <QNetworkReply>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <memory>
 
 // The sandbox's paper as the exam screen shows it: every option a question
@@ -146,4 +148,58 @@ TEST_F(AppTest, TheSandboxKeepsNoRequestLog)
     ASSERT_EQ(server->requests().size(), 2);
     EXPECT_EQ(server->requests().at(0).rawQuery, "n=3");
     EXPECT_EQ(server->requests().at(1).rawQuery, "n=4");
+}
+
+// The sandbox's documents name their version, so an interrupted download
+// asks only for the missing bytes; a partial file of another version comes
+// again whole.
+TEST_F(AppTest, TheSandboxsDocumentsResumeWhileTheirVersionHolds)
+{
+    Sandbox::setUp(*server, fixturesDir());
+    // The sandbox keeps no log of its own; here the requests are the point.
+    server->setRequestLogLimit(-1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QNetworkAccessManager network;
+    const QString url
+        = server->servletRoot() + QStringLiteral("DownFileServet?fileName=a.pdf&fileUrl=upload%2Fstudy%2F301.pdf");
+    auto download = [&](const QString& name, const QByteArray& partial, const QByteArray& validator) {
+        auto request = std::make_unique<DownloadRequest>(&network, url);
+        request->downloadDestinationPath = dir.filePath(name);
+        request->temporaryFileDownloadPath = dir.filePath(name + QStringLiteral(".part"));
+        if (!partial.isEmpty()) {
+            QFile file(request->temporaryFileDownloadPath);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(partial) == partial.size());
+        }
+        request->validator = validator;
+        request->startAsynchronous();
+        EXPECT_TRUE(waitUntil([&] { return request->isEnded(); }));
+        EXPECT_EQ(request->failure(), DownloadRequest::Failure::None) << request->errorString().toStdString();
+        return request;
+    };
+    const auto first = download(QStringLiteral("whole"), {}, {});
+    QFile whole(dir.filePath(QStringLiteral("whole")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QByteArray version = first->responseValidator();
+    ASSERT_GT(bytes.size(), 1000);
+    ASSERT_FALSE(version.isEmpty());
+
+    struct Case {
+        const char* name;
+        QByteArray validator;
+        qint64 written;
+    };
+    for (const Case& c : { Case { "same-version", version, bytes.size() - 1000 },
+             Case { "another-version", "\"another\"", bytes.size() } }) {
+        SCOPED_TRACE(c.name);
+        server->clearLog();
+        const auto resumed = download(QString::fromLatin1(c.name), bytes.left(1000), c.validator);
+        ASSERT_EQ(server->requests().size(), 1);
+        EXPECT_EQ(server->requests().constFirst().header("Range"), QByteArray("bytes=1000-"));
+        EXPECT_EQ(resumed->bytesWritten(), c.written);
+        QFile file(dir.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == bytes);
+    }
 }

@@ -2,11 +2,13 @@
 // articles, three pages of them, found by a part of their name), the help
 // questions of the four audience categories (found by a part of their
 // title), and the documents themselves on the file servlet, with byte
-// ranges so an interrupted download resumes.
+// ranges and an ETag so an interrupted download resumes: the app continues
+// only the bytes of a version the server named.
 #include "tools/sandbox/SandboxRoutes.h"
 
 #include <QBuffer>
 #include <QColor>
+#include <QCryptographicHash>
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
@@ -329,9 +331,17 @@ ZT_SANDBOX_ROUTES(server)
             missing.body = "<html><body><h1>404 Not Found</h1></body></html>";
             return missing;
         }
-        CannedReply reply = FakeServer::fileReply(found->bytes, r);
+        const QByteArray etag
+            = '"' + QCryptographicHash::hash(found->bytes, QCryptographicHash::Sha1).toHex().left(16) + '"';
+        // A range of another version is no part of this one: the whole file.
+        RecordedRequest asked = r;
+        if (asked.hasHeader("If-Range") && asked.header("If-Range") != etag)
+            asked.headers.removeIf(
+                [](const auto& header) { return header.first.compare("Range", Qt::CaseInsensitive) == 0; });
+        CannedReply reply = FakeServer::fileReply(found->bytes, asked);
         if (reply.status != 416)
             reply.contentType = found->contentType;
+        reply.extraHeaders << qMakePair(QByteArray("ETag"), etag);
         return reply;
     });
 }
