@@ -394,7 +394,7 @@ TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
                 }
                 ASSERT_TRUE(manager.isPending(u));
                 advance(1);
-                EXPECT_FALSE(manager.isPending(u)) << "ended by its deadline";
+                ASSERT_FALSE(manager.isPending(u)) << "ended by its deadline";
             }
             ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
             EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
