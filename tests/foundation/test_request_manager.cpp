@@ -348,10 +348,8 @@ TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
         { "305 with an address", CannedReply::redirect(path + "setSound.json", 305) },
         { "gzip bomb", bomb },
         { "undecodable gzip", undecodable },
-        {
-            "another host",
-            CannedReply::redirect("http://localhost:" + QByteArray::number(server->port()) + path + "setSound.json"),
-        },
+        { "another host",
+            CannedReply::redirect("http://localhost:" + QByteArray::number(server->port()) + path + "setSound.json") },
         { "another port",
             CannedReply::redirect("http://127.0.0.1:" + QByteArray::number(other.port()) + path + "setSound.json") },
         { "file scheme", CannedReply::redirect("file:///etc/passwd") },
