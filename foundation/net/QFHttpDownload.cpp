@@ -11,7 +11,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
-#include <utility>
 
 namespace
 {
@@ -237,8 +236,8 @@ void QFHttpDownload::track(QNetworkReply* reply)
         const auto error = reply->error();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         // A response with an HTTP status is a reply, also when Qt calls the
-        // status an error; connection, proxy and protocol errors (a redirect
-        // loop or one to another scheme among them) are not.
+        // status an error; connection, proxy and protocol errors are not.
+        // A 3xx is a reply too: its hop, if any, is ours to follow.
         const bool isReply
             = status.isValid() && (error == QNetworkReply::NoError || isStatusError(status.toInt(), error));
         m_connection = nullptr;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {

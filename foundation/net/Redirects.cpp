@@ -42,7 +42,14 @@ Redirects::Hop Redirects::next(int status, const QByteArray& location, bool isGe
         return hop;
     }
     // A relative Location is resolved against the address that answered.
-    hop.url = m_current.resolved(QUrl::fromEncoded(location.trimmed(), QUrl::TolerantMode));
+    const QUrl target = QUrl::fromEncoded(location.trimmed(), QUrl::TolerantMode);
+    // Nothing can be told of where an address that does not parse leads:
+    // not the same server, nor another one.
+    if (!target.isValid()) {
+        hop.failure = kUnreadable;
+        return hop;
+    }
+    hop.url = m_current.resolved(target);
     if (!isSameOrigin(m_current, hop.url)) {
         hop.failure = kRefused;
         return hop;

@@ -16,6 +16,7 @@ public:
     // Why a redirect ended an exchange, as logged and reported.
     static constexpr QLatin1String kTooManyRedirects { "too many redirects" };
     static constexpr QLatin1String kRefused { "redirect to another server refused" };
+    static constexpr QLatin1String kUnreadable { "unreadable redirect address" };
 
     // Where a redirect leads: the next hop, or why the exchange ends.
     struct Hop {

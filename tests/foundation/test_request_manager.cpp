@@ -18,10 +18,15 @@
 #include <QThread>
 #include <QUrl>
 #include <array>
+#include <functional>
 
 namespace
 {
 const QString kNetworkToast = QStringLiteral("亲,网络不给力哦！");
+// Loopback traffic of a sanitizer build on a loaded machine can take a long
+// while (32 MB streamed, a 6 MB list parsed); a wait ends as soon as its
+// condition holds, so the limit costs nothing otherwise.
+constexpr int kNetworkWaitMs = 120000;
 
 // `data` as a gzip body.
 QByteArray gzipped(const QByteArray& data)
@@ -59,6 +64,29 @@ protected:
     QFHttpManager& manager = QFHttpManager::sharedManager();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     QObject screen;
+
+    void TearDown() override
+    {
+        // A request a test left on the network (one that stopped early) ends
+        // here, by its deadline on this test's clock, and its toast with it:
+        // neither reaches the next test.
+        if (manager.pendingCount() > 0)
+            advance(QFHttpDownload::kGetTimeoutMs);
+        ToastCenter::instance().clearHistory();
+        AppTest::TearDown();
+    }
+
+    static bool waitForNetwork(const std::function<bool()>& done) { return waitUntil(done, kNetworkWaitMs); }
+
+    // The bytes of its reply that the request for `url` holds so far.
+    qsizetype received(const QString& url) const
+    {
+        for (const QFHttpDownload* d : manager.findChildren<QFHttpDownload*>(Qt::FindDirectChildrenOnly)) {
+            if (d->httpUrl == url)
+                return d->downloadData.size();
+        }
+        return 0;
+    }
 
     // Records every post of `url` with whatever result it carried.
     QList<QVariant>* listen(const QString& url)
@@ -98,7 +126,7 @@ TEST_F(RequestManagerTest, DuplicateWhileInFlightIsSentOnceAndRepostedAtOnce)
     auto* heard = listen(u);
 
     manager.addGetTask(u, 11, false);
-    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return server->heldCount() == 1; }));
     manager.addGetTask(u, 11, false);
     ASSERT_EQ(heard->size(), 1) << "the repeat posts at once";
     EXPECT_FALSE(heard->at(0).isValid()) << "no result exists yet";
@@ -106,7 +134,7 @@ TEST_F(RequestManagerTest, DuplicateWhileInFlightIsSentOnceAndRepostedAtOnce)
     EXPECT_EQ(ProgressOverlay::instance().holds(), 1);
 
     server->releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return heard->size() == 2; }));
+    ASSERT_TRUE(waitForNetwork([&] { return heard->size() == 2; }));
     EXPECT_EQ(heard->at(1).value<CodeModel>().code, "success");
     EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 1);
 }
@@ -117,7 +145,7 @@ TEST_F(RequestManagerTest, HeldResultIsServedAgainUntilRemovedAfterThreeTenths)
     const QString u = url(QStringLiteral("setSound.json"));
     auto* heard = listen(u);
     manager.addGetTask(u, 11, false);
-    ASSERT_TRUE(waitUntil([&] { return heard->size() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return heard->size() == 1; }));
 
     advance(299);
     manager.addGetTask(u, 11, false);
@@ -128,7 +156,7 @@ TEST_F(RequestManagerTest, HeldResultIsServedAgainUntilRemovedAfterThreeTenths)
     advance(1);
     EXPECT_FALSE(manager.hasTask(u));
     manager.addGetTask(u, 11, false);
-    ASSERT_TRUE(waitUntil([&] { return heard->size() == 3; }));
+    ASSERT_TRUE(waitForNetwork([&] { return heard->size() == 3; }));
     EXPECT_EQ(server->count(QStringLiteral("setSound.json")), 2);
 }
 
@@ -164,7 +192,7 @@ TEST_F(RequestManagerTest, OnlyA2xxReplyOrAFailRecordIsDeliveredWhateverTheMetho
                 = url(QStringLiteral("submitMyIdea.json"), { { QStringLiteral("n"), QString::number(++n) } });
             auto* heard = listen(u);
             send(u, 11, post);
-            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
             EXPECT_FALSE(ProgressOverlay::instance().isShown());
             if (c.delivered) {
                 ASSERT_EQ(heard->size(), 1);
@@ -250,7 +278,7 @@ TEST_F(RequestManagerTest, OnlyRedirectsToTheSameOriginAreFollowed)
             const QString u = QString::fromLatin1(c.from) + QStringLiteral("?n=%1").arg(++n);
             auto* heard = listen(u);
             send(u, 11, post, R"({"userId":"7"})");
-            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
             const auto asked = server->requestsFor(QStringLiteral("y"));
             if (c.host) {
                 ASSERT_EQ(heard->size(), 1);
@@ -295,33 +323,40 @@ TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
     CannedReply undecodable = CannedReply::json("{\"code\":\"success\"} not gzip at all");
     undecodable.extraHeaders = { { "Content-Encoding", "gzip" } };
 
-    // The read limit holds on every hop.
+    // The read limit and the deadline hold on every hop.
     server->setRedirectChain(QStringLiteral("hop"), 2, path + "endless.json", 307);
     server->setReply(QStringLiteral("endless.json"), endless);
+    server->setRedirectChain(QStringLiteral("late"), 2, path + "stalled.json", 307);
+    CannedReply stalled = CannedReply::json(R"({"code":"success"})");
+    stalled.hold = true; // never answered
+    server->setReply(QStringLiteral("stalled.json"), stalled);
 
     struct Case {
         const char* name;
         CannedReply reply;
-        bool timed; // lives until the method's deadline; otherwise fails as soon as the reply is seen
+        // Lives until the method's deadline once its request has reached
+        // this operation; otherwise fails as soon as the reply is seen.
+        const char* reached = nullptr;
         bool endless = false; // stopped soon after the cap
     };
     const Case cases[] = {
-        { "endless reply", endless, false, true },
-        { "endless reply after redirects", CannedReply::redirect(path + "hop1", 307), false, true },
-        { "slow drip", drip, true },
-        { "gzip bomb", bomb, false },
-        { "undecodable gzip", undecodable, false },
+        { "endless reply", endless, nullptr, true },
+        { "endless reply after redirects", CannedReply::redirect(path + "hop1", 307), nullptr, true },
+        { "slow drip", drip, "hostile.json" },
+        { "stalled after redirects", CannedReply::redirect(path + "late1", 307), "stalled.json" },
+        // Not a redirect: an ordinary reply, and not a 2xx one.
+        { "305 with an address", CannedReply::redirect(path + "setSound.json", 305) },
+        { "gzip bomb", bomb },
+        { "undecodable gzip", undecodable },
         { "another host",
-            CannedReply::redirect("http://localhost:" + QByteArray::number(server->port()) + path + "setSound.json"),
-            false },
+            CannedReply::redirect("http://localhost:" + QByteArray::number(server->port()) + path + "setSound.json") },
         { "another port",
-            CannedReply::redirect("http://127.0.0.1:" + QByteArray::number(other.port()) + path + "setSound.json"),
-            false },
-        { "file scheme", CannedReply::redirect("file:///etc/passwd"), false },
-        { "redirect loop", CannedReply::redirect(path + "hostile.json", 307), false },
-        { "HTML with 200", html200, false },
-        { "HTML with 500", html500, false },
-        { "invalid UTF-8", CannedReply::json("{\"code\":\"success\",\"message\":\"\xff\xfe\"}"), false },
+            CannedReply::redirect("http://127.0.0.1:" + QByteArray::number(other.port()) + path + "setSound.json") },
+        { "file scheme", CannedReply::redirect("file:///etc/passwd") },
+        { "redirect loop", CannedReply::redirect(path + "hostile.json", 307) },
+        { "HTML with 200", html200 },
+        { "HTML with 500", html500 },
+        { "invalid UTF-8", CannedReply::json("{\"code\":\"success\",\"message\":\"\xff\xfe\"}") },
     };
     int n = 0;
     for (const bool post : { false, true }) {
@@ -333,22 +368,33 @@ TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
             auto* heard = listen(u);
             const qint64 queuedAt = clock->clock.elapsed();
             const qint64 streamedBefore = server->streamedBytes();
+            const int reachedBefore = c.reached ? server->count(QString::fromLatin1(c.reached)) : 0;
             if (post)
                 manager.addPostTask(u, 11, {}, R"({"userId":"7"})");
             else
                 manager.addGetTask(u, 1, false);
             EXPECT_TRUE(ProgressOverlay::instance().isShown());
-            if (c.timed) {
+            if (c.reached) {
+                // The clock moves only once the exchange is where it stalls,
+                // past any redirects.
+                ASSERT_TRUE(waitForNetwork([&] {
+                    return !manager.isPending(u) || server->count(QString::fromLatin1(c.reached)) > reachedBefore;
+                }));
                 const int deadlineMs = post ? QFHttpDownload::kPostTimeoutMs : QFHttpDownload::kGetTimeoutMs;
-                // One byte every 3 s keeps the exchange alive, up to the deadline.
+                // A byte every 3 s (from the drip) keeps the exchange alive,
+                // up to the deadline; each reaches the request before the
+                // clock moves on.
                 while (clock->clock.elapsed() - queuedAt < deadlineMs - 1) {
                     advance(std::min<qint64>(3000, deadlineMs - 1 - (clock->clock.elapsed() - queuedAt)));
-                    waitUntil([] { return false; }, 5);
+                    ASSERT_TRUE(waitForNetwork([&] {
+                        return !manager.isPending(u) || received(u) >= server->streamedBytes() - streamedBefore;
+                    }));
                 }
                 ASSERT_TRUE(manager.isPending(u));
                 advance(1);
+                ASSERT_FALSE(manager.isPending(u)) << "ended by its deadline";
             }
-            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
             EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
             EXPECT_FALSE(ProgressOverlay::instance().isShown());
             EXPECT_TRUE(heard->isEmpty()) << "nothing is parsed or posted";
@@ -391,7 +437,7 @@ TEST_F(RequestManagerTest, LargeAndCompressedRepliesAreDeliveredWhateverTheMetho
             const QString u = url(QStringLiteral("queryOrder.json"), { { QStringLiteral("n"), QString::number(++n) } });
             auto* heard = listen(u);
             send(u, 110, post);
-            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
             ASSERT_EQ(heard->size(), 1);
             const QVariantMap record = heard->at(0).toMap();
             EXPECT_EQ(record.value(QStringLiteral("array")).value<QList<GrabModel>>().size(), 10000);
@@ -408,7 +454,7 @@ TEST_F(RequestManagerTest, SameOriginRedirectIsFollowedAndSilentTypesFailQuietly
     const QString u = url(QStringLiteral("moved.json"));
     auto* heard = listen(u);
     manager.addGetTask(u, 11, false);
-    ASSERT_TRUE(waitUntil([&] { return heard->size() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return heard->size() == 1; }));
     EXPECT_EQ(heard->at(0).value<CodeModel>().message, "moved");
     EXPECT_EQ(server->last(QStringLiteral("setSound.json")).header("app_key"), "dev_app_key_0001");
 
@@ -418,7 +464,7 @@ TEST_F(RequestManagerTest, SameOriginRedirectIsFollowedAndSilentTypesFailQuietly
     const QString silent = url(QStringLiteral("login.json"));
     auto* silentHeard = listen(silent);
     manager.addGetTask(silent, 21, false);
-    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(silent); }));
+    ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(silent); }));
     EXPECT_TRUE(silentHeard->isEmpty());
     EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
 }
@@ -457,7 +503,7 @@ TEST_F(RequestManagerTest, RedirectChainsOnOneServerAreFollowedWhateverTheMethod
         const QString u = url(QStringLiteral("hop1"), { { QStringLiteral("n"), QString::number(++n) } });
         auto* heard = listen(u);
         send(u, 11, c.post, body);
-        ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+        ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
         ASSERT_EQ(heard->size(), 1);
         EXPECT_EQ(heard->at(0).value<CodeModel>().message, "moved");
         EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
@@ -480,6 +526,44 @@ TEST_F(RequestManagerTest, RedirectChainsOnOneServerAreFollowedWhateverTheMethod
             // The fixed headers go wherever the first request had them.
             EXPECT_EQ(r.header("app_key"), c.post ? QByteArray() : QByteArray("dev_app_key_0001"));
         }
+    }
+}
+
+TEST_F(RequestManagerTest, EachHopsRelativeAddressIsResolvedAgainstTheAddressThatGaveIt)
+{
+    // The first hop moves to another folder; the second hop's relative
+    // Location leads to the endpoint only from there.
+    const QByteArray moved = "/webservice/moved/here/";
+    server->setHandler(QStringLiteral("third.json"), [moved](const RecordedRequest& r) {
+        if (r.path.toUtf8() != moved + "third.json")
+            return CannedReply::json("<html><body>Not Found</body></html>", 404);
+        return CannedReply::json(R"({"code":"success","message":"resolved"})");
+    });
+    struct Case {
+        const char* location; // of the second hop
+        bool post;
+    };
+    const Case cases[] = {
+        { "third.json?x=1", false },
+        { "../here/third.json?x=1", false },
+        { "third.json?x=1", true },
+        { "../here/third.json?x=1", true },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.location) + (c.post ? ", POST" : ", GET"));
+        ToastCenter::instance().clearHistory();
+        const int status = c.post ? 307 : 302;
+        server->setReply(QStringLiteral("first.json"), CannedReply::redirect(moved + "second.json", status));
+        server->setReply(QStringLiteral("second.json"), CannedReply::redirect(c.location, status));
+        const QString u = url(QStringLiteral("first.json"), { { QStringLiteral("n"), QString::number(++n) } });
+        auto* heard = listen(u);
+        send(u, 11, c.post);
+        ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
+        ASSERT_EQ(heard->size(), 1);
+        EXPECT_EQ(heard->at(0).value<CodeModel>().message, "resolved");
+        EXPECT_EQ(server->last(QStringLiteral("third.json")).path, QString::fromUtf8(moved + "third.json"));
+        EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
     }
 }
 
@@ -544,7 +628,7 @@ TEST_F(RequestManagerTest, ChainsThroughAServerThatKeepsItsConnectionsReachTheEn
             const QByteArray body = R"({"userId":"7","n":")" + QByteArray::number(n) + R"("})";
             auto* heard = listen(u);
             send(u, 11, c.post, body);
-            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
             answered += heard->size() == 1 && heard->at(0).value<CodeModel>().message == "moved";
             QList<RecordedRequest> requests;
             onServer([&] { requests = far->requests(); });
@@ -585,6 +669,7 @@ TEST_F(RequestManagerTest, RedirectsThatAreNotFollowedFailWithTheirReason)
     const QByteArray otherPort = "http://127.0.0.1:" + QByteArray::number(other.port()) + path + "setSound.json";
     const QString tooMany = QStringLiteral("too many redirects");
     const QString refused = QStringLiteral("redirect to another server refused");
+    const QString unreadable = QStringLiteral("unreadable redirect address");
     struct Case {
         const char* name;
         int hops; // through "hopN" on this server, then to `target`
@@ -601,6 +686,9 @@ TEST_F(RequestManagerTest, RedirectsThatAreNotFollowedFailWithTheirReason)
         { "another scheme", 1, "https://127.0.0.1:" + port + path + "setSound.json", refused },
         { "ftp", 2, "ftp://127.0.0.1:" + port + path + "setSound.json", refused },
         { "file", 1, "file:///etc/passwd", refused },
+        // Neither this server nor another: nothing can be told of where it leads.
+        { "port out of range", 1, "http://127.0.0.1:99999" + path + "setSound.json", unreadable },
+        { "unclosed bracket after two hops", 3, "http://[127.0.0.1:" + port + path + "setSound.json", unreadable },
     };
     int n = 0;
     for (const bool post : { false, true }) {
@@ -612,7 +700,7 @@ TEST_F(RequestManagerTest, RedirectsThatAreNotFollowedFailWithTheirReason)
             const QString u = url(QStringLiteral("hop1"), { { QStringLiteral("n"), QString::number(++n) } });
             auto* heard = listen(u);
             send(u, 11, post);
-            ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+            ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
             EXPECT_TRUE(heard->isEmpty());
             EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
             const QString reasons = lines.filter(QStringLiteral("redirect")).join(QLatin1Char('\n'));
@@ -634,7 +722,7 @@ TEST_F(RequestManagerTest, ConnectionFailureToastsOnceWithoutNotificationAndFree
     auto* heard = listen(u);
     manager.addGetTask(u, 31, false);
     EXPECT_TRUE(ProgressOverlay::instance().isShown());
-    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+    ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
 
     EXPECT_EQ(ToastCenter::instance().history(), QStringList { kNetworkToast });
     EXPECT_TRUE(heard->isEmpty());
@@ -669,7 +757,7 @@ TEST_F(RequestManagerTest, RefusedConnectionAndSilentTypes)
                               .arg(port)
                               .arg(c.type);
         manager.addGetTask(u, c.type, false);
-        ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+        ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
         EXPECT_EQ(ToastCenter::instance().history().size(), c.toast ? 1 : 0);
         advance(100);
         EXPECT_FALSE(manager.hasTask(u));
@@ -696,15 +784,15 @@ TEST_F(RequestManagerTest, OverlayStaysUpFromTheFirstRequestUntilTheLast)
     manager.addGetTask(second, 31, false);
     EXPECT_EQ(ProgressOverlay::instance().holds(), 2);
     EXPECT_EQ(ProgressOverlay::instance().widget(), overlay);
-    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 2; }));
+    ASSERT_TRUE(waitForNetwork([&] { return server->heldCount() == 2; }));
 
     auto* silentHeard = listen(silent);
     manager.addGetTask(silent, 20, false);
-    ASSERT_TRUE(waitUntil([&] { return silentHeard->size() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return silentHeard->size() == 1; }));
     EXPECT_TRUE(ProgressOverlay::instance().isShown()) << "a silent request neither shows nor ends the overlay";
 
     server->releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(first) && !manager.isPending(second); }));
+    ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(first) && !manager.isPending(second); }));
     EXPECT_TRUE(overlayDuringDelivery);
     EXPECT_FALSE(ProgressOverlay::instance().isShown()) << "down after the last";
     EXPECT_EQ(ProgressOverlay::instance().holds(), 0);
@@ -721,7 +809,7 @@ TEST_F(RequestManagerTest, FixedHeadersOnGetOnlyAndJsonHeadersOnPost)
     manager.addGetTask(get, 11, false);
     const QByteArray body = R"({"fileName":"x.jpg"})";
     manager.addPostTask(post, 11, {}, body);
-    ASSERT_TRUE(waitUntil([&] { return getHeard->size() == 1 && postHeard->size() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return getHeard->size() == 1 && postHeard->size() == 1; }));
 
     const RecordedRequest g = server->last(QStringLiteral("setSound.json"));
     EXPECT_EQ(g.method, "GET");
@@ -753,7 +841,7 @@ TEST_F(RequestManagerTest, QueryValuesArriveIntact)
             + QStringLiteral("a%26b%3Dc%2Bd%20%2F%E4%B8%AD~%2520%3F%23"));
     auto* heard = listen(u);
     manager.addGetTask(u, 11, false);
-    ASSERT_TRUE(waitUntil([&] { return heard->size() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return heard->size() == 1; }));
     const RecordedRequest r = server->last(QStringLiteral("submitMyIdea.json"));
     EXPECT_EQ(r.queryKeys(), (QStringList { QStringLiteral("userId"), QStringLiteral("content") }));
     EXPECT_EQ(r.queryValue(QStringLiteral("content")), tricky);
@@ -765,7 +853,7 @@ TEST_F(RequestManagerTest, TypeWithoutParserStillNotifiesAndEmptyUrlDoesNothing)
     const QString u = url(QStringLiteral("nothing.json"));
     auto* heard = listen(u);
     manager.addGetTask(u, 7, false);
-    ASSERT_TRUE(waitUntil([&] { return heard->size() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return heard->size() == 1; }));
     EXPECT_FALSE(heard->at(0).isValid());
     EXPECT_FALSE(ProgressOverlay::instance().isShown());
 
@@ -782,13 +870,13 @@ TEST_F(RequestManagerTest, RequestHelperKeepsObservingThroughARepeatAndHandsOver
     const QString u = url(QStringLiteral("login.json"));
     QList<QVariant> results;
     Request::get(&screen, u, 1, [&](const QVariant& r) { results << r; });
-    ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return server->heldCount() == 1; }));
     // The same screen queues again (a retry): its observation is replaced, not doubled,
     // and the repeat's empty post is not taken for the reply.
     Request::get(&screen, u, 1, [&](const QVariant& r) { results << r; });
     EXPECT_TRUE(results.isEmpty());
     server->releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(u); }));
+    ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(u); }));
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results[0].value<ZTUser>().userId, "2000001");
     EXPECT_FALSE(center.isObserving(&screen, u));
@@ -804,6 +892,10 @@ TEST_F(RequestManagerTest, LogLinesNeverCarryTheQuery)
     QLoggingCategory::setFilterRules(QStringLiteral("zt.net=true"));
     const auto previous
         = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) { lines << msg; });
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
     const QString secret = QStringLiteral("0123456789abcdef0123456789abcdef");
     const RequestUrl::Query query
         = { { QStringLiteral("userName"), QStringLiteral("13800138000") }, { QStringLiteral("password"), secret } };
@@ -822,11 +914,9 @@ TEST_F(RequestManagerTest, LogLinesNeverCarryTheQuery)
     manager.addGetTask(u, 1, false);
     manager.addGetTask(moved, 1, false);
     manager.addPostTask(page, 11, {}, "{}");
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(waitForNetwork([&] {
         return heard->size() == 2 && !manager.isPending(u) && !manager.isPending(moved) && !manager.isPending(page);
     }));
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
 
     int withUrl = 0;
     for (const QString& line : lines) {
@@ -856,7 +946,7 @@ TEST_F(RequestManagerTest, DownloadClientPathsEscapeAgainAndFailWithoutToast)
         QStringLiteral("queryStudyFile.json"), { { QStringLiteral("name"), QStringLiteral("a b") } });
     auto* heard = listen(u);
     manager.addGetTask(u, 200, true);
-    ASSERT_TRUE(waitUntil([&] { return heard->size() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return heard->size() == 1; }));
     const RecordedRequest r = server->last(QStringLiteral("queryStudyFile.json"));
     EXPECT_EQ(r.rawQuery, "name=a%2520b") << "the already-escaped URL is escaped once more";
     EXPECT_FALSE(r.hasHeader("user_id"));
@@ -869,7 +959,7 @@ TEST_F(RequestManagerTest, DownloadClientPathsEscapeAgainAndFailWithoutToast)
     QFHttpDownload failing(manager.network());
     failing.delegate = &delegate;
     failing.downloadFromUrlASI(server->servletRoot() + QStringLiteral("DownFileServet"));
-    ASSERT_TRUE(waitUntil([&] { return delegate.failed == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return delegate.failed == 1; }));
     EXPECT_TRUE(ToastCenter::instance().history().isEmpty());
 }
 
@@ -881,7 +971,7 @@ TEST_F(RequestManagerTest, MultipartPostSendsBytesAsTempPng)
     download.delegate = &delegate;
     download.downloadFromUrlWithASI(server->baseUrl() + QStringLiteral("/upload"),
         { { QStringLiteral("userId"), QStringLiteral("7") }, { QStringLiteral("pic"), QByteArray("\x89PNG") } });
-    ASSERT_TRUE(waitUntil([&] { return delegate.completed == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return delegate.completed == 1; }));
     const RecordedRequest r = server->last(QStringLiteral("upload"));
     EXPECT_TRUE(r.header("Content-Type").startsWith("multipart/form-data"));
     EXPECT_TRUE(r.body.contains("name=\"pic\"; filename=\"temp.png\""));
@@ -895,7 +985,7 @@ TEST_F(RequestManagerTest, RequestHelperHearsAHeldReplyOrAHeldFailureAtOnce)
     const QString u = url(QStringLiteral("setSound.json"));
     QList<QVariant> results;
     Request::get(&screen, u, 11, [&](const QVariant& r) { results << r; });
-    ASSERT_TRUE(waitUntil([&] { return results.size() == 1; }));
+    ASSERT_TRUE(waitForNetwork([&] { return results.size() == 1; }));
     advance(200);
     Request::get(&screen, u, 11, [&](const QVariant& r) { results << r; });
     ASSERT_EQ(results.size(), 2) << "the held reply is handed over without waiting";
@@ -908,7 +998,7 @@ TEST_F(RequestManagerTest, RequestHelperHearsAHeldReplyOrAHeldFailureAtOnce)
     server->setReply(QStringLiteral("applyJoin.json"), drop);
     const QString failing = url(QStringLiteral("applyJoin.json"));
     Request::get(&screen, failing, 31, [&](const QVariant& r) { results << r; });
-    ASSERT_TRUE(waitUntil([&] { return !manager.isPending(failing); }));
+    ASSERT_TRUE(waitForNetwork([&] { return !manager.isPending(failing); }));
     EXPECT_EQ(results.size(), 2) << "a failed connection posts nothing";
     const int sent = server->count(QStringLiteral("applyJoin.json"));
     QStringList failures;
@@ -927,7 +1017,7 @@ TEST_F(RequestManagerTest, RequestHelperHearsAHeldReplyOrAHeldFailureAtOnce)
     ASSERT_FALSE(manager.hasTask(failing));
     server->setJson(QStringLiteral("applyJoin.json"), R"({"code":"success","message":"again"})");
     Request::get(&screen, failing, 31, [&](const QVariant& r) { results << r; });
-    ASSERT_TRUE(waitUntil([&] { return results.size() == 3; }));
+    ASSERT_TRUE(waitForNetwork([&] { return results.size() == 3; }));
     EXPECT_EQ(results[2].value<CodeModel>().message, "again");
     EXPECT_EQ(failures.size(), 2);
 }
