@@ -228,7 +228,7 @@ void AppTest::TearDown()
                 advance(QFHttpManager::kRemoveAfterReplyMs);
             return QFHttpManager::sharedManager().taskCount() == 0;
         },
-        2000);
+        60000);
     server.reset();
     useOwnOfflineServer();
     m_clockGuard.reset();

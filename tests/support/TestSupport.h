@@ -41,8 +41,10 @@ private:
 };
 
 // Processes events until `done` holds or `timeoutMs` of real time passed.
-// Used only to wait for loopback network traffic, never as a sleep.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Used only to wait for loopback network traffic, never as a sleep. The
+// limit is generous: a sanitizer build on a loaded machine is slow, and a
+// wait ends as soon as its condition holds.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 
 // The folder of the fixture replies (one file per operation name).
 QString fixturesDir();
