@@ -73,6 +73,22 @@ protected:
                 { QStringLiteral("passWordText"), password } });
         click(screen, QStringLiteral("loginBtn"));
     }
+    // 注册 from the sign-in screen, the form filled in and sent.
+    void registerFrom(ViewController* screen)
+    {
+        click(screen, QStringLiteral("registerBtn"));
+        auto* registration = qobject_cast<RegisterViewController*>(nav()->topViewController());
+        ASSERT_NE(registration, nullptr);
+        fill(registration,
+            { { QStringLiteral("phoneNumText"), QStringLiteral("15912345678") },
+                { QStringLiteral("authCodeText"), QStringLiteral("123456") },
+                { QStringLiteral("passWordText"), QStringLiteral("abc123") },
+                { QStringLiteral("confirmPasswordText"), QStringLiteral("abc123") } });
+        auto* tick = findWidget<StateButton>(registration, QStringLiteral("seletedBtn"));
+        if (!tick->isSelected())
+            tick->click();
+        click(registration, QStringLiteral("subBtn"));
+    }
 
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<QWidget> root;
@@ -230,18 +246,7 @@ TEST_F(LoginTest, AServersMessageOfMegabytesIsShownAtOnceAsItsStart)
 
     // The registration's alert, on the same way from the sign-in screen.
     server->setJson(QStringLiteral("regist.json"), QByteArray(body).replace("\"fail\"", "\"success\""));
-    click(screen, QStringLiteral("registerBtn"));
-    auto* registration = qobject_cast<RegisterViewController*>(nav()->topViewController());
-    ASSERT_NE(registration, nullptr);
-    fill(registration,
-        { { QStringLiteral("phoneNumText"), QStringLiteral("15912345678") },
-            { QStringLiteral("authCodeText"), QStringLiteral("123456") },
-            { QStringLiteral("passWordText"), QStringLiteral("abc123") },
-            { QStringLiteral("confirmPasswordText"), QStringLiteral("abc123") } });
-    auto* tick = findWidget<StateButton>(registration, QStringLiteral("seletedBtn"));
-    if (!tick->isSelected())
-        tick->click();
-    click(registration, QStringLiteral("subBtn"));
+    ASSERT_NO_FATAL_FAILURE(registerFrom(screen));
     ASSERT_TRUE(waitUntil([] { return AlertView::lastOpenAlert() != nullptr; }, 30000));
     AlertView* alert = AlertView::lastOpenAlert();
     isItsStart(alert->messageLabel()->text(), AlertView::kMessageLines * AlertView::kMessageCharsPerLine);
@@ -273,18 +278,7 @@ TEST_F(LoginTest, TheLastNumberStandsThereAndARegistrationReplacesIt)
     EXPECT_EQ(phone->text(), QStringLiteral("13800138000"));
 
     server->setJson(QStringLiteral("regist.json"), R"({"code":"success","message":"注册成功"})");
-    click(screen, QStringLiteral("registerBtn"));
-    auto* registration = qobject_cast<RegisterViewController*>(nav()->topViewController());
-    ASSERT_NE(registration, nullptr);
-    fill(registration,
-        { { QStringLiteral("phoneNumText"), QStringLiteral("15912345678") },
-            { QStringLiteral("authCodeText"), QStringLiteral("123456") },
-            { QStringLiteral("passWordText"), QStringLiteral("abc123") },
-            { QStringLiteral("confirmPasswordText"), QStringLiteral("abc123") } });
-    auto* tick = findWidget<StateButton>(registration, QStringLiteral("seletedBtn"));
-    if (!tick->isSelected())
-        tick->click();
-    click(registration, QStringLiteral("subBtn"));
+    ASSERT_NO_FATAL_FAILURE(registerFrom(screen));
     ASSERT_TRUE(waitUntil([] { return AlertView::lastOpenAlert() != nullptr; }));
     AlertView::lastOpenAlert()->button(1)->click();
     EXPECT_EQ(nav()->topViewController(), screen);

@@ -24,16 +24,6 @@ bool isUnder(const QString& path, const QString& folder)
     return clean == root || clean.startsWith(root + QLatin1Char('/'));
 }
 
-QStringList entriesUnder(const QString& folder)
-{
-    QStringList entries;
-    QDirIterator it(
-        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << it.next();
-    return entries;
-}
-
 QStringList filesUnder(const QString& folder)
 {
     QStringList files;

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
@@ -48,6 +49,10 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000);
 
 // The folder of the fixture replies (one file per operation name).
 QString fixturesDir();
+// Every file and folder under `folder`, hidden ones too.
+QStringList entriesUnder(const QString& folder);
+// An executable shell script at `path`, its folders made as needed.
+void writeScript(const QString& path, const QByteArray& text);
 QByteArray fixture(const QString& name);
 // A small one-colour PNG, for picture replies.
 QByteArray pngBytes(const QColor& colour);

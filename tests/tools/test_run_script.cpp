@@ -18,16 +18,6 @@ namespace
 {
 const QString kPort = QStringLiteral("18082");
 
-void writeProgram(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + text);
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 void copyScript(const QString& name, const QString& tree)
 {
     QDir().mkpath(tree + QStringLiteral("/scripts"));
@@ -91,16 +81,16 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         copyScript(QStringLiteral("run.sh"), root);
         copyScript(QStringLiteral("sandbox.sh"), root);
         copyScript(QStringLiteral("build.sh"), root);
-        writeProgram(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
-        writeProgram(root + QStringLiteral("/bin/cmake"), "echo \"$*\" >>\"$OUT/cmake\"\n");
-        writeProgram(root + QStringLiteral("/build/tools/sandbox/sandbox"),
+        writeScript(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
+        writeScript(root + QStringLiteral("/bin/cmake"), "echo \"$*\" >>\"$OUT/cmake\"\n");
+        writeScript(root + QStringLiteral("/build/tools/sandbox/sandbox"),
             "echo 'GET /webservice/nonsec_rest/ztAppService/queryOrder.json'\n"
             "echo \"sandbox listening on http://127.0.0.1:$2\"\nexec tail -f /dev/null\n");
-        writeProgram(root + QStringLiteral("/build/assessor"),
+        writeScript(root + QStringLiteral("/build/assessor"),
             "env >\"$OUT/app.env\"\necho 'assessor: a line of its own' >&2\n");
-        writeProgram(root + QStringLiteral("/bin/gnome-keyring-daemon"),
+        writeScript(root + QStringLiteral("/bin/gnome-keyring-daemon"),
             "cat >/dev/null\necho GNOME_KEYRING_CONTROL=/nowhere\n");
-        writeProgram(root + QStringLiteral("/bin/dbus-run-session"),
+        writeScript(root + QStringLiteral("/bin/dbus-run-session"),
             "p='dbus-daemon[7]: [session uid=0 pid=7]'\n"
             "echo \"$p org.freedesktop.DBus.Error.AccessDenied: Failed to set fd limit to 65536: Operation not "
             "permitted\" >&2\n"

@@ -4,7 +4,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,26 +13,6 @@
 
 namespace test_script
 {
-void writeStandIn(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\n" + text);
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-QStringList entriesIn(const QString& folder)
-{
-    QStringList entries;
-    QDirIterator it(
-        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << it.next();
-    return entries;
-}
-
 // Processes whose environment names `folder` anywhere (those of the run's
 // session name its runtime folder there).
 QStringList processesNaming(const QString& folder)
@@ -93,21 +72,21 @@ TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
         for (const char* script : { "test.sh", "in-own-home.sh" })
             ASSERT_TRUE(QFile::copy(QStringLiteral(ZT_SOURCE_DIR "/scripts/") + QLatin1String(script),
                 root + QStringLiteral("/scripts/") + QLatin1String(script)));
-        writeStandIn(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
-        writeStandIn(root + QStringLiteral("/scripts/build.sh"), "exit 0\n");
-        writeStandIn(root + QStringLiteral("/bin/cmake"), "exit 0\n");
-        writeStandIn(root + QStringLiteral("/bin/clang++"), "exit 0\n");
+        writeScript(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
+        writeScript(root + QStringLiteral("/scripts/build.sh"), "exit 0\n");
+        writeScript(root + QStringLiteral("/bin/cmake"), "exit 0\n");
+        writeScript(root + QStringLiteral("/bin/clang++"), "exit 0\n");
         // Each run notes that it ran and whether the keyring answers on its bus.
         const QByteArray keyring
             = "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
               "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | "
               "grep -c 'boolean true' >\"$OUT/$run\"\n";
-        writeStandIn(root + QStringLiteral("/bin/ctest"),
+        writeScript(root + QStringLiteral("/bin/ctest"),
             "set -e\ncase \"$*\" in *build-sanitize*) run=sanitizer; eval \"$SANITIZER\";; *) run=tests; eval "
             "\"$TESTS\";; esac\n"
                 + keyring);
-        writeStandIn(root + QStringLiteral("/build-fuzz/tools/fuzz/fuzz_seed"), "exit 0\n");
-        writeStandIn(root + QStringLiteral("/build-fuzz/tools/fuzz/fuzz_parsers"),
+        writeScript(root + QStringLiteral("/build-fuzz/tools/fuzz/fuzz_seed"), "exit 0\n");
+        writeScript(root + QStringLiteral("/build-fuzz/tools/fuzz/fuzz_parsers"),
             "set -e\nrun=fuzzing\neval \"$FUZZING\"\n" + keyring);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -147,7 +126,7 @@ TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
             }
         }
         // The run's folders are gone, and so is every process of its session.
-        EXPECT_EQ(entriesIn(temp.path()).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(entriesUnder(temp.path()).join(QLatin1Char('\n')).toStdString(), "");
         const QStringList lingering = processesNaming(temp.path());
         EXPECT_EQ(lingering.join(QLatin1Char(' ')).toStdString(), "");
         for (const QString& pid : lingering)
