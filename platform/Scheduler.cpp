@@ -1,6 +1,7 @@
 #include "platform/Scheduler.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <limits>
 
@@ -20,6 +21,16 @@ Scheduler& Scheduler::instance()
 void Scheduler::setInstance(Scheduler* scheduler)
 {
     g_installedScheduler = scheduler;
+}
+
+qint64 Scheduler::monotonicMs() const
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
 }
 
 RealScheduler::RealScheduler() = default;
@@ -124,7 +135,7 @@ bool ManualClock::isActive(TimerId id) const
 
 QDateTime ManualClock::now() const
 {
-    return m_start.addMSecs(m_now);
+    return m_start.addMSecs(m_now + m_wallStep);
 }
 
 int ManualClock::pendingCount() const

@@ -26,6 +26,10 @@ public:
     virtual void cancel(TimerId id) = 0;
     virtual bool isActive(TimerId id) const = 0;
     virtual QDateTime now() const = 0;
+    // Milliseconds from an arbitrary start on a clock that setting the wall
+    // clock never moves: for spans, which now() may get wrong by a step. The
+    // real monotonic clock unless the scheduler keeps one of its own.
+    virtual qint64 monotonicMs() const;
 };
 
 // Real QTimers on the main thread's event loop.
@@ -57,8 +61,12 @@ public:
     void cancel(TimerId id) override;
     bool isActive(TimerId id) const override;
     QDateTime now() const override;
+    qint64 monotonicMs() const override { return m_now; }
 
     void advance(int ms);
+    // Moves the wall clock alone (the user or a time sync setting it):
+    // timers and monotonicMs() go on as before.
+    void stepWallClock(qint64 ms) { m_wallStep += ms; }
     qint64 elapsed() const { return m_now; }
     int pendingCount() const;
 
@@ -74,6 +82,7 @@ private:
     TimerId add(int ms, bool repeat, QObject* context, Callback callback);
     QDateTime m_start;
     qint64 m_now = 0;
+    qint64 m_wallStep = 0;
     std::map<TimerId, Timer> m_timers;
     TimerId m_next = 1;
 };

@@ -146,7 +146,8 @@ bool DesktopUrlOpener::openURL(const QString& url)
         bool failedAtOnce = false;
     };
     auto handing = std::make_shared<Handing>();
-    const QDateTime started = Scheduler::instance().now();
+    // Not the wall clock, which a time sync may step in between.
+    const qint64 started = Scheduler::instance().monotonicMs();
     m_launcher(QStringLiteral("xdg-open"), { url }, [scheme, handing, started](const QString& failure) {
         if (failure.isNull())
             return;
@@ -154,7 +155,7 @@ bool DesktopUrlOpener::openURL(const QString& url)
             handing->failedAtOnce = true;
         // The link itself may carry a hand-over record: only its scheme is logged.
         qCWarning(lcApp).noquote() << "url: nothing could open the" << scheme << "link:" << failure;
-        if (started.msecsTo(Scheduler::instance().now()) <= kToastWindowMs)
+        if (Scheduler::instance().monotonicMs() - started <= kToastWindowMs)
             ToastCenter::instance().showToast(kCannotOpenToast);
     });
     handing->returned = true;

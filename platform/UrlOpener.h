@@ -44,11 +44,13 @@ public:
     using Done = std::function<void(const QString& failure)>;
     using Launcher = std::function<void(const QString& program, const QStringList& arguments, Done done)>;
 
-    // How long after the tap a failure is still told in a toast. xdg-open
-    // that finds no program for a link ends within a fraction of a second;
-    // one that runs the browser itself reports only when the browser ends,
-    // maybe hours later, when a toast would land over whatever screen shows.
-    static constexpr int kToastWindowMs = 1000;
+    // How long after the tap a failure is still told in a toast, on the
+    // monotonic clock. xdg-open that finds no program for a link ends in a
+    // fraction of a second, yet in over one on a loaded machine: a few times
+    // that leaves room. One that runs the browser itself reports only when
+    // the browser ends, maybe hours later, when a toast would land over
+    // whatever screen shows.
+    static constexpr int kToastWindowMs = 5000;
 
     explicit DesktopUrlOpener(QObject* parent = nullptr);
     bool canOpenURL(const QString& url) const override;

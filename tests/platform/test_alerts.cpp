@@ -749,3 +749,59 @@ TEST_F(AlertTest, ThePhotoChooserAnAlertAndAMenuOfAScreenStayWhileItsWindowIsMin
     EXPECT_TRUE(menu.isNull());
     EXPECT_EQ(answers, 0);
 }
+
+// A reply may land while the user has the window minimised: the alert and the
+// photo chooser it asks for open all the same, there to answer once the
+// window is back.
+TEST_F(AlertTest, AnAlertAndThePhotoChooserAskedForWhileTheWindowIsMinimisedOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(QImage(40, 40, QImage::Format_RGB32).save(path));
+    std::unique_ptr<QWidget> window(WindowHost::makeAppWindow());
+    window->show();
+    auto* screen = new QWidget;
+    window->layout()->addWidget(screen);
+    screen->show();
+    auto* helper = new QObject(screen); // the reply's receiver
+    window->showMinimized();
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return window->isMinimized();
+    }));
+
+    QList<int> pressed;
+    QImage picked;
+    const QPointer<AlertView> alert = AlertView::show(
+        helper, QStringLiteral("提示"), QStringLiteral("取消成功"), 2000, [&](int index) { pressed << index; });
+    ASSERT_NE(
+        PhotoPicker::pick(screen, PhotoPicker::Source::PhotoLibrary, [&](const QImage& i) { picked = i; }), nullptr);
+    const QPointer<QFileDialog> dialog = PhotoPicker::openDialog();
+    ASSERT_TRUE(alert && dialog);
+    EXPECT_EQ(AlertView::openAlerts(), QList<AlertView*> { alert.data() });
+    EXPECT_EQ(alert->parentWidget(), window.get());
+    EXPECT_EQ(dialog->parentWidget(), window.get());
+
+    window->showNormal();
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return !window->isMinimized();
+    }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alert && dialog);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->geometry(), window->rect());
+    EXPECT_TRUE(dialog->isVisible());
+
+    // Typed into its name field, which has the focus now that the window is
+    // back (selectFile() leaves a focused field alone).
+    QWidget* name = dialog->findChild<QWidget*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setProperty("text", path);
+    static_cast<QDialog*>(dialog.data())->accept();
+    EXPECT_EQ(picked.size(), QSize(40, 40));
+    alert->clickButton(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pressed, QList<int> { 1 });
+    EXPECT_TRUE(alert.isNull());
+}

@@ -115,9 +115,10 @@ TEST(UrlOpenerTest, CanOpenTheWorkSideSchemeOnlyWithAnInstalledHandler)
 // Every kind of link the app hands to the desktop, when nothing there can open
 // it: no xdg-open at all (Debian's xdg-utils missing), or an xdg-open that
 // finds no program for it. The real launcher runs; only PATH is the test's.
-// A failure soon after the tap is told in a toast; one that comes later (an
-// xdg-open that ran the browser itself and reports when it ends) only in the
-// log. Either way the log names the scheme alone.
+// A failure soon after the tap is told in a toast, one on a loaded machine
+// too; one that comes later (an xdg-open that ran the browser itself and
+// reports when it ends) only in the log, whatever the wall clock did
+// meanwhile. Either way the log names the scheme alone.
 TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAWarningAndSoonAfterTheTapInAToast)
 {
     const QStringList links { QStringLiteral("http://127.0.0.1:18080/store/work-side"),
@@ -125,15 +126,22 @@ TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAWarningAndSoonAfterTheTapInAToast)
     struct Case {
         const char* what;
         const char* xdgOpen; // the script's body; null: none on PATH
-        bool late; // the script ends only once the clock has passed the window
+        int endsAtMs; // > 0: the script ends only once the clock has moved this far
+        qint64 wallStepMs; // the wall clock set meanwhile
         bool warns;
         bool toasts;
     };
+    const char* const late = "read line <\"$0.go\"\nexit 1\n";
+    const int window = DesktopUrlOpener::kToastWindowMs;
+    const qint64 hour = 3600 * 1000;
     for (const Case& c : {
-             Case { "no xdg-open", nullptr, false, true, true },
-             Case { "no program for the link", "exit 3\n", false, true, true },
-             Case { "fails after the window", "read line <\"$0.go\"\nexit 1\n", true, true, false },
-             Case { "a program opens it", "exit 0\n", false, false, false },
+             Case { "no xdg-open", nullptr, 0, 0, true, true },
+             Case { "no program for the link", "exit 3\n", 0, 0, true, true },
+             Case { "no program, found slowly on a loaded machine", late, 1200, 0, true, true },
+             Case { "fails after the window", late, window + 1, 0, true, false },
+             Case { "the wall clock put forward, fails slowly", late, 1200, hour, true, true },
+             Case { "the wall clock put back, fails after the window", late, window + 1, -hour, true, false },
+             Case { "a program opens it", "exit 0\n", 0, 0, false, false },
          }) {
         SCOPED_TRACE(c.what);
         ScopedManualClock clock;
@@ -150,7 +158,7 @@ TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAWarningAndSoonAfterTheTapInAToast)
         // test for reading and writing, it never blocks either side, and
         // closing it ends a script still waiting.
         int go = -1;
-        if (c.late) {
+        if (c.endsAtMs > 0) {
             const QByteArray goPath = QFile::encodeName(bin.filePath(QStringLiteral("xdg-open.go")));
             ASSERT_EQ(::mkfifo(goPath.constData(), 0600), 0);
             go = ::open(goPath.constData(), O_RDWR | O_CLOEXEC);
@@ -175,9 +183,10 @@ TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAWarningAndSoonAfterTheTapInAToast)
         });
         for (const QString& link : links)
             EXPECT_EQ(opener.openURL(link), c.xdgOpen != nullptr) << link.toStdString();
-        if (c.late) {
+        if (c.endsAtMs > 0) {
             EXPECT_EQ(ended, 0);
-            clock.clock.advance(DesktopUrlOpener::kToastWindowMs + 1);
+            clock.clock.stepWallClock(c.wallStepMs);
+            clock.clock.advance(c.endsAtMs);
             const QByteArray lines(links.size(), '\n');
             EXPECT_EQ(::write(go, lines.constData(), size_t(lines.size())), lines.size());
         }
