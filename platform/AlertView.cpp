@@ -81,10 +81,11 @@ AlertView* AlertView::show(QObject* context, const QString& wholeTitle, const QS
     auto* card = new Card(alert);
     card->setObjectName(QStringLiteral("alertCard"));
     alert->m_card = card;
-    alert->m_title = new QLabel(title, card);
+    // An id or an address with no place to break shows its start, broken anywhere.
+    alert->m_title = new ShortTextLabel(title, card);
     alert->m_title->setObjectName(QStringLiteral("alertTitle"));
     alert->m_title->setFont(WindowHost::appFont(kTitlePixels, true));
-    alert->m_message = new QLabel(message, card);
+    alert->m_message = new ShortTextLabel(message, card);
     alert->m_message->setObjectName(QStringLiteral("alertMessage"));
     alert->m_message->setFont(WindowHost::appFont(kMessagePixels, false));
     for (QLabel* label : { alert->m_title, alert->m_message }) {

@@ -65,7 +65,8 @@ void ToastCenter::showNext()
     }
     if (host) {
         if (!m_label) {
-            m_label = new QLabel(host);
+            // An id or an address with no place to break shows its start, broken anywhere.
+            m_label = new ShortTextLabel(QString(), host);
             m_label->setObjectName(QStringLiteral("toast"));
             m_label->setTextFormat(Qt::PlainText);
             m_label->setWordWrap(true);
@@ -80,7 +81,9 @@ void ToastCenter::showNext()
         m_label->setText(m_current);
         const int width = std::min(280, host->width() - 40);
         m_label->setFixedWidth(std::max(80, width));
-        m_label->adjustSize();
+        // Its style sheet's font and padding first.
+        m_label->ensurePolished();
+        m_label->resize(m_label->width(), m_label->heightForWidth(m_label->width()));
         m_label->move((host->width() - m_label->width()) / 2, host->height() * 2 / 3);
         m_label->show();
         m_label->raise();

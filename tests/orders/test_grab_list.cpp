@@ -4,10 +4,12 @@
 #include "orders/ZTGrabTableViewController.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ShortText.h"
 #include "platform/ToastCenter.h"
 #include "platform/UrlOpener.h"
 #include "tests/orders/OrdersTestSupport.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 using namespace OrdersTest;
@@ -175,6 +177,32 @@ TEST_F(GrabListTest, ANumberWithNothingToDialOffersNoCall)
     EXPECT_EQ(result->button(1), nullptr);
     result->clickButton(0);
     EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(GrabListTest, ASuccessMessageWithNoPlaceToBreakShowsItsStartInTheAlertTitle)
+{
+    // An order number in the server's answer: no space, nothing to break at.
+    const QString message
+        = QStringLiteral("ZT") + QStringLiteral("20261215093042").repeated(2) + QStringLiteral("A7F3");
+    server->setJson(kList, page({ order("1") }, 1));
+    server->setJson(kGrab, codeReply("success", message));
+    open();
+    grab(0, 1);
+    AlertView* result = AlertView::lastOpenAlert();
+    ASSERT_NE(result, nullptr);
+    auto* title = qobject_cast<ShortTextLabel*>(findWidget<QLabel>(result, QStringLiteral("alertTitle")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), message);
+    // Its start on the first line, broken where the line is full.
+    const QStringList lines = title->lines();
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(QString()), message);
+    const QFontMetrics metrics(title->font());
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), title->contentsRect().width()) << line.toStdString();
+    EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+    EXPECT_TRUE(result->card()->rect().contains(title->geometry()));
+    result->clickButton(0);
 }
 
 TEST_F(GrabListTest, ARefusedGrabShowsTheMessageAndStillReloadsBothLists)

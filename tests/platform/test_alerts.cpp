@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -565,6 +566,12 @@ TEST_F(AlertTest, LongTextsAreCutToTheirStartBeforeAnythingLaysThemOut)
 {
     const QString ellipsis(QChar(ShortText::kEllipsis));
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // a surrogate pair
+    // What a reader sees as one character, of several code points.
+    const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3");
+    const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+    const QString family
+        = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString accented = QStringLiteral("e\u0301\u0300");
     struct Case {
         const char* what;
         QString text;
@@ -579,6 +586,19 @@ TEST_F(AlertTest, LongTextsAreCutToTheirStartBeforeAnythingLaysThemOut)
         { "two lines ended early", QStringLiteral("一\n二"), QStringLiteral("一\n二") },
         { "a pair not halved", QStringLiteral("一二三四五六") + emoji + QStringLiteral("八九"),
             QStringLiteral("一二三四五六") + ellipsis },
+        { "a full line ended by a break", QStringLiteral("一二三四\n五六七八"), QStringLiteral("一二三四\n五六七八") },
+        { "a full line, a break, one over", QStringLiteral("一二三四\n五六七八九"),
+            QStringLiteral("一二三四\n五六七") + ellipsis },
+        { "CR LF ending a full line", QStringLiteral("一二三四\r\n五六七八"), QStringLiteral("一二三四\r\n五六七八") },
+        { "CR LF ending lines early", QStringLiteral("一\r\n二\r\n三"), QStringLiteral("一\r\n二") + ellipsis },
+        { "a flag whole", QStringLiteral("一二三四五") + flag + QStringLiteral("八"),
+            QStringLiteral("一二三四五") + ellipsis },
+        { "a skin tone with its emoji", QStringLiteral("一二三四五") + thumb + QStringLiteral("八"),
+            QStringLiteral("一二三四五") + ellipsis },
+        { "a family whole", QStringLiteral("一") + family, QStringLiteral("一") + ellipsis },
+        { "accents with their letter", QStringLiteral("一二三四五") + accented + QStringLiteral("八"),
+            QStringLiteral("一二三四五") + ellipsis },
+        { "a flag that fits", QStringLiteral("一二三四") + flag, QStringLiteral("一二三四") + flag },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -618,24 +638,106 @@ TEST_F(AlertTest, LongTextsAreCutToTheirStartBeforeAnythingLaysThemOut)
     const auto lines = [](int count, int perLine) {
         return QStringList(count, QStringLiteral("Ｗ").repeated(perLine)).join(QLatin1Char('\n'));
     };
-    for (const QString& text :
-        { QStringLiteral("Ｗ").repeated(1000), lines(ToastCenter::kMaxLines, ToastCenter::kCharsPerLine - 1) }) {
+    // Full lines ended by line breaks take no more lines than they fill.
+    const QString fullLines = lines(ToastCenter::kMaxLines, ToastCenter::kCharsPerLine);
+    EXPECT_EQ(ShortText::cut(fullLines, ToastCenter::kMaxLines, ToastCenter::kCharsPerLine), fullLines);
+    for (const QString& text : { QStringLiteral("Ｗ").repeated(1000),
+             lines(ToastCenter::kMaxLines, ToastCenter::kCharsPerLine - 1), fullLines }) {
         toasts.clearHistory();
         toasts.showToast(text);
         QLabel* bubble = toasts.bubble();
         ASSERT_NE(bubble, nullptr);
         EXPECT_TRUE(window.rect().contains(bubble->geometry())) << bubble->geometry().bottom();
         EXPECT_GE(bubble->height(), bubble->heightForWidth(bubble->width()));
+        if (text.contains(QLatin1Char('\n'))) {
+            EXPECT_EQ(bubble->text(), text);
+        }
     }
-    for (const QString& text :
-        { QStringLiteral("Ｗ").repeated(1000), lines(AlertView::kMessageLines, AlertView::kMessageCharsPerLine - 1) }) {
-        AlertView* full
-            = AlertView::show(nullptr, lines(AlertView::kTitleLines, AlertView::kTitleCharsPerLine - 1), text, 1, {});
-        EXPECT_TRUE(full->rect().contains(full->card()->geometry())) << full->card()->geometry().bottom();
-        for (QLabel* label : { full->titleLabel(), full->messageLabel() })
-            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-        full->button(0)->click();
+    for (const int full : { 0, 1 }) {
+        const QString title = lines(AlertView::kTitleLines, AlertView::kTitleCharsPerLine - 1 + full);
+        const QString message = lines(AlertView::kMessageLines, AlertView::kMessageCharsPerLine - 1 + full);
+        EXPECT_EQ(ShortText::cut(message, AlertView::kMessageLines, AlertView::kMessageCharsPerLine), message);
+        for (const QString& text : { QStringLiteral("Ｗ").repeated(1000), message }) {
+            AlertView* shown = AlertView::show(nullptr, title, text, 1, {});
+            EXPECT_EQ(shown->titleLabel()->text(), title);
+            EXPECT_TRUE(shown->rect().contains(shown->card()->geometry())) << shown->card()->geometry().bottom();
+            for (QLabel* label : { shown->titleLabel(), shown->messageLabel() })
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            shown->button(0)->click();
+        }
     }
+}
+
+TEST_F(AlertTest, AWordTooLongForALineShowsItsStartBrokenAnywhereAndWordsStillWrapWhole)
+{
+    QWidget window;
+    window.setFixedSize(320, 568);
+    window.show();
+    window.activateWindow();
+    // No place to break in an id; an address breaks after its slashes only.
+    const QString id = QStringLiteral("ID") + QStringLiteral("7F3A9C2BE41D").repeated(8);
+    const QString address = QStringLiteral("https://zt.example.com/") + QStringLiteral("c1a2i3m4s5").repeated(14);
+    // Few enough words that nothing is cut.
+    const auto words = [](int pairs) { return QStringLiteral("retry later ").repeated(pairs).trimmed(); };
+    // Every line of `label` inside it, the first one the start of `text`.
+    const auto showsItsStart = [](QLabel* label, const QString& text) {
+        auto* wrapping = qobject_cast<ShortTextLabel*>(label);
+        ASSERT_NE(wrapping, nullptr);
+        const QStringList lines = wrapping->lines();
+        ASSERT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join(QString()), label->text());
+        EXPECT_TRUE(text.startsWith(lines.first())) << lines.first().toStdString();
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    };
+    // A text with spaces breaks at them only.
+    const auto wrapsWholeWords = [](QLabel* label) {
+        auto* wrapping = qobject_cast<ShortTextLabel*>(label);
+        ASSERT_NE(wrapping, nullptr);
+        const QStringList lines = wrapping->lines();
+        ASSERT_GT(lines.size(), 1);
+        for (const QString& line : lines) {
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_TRUE(word == QStringLiteral("retry") || word == QStringLiteral("later")) << line.toStdString();
+        }
+    };
+
+    ToastCenter& toasts = ToastCenter::instance();
+    for (const QString& text : { id, address }) {
+        toasts.clearHistory();
+        toasts.showToast(text);
+        auto* bubble = window.findChild<QLabel*>(QStringLiteral("toast"));
+        ASSERT_NE(bubble, nullptr);
+        ASSERT_TRUE(bubble->isVisible());
+        showsItsStart(bubble, text);
+        EXPECT_TRUE(window.rect().contains(bubble->geometry()));
+    }
+    toasts.clearHistory();
+    toasts.showToast(words(8));
+    wrapsWholeWords(window.findChild<QLabel*>(QStringLiteral("toast")));
+    toasts.clearHistory();
+
+    for (const QString& text : { id, address }) {
+        AlertView::show(&window, text, text, 1, {});
+        AlertView* alert = window.findChild<AlertView*>(QStringLiteral("alertView"));
+        ASSERT_NE(alert, nullptr);
+        QWidget* card = alert->findChild<QWidget*>(QStringLiteral("alertCard"));
+        for (const char* name : { "alertTitle", "alertMessage" }) {
+            SCOPED_TRACE(name);
+            auto* label = alert->findChild<QLabel*>(QLatin1String(name));
+            ASSERT_NE(label, nullptr);
+            showsItsStart(label, text);
+            EXPECT_TRUE(card->rect().contains(label->geometry()));
+        }
+        alert->button(0)->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    AlertView* alert = AlertView::show(&window, words(3), words(8), 1, {});
+    wrapsWholeWords(alert->findChild<QLabel*>(QStringLiteral("alertTitle")));
+    wrapsWholeWords(alert->findChild<QLabel*>(QStringLiteral("alertMessage")));
+    alert->button(0)->click();
 }
 
 TEST_F(AlertTest, AnAlertForAScreenThatHasLeftTheWindowOpensNothing)
