@@ -52,7 +52,7 @@ DownloadRequest::~DownloadRequest()
     dropReply();
     // With nobody to write the record, bytes beside it never replace the
     // partial file.
-    settleBeside(false);
+    dropBeside();
 }
 
 QByteArray DownloadRequest::validatorOf(const QByteArray& etag, const QByteArray& lastModified)
@@ -87,10 +87,15 @@ qint64 DownloadRequest::partialSize() const
     return info.isFile() ? info.size() : 0;
 }
 
+qint64 DownloadRequest::receivedBytes() const
+{
+    const qint64 reply = m_offset + std::max(m_overlap, m_bodyReceived);
+    return m_beside ? std::max(m_partialBeside, reply) : reply;
+}
+
 qint64 DownloadRequest::resumeOffset() const
 {
-    // A plain range could join the head of one file to the tail of another.
-    if (!allowResumeForFileDownloads || m_partialSetAside || validator.isEmpty())
+    if (!allowResumeForFileDownloads || m_partialSetAside)
         return 0;
     return partialSize();
 }
@@ -106,12 +111,28 @@ void DownloadRequest::startAsynchronous()
         return;
     if (!allowResumeForFileDownloads)
         QFile::remove(temporaryFileDownloadPath);
+    // One that cannot be sent back names no version a range may use.
+    if (!isHeaderText(validator))
+        validator.clear();
     send(resumeOffset());
 }
 
-void DownloadRequest::send(qint64 offset, const QUrl& hop)
+void DownloadRequest::send(qint64 resumeAt, const QUrl& hop)
 {
-    m_offset = offset;
+    // Without a validator, the resume proves the partial file by its end.
+    m_overlap = validator.isEmpty() ? std::min(resumeAt, kOverlapBytes) : 0;
+    m_overlapTail.clear();
+    if (m_overlap > 0) {
+        QFile partial(temporaryFileDownloadPath);
+        if (partial.open(QIODevice::ReadOnly) && partial.seek(resumeAt - m_overlap))
+            m_overlapTail = partial.read(m_overlap);
+        if (m_overlapTail.size() != m_overlap) {
+            m_overlap = 0;
+            m_overlapTail.clear();
+            resumeAt = 0;
+        }
+    }
+    m_offset = resumeAt - m_overlap;
     m_expectedBody = -1;
     m_bodyReceived = 0;
     m_status = 0;
@@ -125,9 +146,9 @@ void DownloadRequest::send(qint64 offset, const QUrl& hop)
         m_redirects = Redirects(request.url());
     // Ranges count the bytes of the file itself, never of a compressed body.
     request.setRawHeader("Accept-Encoding", "identity");
-    if (offset > 0) {
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(offset) + '-');
-        if (!validator.isEmpty() && isHeaderText(validator))
+    if (resumeAt > 0) {
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(m_offset) + '-');
+        if (!validator.isEmpty())
             request.setRawHeader("If-Range", validator);
     }
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -172,12 +193,12 @@ bool DownloadRequest::handleHeaders()
     // Naming no version is no proof of a new file: under a partial file of a
     // known version, such a reply is held to that version's total.
     const bool versionless = !validator.isEmpty() && !otherVersion && !sameVersion;
-    const qint64 asked = m_offset;
+    // The partial file's end, where the file continues.
+    const qint64 asked = m_offset + m_overlap;
 
     if (m_status == 206) {
-        if (!range || range->first != m_offset || partialSize() != m_offset) {
-            fail(
-                Failure::RangeMismatch, QStringLiteral("range does not continue the partial file at %1").arg(m_offset));
+        if (!range || range->first != m_offset || partialSize() != asked) {
+            fail(Failure::RangeMismatch, QStringLiteral("range does not continue the partial file at %1").arg(asked));
             return false;
         }
         // A server that ignored If-Range names another version of the file.
@@ -186,11 +207,15 @@ bool DownloadRequest::handleHeaders()
             return false;
         }
         if (contradictsTotal(range->total, asked)) {
-            startAgainOrFail(
-                Failure::RangeMismatch, QStringLiteral("the range names another size of the file"), !sameVersion);
+            // Without a version, the server's own range tells the file has
+            // changed: the partial file's bytes and their total go.
+            dropUnbackedTotal();
+            startAgainOrFail(Failure::RangeMismatch, QStringLiteral("the range names another size of the file"),
+                !sameVersion && !validator.isEmpty());
             return false;
         }
-        m_responseValidator = validator.isEmpty() ? validatorOf(etag, lastModified) : validator;
+        // Bytes proved only by their overlap stay without a version.
+        m_responseValidator = validator;
         m_total = range->total;
         if (m_total >= 0)
             knownTotalSize = m_total;
@@ -214,11 +239,17 @@ bool DownloadRequest::handleHeaders()
             return false;
         }
         m_offset = 0;
+        m_overlap = 0;
+        m_overlapTail.clear();
         m_responseValidator = named;
         m_total = total >= 0 || !sizeKnown ? total : knownTotalSize;
-        // Bytes that name no version are never resumed, and a partial file
-        // that can be resumed stays until a whole reply has replaced it.
-        m_beside = named.isEmpty() || (!validator.isEmpty() && partialSize() > 0);
+        // A partial file that can be resumed stays until a whole reply has
+        // replaced it, and so does one of a known version against a reply
+        // that names none. A download that never knew a version keeps such a
+        // reply's bytes for a resume, which proves them by their end.
+        m_partialBeside = partialSize();
+        m_beside = named.isEmpty() ? !validator.isEmpty() || m_partialBeside > 0
+                                   : !validator.isEmpty() && m_partialBeside > 0;
         if (!m_beside)
             knownTotalSize = m_total;
         if (!openPartial(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -259,7 +290,17 @@ bool DownloadRequest::openPartial(QIODevice::OpenMode mode)
     return true;
 }
 
-void DownloadRequest::settleBeside(bool mayReplace)
+void DownloadRequest::dropBeside()
+{
+    if (!m_beside)
+        return;
+    m_beside = false;
+    m_writing = false;
+    m_file.close();
+    QFile::remove(besidePath(temporaryFileDownloadPath));
+}
+
+void DownloadRequest::settleBrokenBeside()
 {
     if (!m_beside)
         return;
@@ -271,8 +312,8 @@ void DownloadRequest::settleBeside(bool mayReplace)
     const qint64 got = info.isFile() ? info.size() : 0;
     // Resumable under the version the reply named, unless the partial file
     // holds more of that very version.
-    const bool replaces = mayReplace && !m_responseValidator.isEmpty() && got > 0
-        && (m_responseValidator != validator || got > partialSize());
+    const bool replaces
+        = !m_responseValidator.isEmpty() && got > 0 && (m_responseValidator != validator || got > partialSize());
     if (!replaces) {
         QFile::remove(beside);
         return;
@@ -310,21 +351,36 @@ void DownloadRequest::onReadyRead()
         const qint64 n = m_reply->read(m_slice.data(), m_slice.size());
         if (n <= 0)
             break;
-        if (m_file.write(m_slice.constData(), n) != n) {
+        const qint64 repeated = std::clamp<qint64>(m_overlap - m_bodyReceived, 0, n);
+        if (!matchesOverlap(m_slice.constData(), repeated))
+            return;
+        m_bodyReceived += repeated;
+        const qint64 fresh = n - repeated;
+        if (m_file.write(m_slice.constData() + repeated, fresh) != fresh) {
             fail(Failure::File, m_file.errorString());
             return;
         }
-        got += n;
+        m_bodyReceived += fresh;
+        got += fresh;
     }
     if (got == 0)
         return;
-    m_bodyReceived += got;
     m_written += got;
     // The first report of a transfer counts what was already on disk.
-    const qint64 report = m_firstReport ? m_offset + got : got;
+    const qint64 report = m_firstReport ? receivedBytes() : got;
     m_firstReport = false;
     if (delegate)
         delegate->didReceiveBytes(this, report);
+}
+
+bool DownloadRequest::matchesOverlap(const char* data, qint64 size)
+{
+    if (size <= 0 || std::equal(data, data + size, m_overlapTail.constData() + m_bodyReceived))
+        return true;
+    // Another file where the partial file's last bytes should be.
+    dropUnbackedTotal();
+    startAgainOrFail(Failure::RangeMismatch, QStringLiteral("the file changed while it was fetched"));
+    return false;
 }
 
 void DownloadRequest::onFinished()
@@ -350,8 +406,12 @@ void DownloadRequest::onFinished()
         fail(Failure::Connection, m_reply->errorString());
         return;
     }
-    if ((m_expectedBody >= 0 && m_bodyReceived < m_expectedBody)
-        || (m_total >= 0 && m_offset + m_bodyReceived < m_total)) {
+    const bool cut = (m_expectedBody >= 0 && m_bodyReceived < m_expectedBody) || m_bodyReceived < m_overlap
+        || (m_total >= 0 && m_offset + m_bodyReceived < m_total);
+    // A whole reply without a length, short of a total that no version
+    // backs, may as well be a smaller file: it is held to that total below.
+    const bool smallerFile = m_status == 200 && m_expectedBody < 0 && validator.isEmpty();
+    if (cut && !smallerFile) {
         fail(Failure::ShortBody, QStringLiteral("the body ended early"));
         return;
     }
@@ -381,10 +441,19 @@ bool DownloadRequest::contradictsTotal(qint64 total, qint64 asked) const
 void DownloadRequest::startAgainOrFail(Failure failure, const QString& why, bool keepPartial)
 {
     if (m_restartedFromZero) {
+        // Refused on the new start too: a total that no version backs is not
+        // held against the next attempt, so no refusal of it lasts.
+        dropUnbackedTotal();
         fail(failure, why);
         return;
     }
     restartFromZero(keepPartial);
+}
+
+void DownloadRequest::dropUnbackedTotal()
+{
+    if (validator.isEmpty())
+        knownTotalSize = -1;
 }
 
 void DownloadRequest::restartFromZero(bool keepPartial)
@@ -393,7 +462,7 @@ void DownloadRequest::restartFromZero(bool keepPartial)
     m_file.close();
     m_writing = false;
     // The refused reply's bytes go, whatever it named.
-    settleBeside(false);
+    dropBeside();
     m_restartedFromZero = true;
     // A reply that does not name the partial file's version proves nothing
     // against its bytes: they stay for a later resume until a whole reply
@@ -414,7 +483,7 @@ void DownloadRequest::followRedirect(const QByteArray& location)
     }
     // Whatever is left of the redirect's body is not waited for.
     dropReply();
-    send(m_offset, hop.url);
+    send(m_offset + m_overlap, hop.url);
 }
 
 void DownloadRequest::complete()
@@ -440,7 +509,10 @@ void DownloadRequest::complete()
     const QFileInfo info(path);
     const qint64 have = info.isFile() ? info.size() : 0;
     if ((m_total >= 0 && have != m_total) || (!beside && knownTotalSize >= 0 && have != knownTotalSize)) {
-        settleBeside(false);
+        dropBeside();
+        // A whole reply refused is never resumed, wherever it was written.
+        if (!beside && m_status == 200)
+            QFile::remove(temporaryFileDownloadPath);
         startAgainOrFail(
             Failure::RangeMismatch, QStringLiteral("the file's size disagrees with its known total"), beside);
         return;
@@ -451,7 +523,7 @@ void DownloadRequest::complete()
     if (!QFile::rename(path, downloadDestinationPath)) {
         if (!QFile::copy(path, downloadDestinationPath)
             || !QFile::setPermissions(downloadDestinationPath, kPrivateFile)) {
-            settleBeside(false);
+            dropBeside();
             fail(Failure::File, QStringLiteral("could not move the finished file"));
             return;
         }
@@ -477,7 +549,7 @@ void DownloadRequest::cancel()
     m_errorString = QStringLiteral("cancelled");
     dropReply();
     m_file.close();
-    settleBeside(true);
+    settleBrokenBeside();
     if (wasRunning && delegate)
         delegate->requestFailed(this);
 }
@@ -491,7 +563,7 @@ void DownloadRequest::fail(Failure failure, const QString& why)
     m_errorString = why;
     dropReply();
     m_file.close();
-    settleBeside(true);
+    settleBrokenBeside();
     if (delegate)
         delegate->requestFailed(this);
 }
@@ -542,7 +614,7 @@ void DownloadRequest::onTimeout()
     }
     dropReply();
     m_file.close();
-    settleBeside(true);
+    settleBrokenBeside();
     if (m_retriesUsed >= numberOfTimesToRetryOnTimeout) {
         fail(Failure::TimedOut, QStringLiteral("timed out"));
         return;

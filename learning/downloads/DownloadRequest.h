@@ -35,29 +35,34 @@ public:
 // arrives, continuing from the partial file's size with a byte range, and
 // the partial file is moved to its destination only once it is complete.
 //
-// Only a partial file of a known version is continued: every resume, a retry
-// after a time-out too, carries in If-Range the validator (strong ETag, else
-// Last-Modified) its bytes came under, so a file changed on the server comes
-// back whole instead of being joined to the old file's head. Without a
-// validator nothing tells the file on the server from the one the bytes were
-// cut from, and the file is asked for whole.
+// A partial file of a known version is continued under If-Range with the
+// validator (strong ETag, else Last-Modified) its bytes came under, a retry
+// after a time-out too, so a file changed on the server comes back whole
+// instead of being joined to the old file's head. Without a validator the
+// range starts kOverlapBytes before the partial file's end, and those bytes
+// must repeat the partial file's last ones: any other byte is another file,
+// which is then fetched again from the first byte.
 //
-// Replies: 206 appends when its range starts at the partial file's end and
-// its validator, when it has one, is the one asked for; 416 finishes when the
+// Replies: 206 appends when its range starts where it was asked for and its
+// validator, when it has one, is the one asked for; 416 finishes when the
 // partial file already has the known total. A 200 is the whole file. One
-// that names no version (a proxy's page, a captive portal) is written beside
-// the partial file and replaces it only once complete, and its bytes are
-// never resumed; so is one that names a version while a partial file of a
-// known version waits, but broken off, its bytes take the partial file's
-// place under that version. Otherwise a 200 starts the partial file again.
+// that names no version (a proxy's page, a captive portal) while a partial
+// file waits, or while a version is known, is written beside the partial
+// file and replaces it only once complete, and its bytes are never resumed;
+// so is one that names a version while a partial file of a known version
+// waits, but broken off, its bytes take the partial file's place under that
+// version. Otherwise a 200 starts the partial file again.
 // A reply of the partial file's version, or naming none, whose size
 // disagrees with the total known for it starts the transfer again from zero
 // once, then fails; a reply that names no version leaves the partial file in
-// place. Only one naming another version brings a total of its own. Any
-// other status, a short body, a lost connection or a redirect to another
-// origin fails and moves nothing. Redirects are followed here, hop by hop as
-// the request manager does (see Redirects), each hop asking for the same
-// range and each hop's reply held to the same time-out and read limit.
+// place. Only one naming another version brings a total of its own. A total
+// that no version backs holds only until the server's own range names
+// another, or until the new start is refused too: then the next attempt
+// takes the file at the size it is served with. Any other status, a short
+// body, a lost connection or a redirect to another origin fails and moves
+// nothing. Redirects are followed here, hop by hop as the request manager
+// does (see Redirects), each hop asking for the same range and each hop's
+// reply held to the same time-out and read limit.
 class DownloadRequest : public QObject
 {
     Q_OBJECT
@@ -66,6 +71,9 @@ public:
     // Bounds what the network layer buffers ahead of our writes, on every
     // reply, so memory does not grow with the file's size.
     static constexpr qint64 kReadBufferBytes = 1024 * 1024;
+    // How many of a partial file's last bytes a resume without a validator
+    // asks for again, to tell the file it was cut from.
+    static constexpr qint64 kOverlapBytes = 16 * 1024;
 
     DownloadRequest(QNetworkAccessManager* network, const QString& url, QObject* parent = nullptr);
     ~DownloadRequest() override;
@@ -80,8 +88,9 @@ public:
     // replies that fill the partial file; -1 when unknown.
     qint64 knownTotalSize = -1;
     // The validator the partial file was received under, following the
-    // replies that fill it; empty when unknown (a resume then asks for the
-    // range without a condition).
+    // replies that fill it; empty when unknown, and taken as unknown when it
+    // is no header text (a resume then proves the partial file by its last
+    // bytes instead of If-Range).
     QByteArray validator;
     // The request's user information: its download.
     FileModelPtr file;
@@ -103,8 +112,10 @@ public:
     // The file's whole size as the reply tells it (Content-Range, else
     // Content-Length of a whole-file reply); -1 when unknown.
     qint64 totalSize() const { return m_total; }
-    // The partial file's length as this transfer has written it.
-    qint64 receivedBytes() const { return m_offset + m_bodyReceived; }
+    // The download's bytes so far: the partial file's length as this
+    // transfer has written it, or while a whole reply is written beside it,
+    // the larger of the two.
+    qint64 receivedBytes() const;
     // Bytes written to the partial file by this transfer.
     qint64 bytesWritten() const { return m_written; }
     int retriesUsed() const { return m_retriesUsed; }
@@ -134,8 +145,12 @@ private:
     qint64 partialSize() const;
     // Where the next attempt continues the partial file; 0 for a whole file.
     qint64 resumeOffset() const;
-    // From the download's address, or from `hop` of its redirects.
-    void send(qint64 offset, const QUrl& hop = QUrl());
+    // Asks for the file from `resumeAt` on (the whole file at 0), from the
+    // download's address or from `hop` of its redirects.
+    void send(qint64 resumeAt, const QUrl& hop = QUrl());
+    // Compares body bytes that repeat the partial file's end; false once one
+    // differs, the transfer then started again or failed.
+    bool matchesOverlap(const char* data, qint64 size);
     bool handleHeaders();
     void onReadyRead();
     void onFinished();
@@ -149,11 +164,17 @@ private:
     void followRedirect(const QByteArray& location);
     bool contradictsTotal(qint64 total, qint64 asked) const;
     void startAgainOrFail(Failure failure, const QString& why, bool keepPartial = false);
+    // The partial file's bytes are no longer known to be of the file served
+    // now: a total that no version backs goes with them.
+    void dropUnbackedTotal();
     void restartFromZero(bool keepPartial);
     bool openPartial(QIODevice::OpenMode mode);
-    // Ends a whole reply written beside the partial file: broken off, bytes
+    // Ends a whole reply written beside the partial file, broken off: bytes
     // that name a version may take the partial file's place; any others go.
-    void settleBeside(bool mayReplace);
+    void settleBrokenBeside();
+    // Ends a whole reply written beside the partial file: its bytes go,
+    // whatever it named.
+    void dropBeside();
 
     QNetworkAccessManager* m_network;
     QString m_url;
@@ -161,7 +182,12 @@ private:
     QPointer<QNetworkReply> m_reply;
     QFile m_file;
     QByteArray m_slice;
+    // Where the reply's body starts in the file; m_overlap of its first
+    // bytes repeat the partial file's end (m_overlapTail) and are compared,
+    // not written.
     qint64 m_offset = 0;
+    qint64 m_overlap = 0;
+    QByteArray m_overlapTail;
     qint64 m_expectedBody = -1;
     qint64 m_bodyReceived = 0;
     qint64 m_written = 0;
@@ -175,6 +201,8 @@ private:
     // longer this transfer's to resume or finish.
     bool m_partialSetAside = false;
     bool m_beside = false;
+    // The partial file's length while a whole reply is written beside it.
+    qint64 m_partialBeside = 0;
     int m_retriesUsed = 0;
     QByteArray m_responseValidator;
     Redirects m_redirects;

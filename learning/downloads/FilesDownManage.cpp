@@ -447,6 +447,12 @@ void FilesDownManage::requestFailed(DownloadRequest* request)
     const FileModelPtr file = request->file;
     if (!file)
         return;
+    // A size that no version backs, refused by the server's replies, no
+    // longer holds the next attempt, after a restart too.
+    if (file->validator.isEmpty() && request->knownTotalSize < 0 && sizeOf(file->fileSize) > 0) {
+        file->fileSize = QStringLiteral("0");
+        saveDownloadFile(file);
+    }
     file->setState(FileModel::State::Failed);
     for (const FileModelPtr& listed : std::as_const(m_filelist)) {
         if (listed->fileName == file->fileName)

@@ -173,13 +173,22 @@ protected:
     {
         return waitUntil([&] { return announced.size() >= count; }, 10000);
     }
-    // Leaves a partial download of `name` with these bytes and a record, as
-    // an interrupted earlier run would, under the ETag "p1" the server names.
-    void leavePartial(const QString& name, const QByteArray& partial, const QString& size = {})
+    // Leaves a partial download of `name` with these bytes (none: no file)
+    // and a record, as an interrupted earlier run would, under `etag`, which
+    // the server names too; empty: no version at all.
+    void leavePartial(
+        const QString& name, const QByteArray& partial, const QString& size = {}, const QByteArray& etag = "\"p1\"")
     {
-        validators[name] = { "\"p1\"", {} };
-        writeBytes(tempPath(name), partial);
-        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), size, QStringLiteral("\"p1\""));
+        validators[name] = { etag, {} };
+        if (!partial.isEmpty())
+            writeBytes(tempPath(name), partial);
+        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), size, QString::fromLatin1(etag));
+    }
+    // The range a resume of a partial file of `partial` bytes asks for.
+    static QByteArray resumeRange(qint64 partial, bool versioned)
+    {
+        const qint64 from = versioned ? partial : partial - std::min(partial, DownloadRequest::kOverlapBytes);
+        return "bytes=" + QByteArray::number(from) + '-';
     }
     int countDownloading() const
     {
@@ -575,10 +584,11 @@ TEST_F(DownloadManagerTest, AFileChangedOnTheServerIsFetchedAgainFromTheFirstByt
         { "last-modified-changed", { {}, monday }, { {}, tuesday }, true, false, monday },
         { "unchanged", { "\"v1\"", monday }, { "\"v1\"", monday }, false, false, "\"v1\"" },
         { "if-range-ignored", { "\"v1\"", {} }, { "\"v2\"", {} }, true, true, "\"v1\"" },
-        // Nothing names a version a range may use: nothing of the first reply
-        // is kept, and the file comes whole.
+        // Nothing names a version a range may use: the resume asks again for
+        // the partial file's last bytes, which tell the changed file.
         { "weak-etag-only", { "W/\"v1\"", {} }, { "W/\"v2\"", {} }, true, false, {} },
         { "no-validator", {}, {}, true, false, {} },
+        { "no-validator-unchanged", {}, {}, false, false, {} },
     };
     quint32 seed = 20;
     for (const Case& c : cases) {
@@ -593,8 +603,7 @@ TEST_F(DownloadManagerTest, AFileChangedOnTheServerIsFetchedAgainFromTheFirstByt
         makeManager();
         queue(name);
         ASSERT_TRUE(waitForState(name, State::Failed));
-        const bool resumes = !c.ifRange.isEmpty();
-        ASSERT_EQ(fileBytes(tempPath(name)), resumes ? first.left(60000) : QByteArray());
+        ASSERT_EQ(fileBytes(tempPath(name)), first.left(60000));
 
         // The app ends; the file on the server is replaced by another of the same size.
         manager.reset();
@@ -611,10 +620,12 @@ TEST_F(DownloadManagerTest, AFileChangedOnTheServerIsFetchedAgainFromTheFirstByt
         EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(second)) << "never the old head with the new tail";
         const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
         ASSERT_FALSE(sent.isEmpty());
-        EXPECT_EQ(sent.first().header("Range"), resumes ? QByteArray("bytes=60000-") : QByteArray());
+        const bool versioned = !c.ifRange.isEmpty();
+        EXPECT_EQ(sent.first().header("Range"), resumeRange(60000, versioned));
         EXPECT_EQ(sent.first().header("If-Range"), c.ifRange);
-        EXPECT_EQ(sent.size(), c.serverIgnoresIfRange ? 2 : 1);
-        if (c.serverIgnoresIfRange) {
+        const bool startsAgain = c.serverIgnoresIfRange || (!versioned && c.replaced);
+        EXPECT_EQ(sent.size(), startsAgain ? 2 : 1);
+        if (startsAgain) {
             EXPECT_FALSE(sent.last().hasHeader("Range")) << "the changed file is asked for whole";
         }
         EXPECT_EQ(manager->finishedlist().last()->fileSize, "150000");
@@ -792,10 +803,8 @@ TEST_F(DownloadManagerTest, AFileReplacedWhileItsTransferStallsIsNeverJoinedToTh
         const QByteArray first = sampleBytes(150000, ++seed);
         const bool replaced = c.replacement != c.served;
         const QByteArray second = replaced ? sampleBytes(150000, ++seed) : first;
-        if (!c.earlier.isEmpty()) {
-            writeBytes(tempPath(name), sampleBytes(30000, ++seed));
-            writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("150000"), c.earlier);
-        }
+        if (!c.earlier.isEmpty())
+            leavePartial(name, sampleBytes(30000, ++seed), QStringLiteral("150000"), c.earlier.toLatin1());
         files[name] = first;
         validators[name] = c.served;
         ignoresIfRange = false;
@@ -921,9 +930,9 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         { "416-total-shrinks", QStringLiteral("50000"), shrunkWhole, false, true, 2 },
         { "200-tail-every-time", QStringLiteral("50000"), tailAsWhole, true, false, 2 },
         { "200-empty-every-time", QStringLiteral("50000"), emptyWhole, true, false, 2 },
-        // Nothing names a version: the partial file is not continued, and a
-        // size other than the record's is not told from a proxy's page.
-        { "grown-without-validators", QStringLiteral("50000"), {}, false, false, 2, {}, grown, true },
+        // Nothing names a version: the server's own range tells the file
+        // changed, and the new start takes it at its size.
+        { "grown-without-validators", QStringLiteral("50000"), {}, false, true, 2, {}, grown },
         // A reply that names no version is no proof of a new file: it is held
         // to the known total, and refused, costs the partial file nothing.
         { "200-empty-without-a-version-every-time", QStringLiteral("50000"), withoutVersion(emptyWhole), true, false, 2,
@@ -951,10 +960,7 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
         const QByteArray served = c.served.isEmpty() ? whole : c.served;
         files[name] = served;
-        validators[name] = { c.etag, {} };
-        if (c.partial > 0)
-            writeBytes(tempPath(name), whole.left(c.partial));
-        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), c.recordSize, QString::fromLatin1(c.etag));
+        leavePartial(name, whole.left(c.partial), c.recordSize, c.etag);
         makeManager();
         server->clearLog();
         int calls = 0;
@@ -980,8 +986,8 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
         }
         const QList<RecordedRequest> sent = sentByTheDownload(name);
         ASSERT_EQ(sent.size(), c.requests);
-        EXPECT_EQ(sent.first().header("Range"),
-            c.partial > 0 && !c.etag.isEmpty() ? "bytes=" + QByteArray::number(c.partial) + '-' : QByteArray());
+        EXPECT_EQ(
+            sent.first().header("Range"), c.partial > 0 ? resumeRange(c.partial, !c.etag.isEmpty()) : QByteArray());
         if (c.requests > 1) {
             EXPECT_FALSE(sent.last().hasHeader("Range")) << "started again from the first byte";
         }
@@ -1026,10 +1032,7 @@ TEST_F(DownloadManagerTest, AWholeReplyNamingNoVersionNeverBecomesPartOfTheFile)
             SCOPED_TRACE(std::string(c.name) + (next == Tap ? ", tapped again" : ", retried after its time-out"));
             const QString name = QString::fromLatin1(c.name) + (next == Tap ? "-tap" : "-retry") + ".pdf";
             files[name] = whole;
-            validators[name] = { c.etag, {} };
-            writeBytes(tempPath(name), whole.left(20000));
-            writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"),
-                QString::fromLatin1(c.etag));
+            leavePartial(name, whole.left(20000), QStringLiteral("50000"), c.etag);
             makeManager();
             server->clearLog();
             bool portal = true;
@@ -1055,7 +1058,7 @@ TEST_F(DownloadManagerTest, AWholeReplyNamingNoVersionNeverBecomesPartOfTheFile)
                     return false;
                 if (f->state() == State::Failed)
                     return !manager->requestFor(f)->isExecuting();
-                return next == TimeOut && f->fileReceivedSize.text() == QString::number(c.body.size());
+                return next == TimeOut && manager->requestFor(f)->bytesWritten() == c.body.size();
             }));
             // One with a length is refused at its headers, before its body.
             const bool stalled = file(name)->state() != State::Failed;
@@ -1064,7 +1067,12 @@ TEST_F(DownloadManagerTest, AWholeReplyNamingNoVersionNeverBecomesPartOfTheFile)
             EXPECT_FALSE(QFile::exists(docPath(name)));
             EXPECT_TRUE(fileBytes(tempPath(name)) == whole.left(20000)) << "the partial file stays as it was";
             EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("validator")).toString(), QString::fromLatin1(c.etag));
-            EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")).toString(), QStringLiteral("50000"));
+            // A size no version backs, refused twice, no longer holds the next tap.
+            EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")).toString(),
+                c.etag.isEmpty() && !stalled ? QStringLiteral("0") : QStringLiteral("50000"));
+            // The download's count is what it holds, not the page's bytes.
+            for (const qint64 count : delegate->received.value(name))
+                EXPECT_GE(count, 20000);
 
             // The next attempt reaches the server itself.
             portal = false;
@@ -1078,8 +1086,8 @@ TEST_F(DownloadManagerTest, AWholeReplyNamingNoVersionNeverBecomesPartOfTheFile)
             EXPECT_EQ(manager->finishedlist().last()->fileSize, QStringLiteral("50000"));
             const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet).mid(asked);
             ASSERT_FALSE(sent.isEmpty());
-            // Only a partial file of a known version is continued.
-            EXPECT_EQ(sent.first().header("Range"), c.etag.isEmpty() ? QByteArray() : QByteArray("bytes=20000-"));
+            // Without a version, the resume asks again for the partial file's end.
+            EXPECT_EQ(sent.first().header("Range"), resumeRange(20000, !c.etag.isEmpty()));
             EXPECT_EQ(sent.first().header("If-Range"), c.etag);
             const QStringList left = filesInTemp().filter(name);
             EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
@@ -1096,10 +1104,7 @@ TEST_F(DownloadManagerTest, AWholeReplyBesideThePartialFileIsNeverLeftBehind)
         SCOPED_TRACE(int(ending));
         const QString name = QStringLiteral("beside-%1.pdf").arg(int(ending));
         files[name] = whole;
-        validators[name] = { "\"v1\"", {} };
-        writeBytes(tempPath(name), whole.left(20000));
-        writeRecord(
-            name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"), QStringLiteral("\"v1\""));
+        leavePartial(name, whole.left(20000), QStringLiteral("50000"), "\"v1\"");
         makeManager();
         if (ending == ProcessEnded) {
             // What a process that ended while a whole reply came left, and
@@ -1123,7 +1128,7 @@ TEST_F(DownloadManagerTest, AWholeReplyBesideThePartialFileIsNeverLeftBehind)
                 reply.stallAfterBytes = 10000;
             };
             queue(name);
-            ASSERT_TRUE(waitUntil([&] { return file(name)->fileReceivedSize.text() == QLatin1String("10000"); }));
+            ASSERT_TRUE(waitUntil([&] { return manager->requestFor(file(name))->bytesWritten() == 10000; }));
             ASSERT_TRUE(QFile::exists(DownloadRequest::besidePath(tempPath(name))));
             if (ending == Deleted)
                 manager->deleteRequest(manager->requestFor(file(name)));
@@ -1141,10 +1146,7 @@ TEST_F(DownloadManagerTest, ARetryOfTheNewStartAsksFromTheFirstByteWhileTheParti
     const QString name = QStringLiteral("kept.pdf");
     const QByteArray whole = sampleBytes(50000, 73);
     files[name] = whole;
-    validators[name] = { "\"v1\"", {} };
-    writeBytes(tempPath(name), whole.left(20000));
-    writeRecord(
-        name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"), QStringLiteral("\"v1\""));
+    leavePartial(name, whole.left(20000), QStringLiteral("50000"), "\"v1\"");
     makeManager();
     server->clearLog();
     int calls = 0;
@@ -1172,4 +1174,282 @@ TEST_F(DownloadManagerTest, ARetryOfTheNewStartAsksFromTheFirstByteWhileTheParti
     EXPECT_EQ(sent.at(0).header("Range"), QByteArray("bytes=20000-"));
     EXPECT_FALSE(sent.at(1).hasHeader("Range"));
     EXPECT_FALSE(sent.at(2).hasHeader("Range")) << "the new start's retry is a new start too";
+}
+
+// A server that names no version: a resume asks again for the partial file's
+// last bytes and goes on only where they are the same, whatever interrupted it.
+TEST_F(DownloadManagerTest, WithoutAVersionAResumeProvesThePartialFileByItsLastBytes)
+{
+    enum Interruption { Dropped, TimedOut, AppRestarted };
+    enum Change { Unchanged, LastByte, OtherFile };
+    struct Case {
+        const char* name;
+        int cut;
+        Interruption how;
+        Change change; // of the file on the server, once cut
+    };
+    const QList<Case> cases {
+        { "dropped", 75000, Dropped, Unchanged },
+        { "timed-out", 75000, TimedOut, Unchanged },
+        { "app-restarted", 75000, AppRestarted, Unchanged },
+        { "shorter-than-the-overlap", 5000, Dropped, Unchanged },
+        // The same size, only the partial file's last byte differs.
+        { "last-byte-changed", 75000, Dropped, LastByte },
+        { "last-byte-changed-on-the-retry", 75000, TimedOut, LastByte },
+        { "last-byte-changed-after-a-restart", 75000, AppRestarted, LastByte },
+        { "another-file-of-another-size", 75000, Dropped, OtherFile },
+    };
+    quint32 seed = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        const QByteArray first = sampleBytes(150000, ++seed);
+        QByteArray now = first;
+        if (c.change == LastByte)
+            now[c.cut - 1] = char(~now.at(c.cut - 1));
+        else if (c.change == OtherFile)
+            now = sampleBytes(120000, ++seed);
+        files[name] = first;
+        bool cut = false;
+        tweak = [&](const RecordedRequest&, CannedReply& reply) {
+            if (std::exchange(cut, true))
+                return;
+            if (c.how == TimedOut)
+                reply.stallAfterBytes = c.cut;
+            else
+                reply.dropAfterBytes = c.cut;
+        };
+        makeManager();
+        const int before = int(announced.size());
+        queue(name);
+        if (c.how == TimedOut) {
+            ASSERT_TRUE(waitUntil([&] { return file(name)->fileReceivedSize.text() == QString::number(c.cut); }));
+        } else {
+            ASSERT_TRUE(waitForState(name, State::Failed));
+            EXPECT_EQ(fileBytes(tempPath(name)), first.left(c.cut)) << "the bytes that came are kept";
+            EXPECT_FALSE(recordOnDisk(name).contains(QStringLiteral("validator")));
+        }
+        if (c.how == AppRestarted) {
+            manager.reset();
+            makeManager();
+            EXPECT_EQ(file(name)->fileReceivedSize, QString::number(c.cut));
+        }
+        files[name] = now;
+        const qsizetype mark = answered.size();
+        if (c.how == TimedOut)
+            advance(30000);
+        else
+            queue(name);
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        EXPECT_TRUE(fileBytes(docPath(name)) == now) << "byte for byte the file served now";
+
+        QList<RecordedRequest> resumes;
+        for (const auto& each : answered.mid(mark)) {
+            if (each.first.queryValue(QStringLiteral("fileName")) == name && each.first.hasHeader("Range"))
+                resumes << each.first;
+        }
+        ASSERT_EQ(resumes.size(), 1);
+        EXPECT_EQ(resumes.first().header("Range"), resumeRange(c.cut, false)) << "the missing bytes and the overlap";
+        EXPECT_FALSE(resumes.first().hasHeader("If-Range"));
+        if (c.change != Unchanged) {
+            EXPECT_FALSE(answered.last().first.hasHeader("Range")) << "started again from the first byte";
+        }
+        tweak = {};
+    }
+}
+
+// A server that names no version changes the file's size: the size the
+// record holds is backed by nothing, and holds the file out one tap at most.
+TEST_F(DownloadManagerTest, AFileThatChangedSizeWithoutAVersionComesWholeAtTheLatestOnTheNextTap)
+{
+    const QByteArray whole = sampleBytes(50000, 110);
+    const QByteArray grown = sampleBytes(60000, 111);
+    const QByteArray shrunk = sampleBytes(30000, 112);
+    enum Serving { Ranges, WholeWithALength, WholeChunked };
+    struct Case {
+        const char* name;
+        Serving serving;
+        bool appRestarted; // between the taps
+        QByteArray served;
+    };
+    const QList<Case> cases {
+        // The server's own range names the new size: the new start takes it.
+        { "ranges", Ranges, false, grown },
+        { "ranges-shrunk", Ranges, false, shrunk },
+        // A whole reply of another size is not told from a proxy's page.
+        { "whole-with-a-length", WholeWithALength, false, grown },
+        { "whole-with-a-length-after-a-restart", WholeWithALength, true, grown },
+        { "whole-chunked", WholeChunked, false, grown },
+        { "whole-chunked-shrunk", WholeChunked, false, shrunk },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        files[name] = c.served;
+        leavePartial(name, whole.left(20000), QStringLiteral("50000"), {});
+        tweak = [&](const RecordedRequest&, CannedReply& reply) {
+            if (c.serving == Ranges)
+                return;
+            reply.status = 200;
+            reply.body = c.served;
+            reply.extraHeaders.removeIf([](const auto& h) { return h.first == "Content-Range"; });
+            reply.chunked = c.serving == WholeChunked;
+        };
+        makeManager();
+        const int before = int(announced.size());
+        queue(name);
+        if (c.serving != Ranges) {
+            ASSERT_TRUE(waitForState(name, State::Failed));
+            EXPECT_FALSE(QFile::exists(docPath(name)));
+            EXPECT_TRUE(fileBytes(tempPath(name)) == whole.left(20000)) << "a refused reply costs nothing";
+            if (c.appRestarted) {
+                manager.reset();
+                makeManager();
+            }
+            queue(name);
+        }
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        EXPECT_TRUE(fileBytes(docPath(name)) == c.served) << "whole and byte for byte the file served now";
+        EXPECT_EQ(manager->finishedlist().last()->fileSize, QString::number(c.served.size()));
+        tweak = {};
+    }
+}
+
+// A whole reply written beside the partial file, ended each way it can be:
+// the partial file and its record agree afterwards, and the partial file
+// never gives up bytes a resume still needs.
+TEST_F(DownloadManagerTest, AReplyBesideThePartialFileEndsWithThePartialFileAndItsRecordAgreeing)
+{
+    const QByteArray v1 = sampleBytes(50000, 120);
+    const QByteArray v2 = sampleBytes(60000, 121);
+    enum Ending { AppQuit, Paused, Dropped };
+    struct Case {
+        const char* name;
+        bool sameVersion; // a server ignoring Range; else the file became v2
+        Ending ending;
+        int cut; // bytes of the whole reply before it ends
+        bool replaces; // its bytes take the partial file's place
+    };
+    const QList<Case> cases {
+        { "another-version-app-quit", false, AppQuit, 10000, false },
+        { "another-version-paused", false, Paused, 10000, true },
+        { "another-version-dropped-early", false, Dropped, 5000, true },
+        { "same-version-dropped-early", true, Dropped, 5000, false },
+        { "same-version-dropped-past-the-partial-file", true, Dropped, 30000, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        leavePartial(name, v1.left(20000), QStringLiteral("50000"), "\"v1\"");
+        const QByteArray served = c.sameVersion ? v1 : v2;
+        const QByteArray etag = c.sameVersion ? "\"v1\"" : "\"v2\"";
+        files[name] = served;
+        validators[name] = { etag, {} };
+        bool ended = false;
+        tweak = [&](const RecordedRequest&, CannedReply& reply) {
+            if (std::exchange(ended, true))
+                return;
+            reply.status = 200;
+            reply.body = served;
+            reply.extraHeaders.removeIf([](const auto& h) { return h.first == "Content-Range"; });
+            if (c.ending == Dropped)
+                reply.dropAfterBytes = c.cut;
+            else
+                reply.stallAfterBytes = c.cut;
+        };
+        makeManager();
+        const int before = int(announced.size());
+        queue(name);
+        if (c.ending == Dropped) {
+            ASSERT_TRUE(waitForState(name, State::Failed));
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return manager->requestFor(file(name))->bytesWritten() == c.cut; }));
+            ASSERT_TRUE(manager->requestFor(file(name))->writesBeside());
+            if (c.ending == AppQuit)
+                manager.reset();
+            else
+                manager->stopRequest(manager->requestFor(file(name)));
+        }
+        const QByteArray holds = c.replaces ? served.left(c.cut) : v1.left(20000);
+        EXPECT_TRUE(fileBytes(tempPath(name)) == holds) << fileBytes(tempPath(name)).size();
+        const QVariantMap record = recordOnDisk(name);
+        EXPECT_EQ(record.value(QStringLiteral("validator")).toString(), c.replaces ? etag : "\"v1\"");
+        EXPECT_EQ(record.value(QStringLiteral("filesize")).toString(),
+            QString::number(c.replaces ? served.size() : v1.size()));
+        QStringList left = filesInTemp();
+        left.sort();
+        EXPECT_EQ(left, QStringList({ name, name + ".plist" })) << "nothing left beside";
+
+        if (c.ending == AppQuit)
+            makeManager();
+        queue(name);
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        EXPECT_TRUE(fileBytes(docPath(name)) == served);
+        const RecordedRequest resume = server->last(kDownloadServlet);
+        EXPECT_EQ(resume.header("Range"), resumeRange(holds.size(), true));
+        EXPECT_EQ(resume.header("If-Range"), c.replaces ? etag : "\"v1\"");
+        tweak = {};
+        server->clearLog();
+    }
+}
+
+// A new start that keeps the partial file aside, then writes a whole reply
+// naming a version over it: that reply is the partial file now, and a retry
+// resumes it.
+TEST_F(DownloadManagerTest, AWholeReplyWrittenOverAPartialFileSetAsideIsResumedByItsRetry)
+{
+    const QString name = QStringLiteral("aside.pdf");
+    const QByteArray whole = sampleBytes(50000, 130);
+    files[name] = whole;
+    leavePartial(name, whole.left(20000), QStringLiteral("50000"), {});
+    validators[name] = { "\"v1\"", {} };
+    makeManager();
+    server->clearLog();
+    int calls = 0;
+    tweak = [&](const RecordedRequest&, CannedReply& reply) {
+        const int call = calls++;
+        if (call == 0) {
+            // Names no version and contradicts the size: the partial file is set aside.
+            reply.status = 200;
+            reply.body.clear();
+            reply.extraHeaders.clear();
+        } else if (call == 1) {
+            reply.stallAfterBytes = 30000;
+        }
+    };
+    const int before = int(announced.size());
+    queue(name);
+    ASSERT_TRUE(waitUntil([&] { return file(name)->fileReceivedSize.text() == QLatin1String("30000"); }));
+    EXPECT_EQ(file(name)->validator, QStringLiteral("\"v1\""));
+    advance(30000);
+    ASSERT_TRUE(waitAnnounced(before + 1));
+    EXPECT_TRUE(fileBytes(docPath(name)) == whole);
+    const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent.at(0).header("Range"), resumeRange(20000, false));
+    EXPECT_FALSE(sent.at(1).hasHeader("Range"));
+    EXPECT_EQ(sent.at(2).header("Range"), QByteArray("bytes=30000-"));
+    EXPECT_EQ(sent.at(2).header("If-Range"), QByteArray("\"v1\""));
+}
+
+// A validator that cannot be sent back in a header names no version a range
+// may use: the partial file is proved by its last bytes instead.
+TEST_F(DownloadManagerTest, AValidatorThatCannotBeSentBackResumesLikeNone)
+{
+    const QString name = QStringLiteral("tab.pdf");
+    const QByteArray first = sampleBytes(100000, 140);
+    const QByteArray second = sampleBytes(100000, 141); // the same size
+    files[name] = second;
+    leavePartial(name, first.left(40000), QStringLiteral("100000"), "\"v\t1\"");
+    validators.remove(name);
+    makeManager();
+    server->clearLog();
+    queue(name);
+    ASSERT_TRUE(waitAnnounced(1));
+    EXPECT_TRUE(fileBytes(docPath(name)) == second) << "never the old head with the new tail";
+    const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.at(0).header("Range"), resumeRange(40000, false));
+    EXPECT_FALSE(sent.at(0).hasHeader("If-Range"));
+    EXPECT_FALSE(sent.at(1).hasHeader("Range"));
 }
