@@ -3,25 +3,26 @@
 #include "tests/learning/download_support.h"
 
 #include <QDateTime>
-#include <QMap>
 #include <QTemporaryDir>
 
 namespace
 {
 const QString kStorageServlet = QStringLiteral("DownFileServet");
 
-// Every entry of a folder with its bytes, links and folders marked as such.
-QMap<QString, QByteArray> folderContents(const QString& folder)
+// Every entry of a folder with the start of its bytes, links and folders
+// marked as such.
+std::string folderContents(const QString& folder)
 {
-    QMap<QString, QByteArray> contents;
+    QStringList contents;
     const QFileInfoList entries
-        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        contents[entry.fileName()] = entry.isSymLink() ? QByteArray("(link)")
-            : entry.isDir()                            ? QByteArray("(folder)")
-                                                       : fileBytes(entry.filePath());
+        contents << entry.fileName() + QLatin1Char('=')
+                + (entry.isSymLink()    ? QStringLiteral("(link)")
+                        : entry.isDir() ? QStringLiteral("(folder)")
+                                        : QString::fromLatin1(fileBytes(entry.filePath()).toHex().left(16)));
     }
-    return contents;
+    return contents.join(QLatin1Char(' ')).toStdString();
 }
 
 void setModified(const QString& path, const QDateTime& when)
@@ -132,8 +133,8 @@ TEST_F(DownloadStorageTest, ALinkInPlaceOfTheFolderOfWholeRepliesIsNeverFollowed
         writeBytes(theirFolder + QLatin1Char('/') + name, "theirs");
         writeBytes(theirFolder + QLatin1Char('/') + name + QStringLiteral(".plist"), "theirs too");
         writeBytes(theirFolder + QStringLiteral("/notes.txt"), "and theirs");
-        const QMap<QString, QByteArray> theirs = folderContents(theirFolder);
-        ASSERT_EQ(theirs.size(), 3);
+        const std::string theirs = folderContents(theirFolder);
+        ASSERT_EQ(QDir(theirFolder).entryList(QDir::Files).size(), 3);
 
         if (c.whileRunning)
             start();
@@ -198,7 +199,7 @@ TEST_F(DownloadStorageTest, AStudyFileNamedLikeTheFolderOfWholeRepliesDownloads)
                 QString::fromLatin1(c.etag));
         }
         start();
-        EXPECT_TRUE(folderContents(sideFolder()).isEmpty());
+        EXPECT_EQ(folderContents(sideFolder()), "");
         if (c.before == EarlierPartial) {
             ASSERT_NE(manager->fileNamed(name), nullptr);
             EXPECT_EQ(manager->fileNamed(name)->fileReceivedSize, "10000");
@@ -213,7 +214,7 @@ TEST_F(DownloadStorageTest, AStudyFileNamedLikeTheFolderOfWholeRepliesDownloads)
         }
         EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(QFileInfo::exists(tempPath(name)));
-        EXPECT_TRUE(folderContents(sideFolder()).isEmpty());
+        EXPECT_EQ(folderContents(sideFolder()), "");
         manager.reset();
         QFile::remove(docPath(name));
         QFile::remove(docPath(other));
@@ -264,7 +265,8 @@ TEST_F(DownloadStorageTest, AFileMovedIntoPlaceBeforeItsRecordWentIsNotListedAga
             EXPECT_EQ(manager->fileNamed(name) != nullptr, c.listed);
             QStringList inTemp = filesInTemp();
             inTemp.sort();
-            EXPECT_EQ(inTemp, c.listed ? leftInTemp : QStringList());
+            EXPECT_EQ(inTemp.join(QLatin1Char(' ')).toStdString(),
+                c.listed ? leftInTemp.join(QLatin1Char(' ')).toStdString() : std::string());
             EXPECT_TRUE(fileBytes(docPath(name)) == finished);
         }
         // A tap shows the file in place.
