@@ -111,10 +111,12 @@ void emptyFolder(const QString& folder)
     }
 }
 
-// Whether the download's file was moved into place after its record and
-// partial file were last written: the process ended before it removed them.
-// A finished file older than either is not this download's (it is being
-// fetched anew), and the download stays.
+// Whether the download's file was moved into place and the process ended
+// before it removed the partial file and record: the file was put there
+// after they were last written, or it took the partial file's place at the
+// size the record knows (a partial file already whole is moved untouched).
+// A finished file older than a partial file or record that is left, and of
+// another size, is not this download's (it is being fetched anew).
 bool finishedInPlace(const FileModel& file, const QString& recordPath)
 {
     const QFileInfo target(file.targetPath);
@@ -123,8 +125,10 @@ bool finishedInPlace(const FileModel& file, const QString& recordPath)
         return false;
     const QDateTime placed = target.lastModified();
     const QFileInfo partial(file.tempPath);
-    const bool partialThere = partial.exists() || partial.isSymLink();
-    return QFileInfo(recordPath).lastModified() <= placed && (!partialThere || partial.lastModified() <= placed);
+    const bool partialLeft = partial.exists() || partial.isSymLink();
+    if (QFileInfo(recordPath).lastModified() <= placed && (!partialLeft || partial.lastModified() <= placed))
+        return true;
+    return !partialLeft && sizeOf(file.fileSize) > 0 && target.size() == sizeOf(file.fileSize);
 }
 } // namespace
 

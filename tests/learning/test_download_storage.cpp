@@ -224,8 +224,8 @@ TEST_F(DownloadStorageTest, AStudyFileNamedLikeTheFolderOfWholeRepliesDownloads)
 // A process ended after it moved a finished file into place but before it
 // removed the partial file and record: at the next starts no paused download
 // of that file comes back, and the file is untouched. A finished file older
-// than a download's record and partial file is being fetched anew: that
-// download stays.
+// than a download's record and partial file, or than its record and of
+// another size, is being fetched anew: that download stays.
 TEST_F(DownloadStorageTest, AFileMovedIntoPlaceBeforeItsRecordWentIsNotListedAgain)
 {
     const QString name = QStringLiteral("moved.pdf");
@@ -235,20 +235,22 @@ TEST_F(DownloadStorageTest, AFileMovedIntoPlaceBeforeItsRecordWentIsNotListedAga
         const char* what;
         bool partialLeft;
         qint64 finishedAgeSeconds; // before the record and partial file
+        const char* recordedSize;
         bool listed;
     };
     const Case cases[] = {
-        { "the partial file moved into place", false, -60, false },
-        { "a whole reply moved into place beside the old partial file", true, -60, false },
-        { "written within the same moment", true, 0, false },
-        { "a finished file older than the download", true, 3600, true },
-        { "a finished file older than a download with no bytes yet", false, 3600, true },
+        { "the partial file moved into place", false, -60, "40000", false },
+        { "a whole reply moved into place beside the old partial file", true, -60, "40000", false },
+        { "written within the same moment", true, 0, "40000", false },
+        { "a partial file already whole moved into place", false, 3600, "30000", false },
+        { "a finished file older than the download", true, 3600, "30000", true },
+        { "a finished file older than a download with no bytes yet", false, 3600, "40000", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QDateTime written = now.addSecs(-3600);
-        writeRecord(
-            name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("40000"), QStringLiteral("\"old\""));
+        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QString::fromLatin1(c.recordedSize),
+            QStringLiteral("\"old\""));
         setModified(recordPath(name), written);
         if (c.partialLeft) {
             writeBytes(tempPath(name), sampleBytes(10000, 32));
