@@ -33,6 +33,18 @@ QStringList foldersFromRoot(const QString& path)
     return chain;
 }
 
+// Whether a folder between the root and `path` (itself included) is a link;
+// the root may be one where it was configured to be. A path outside the root
+// is not looked at.
+bool linkedOnTheWay(const QString& path)
+{
+    const QStringList chain = foldersFromRoot(path);
+    for (const QString& folder : chain.size() > 1 ? chain.mid(1) : QStringList())
+        if (QFileInfo(folder).isSymLink())
+            return true;
+    return false;
+}
+
 QString subFolder(const char* name)
 {
     const QString path = Storage::root() + QLatin1Char('/') + QLatin1String(name);
@@ -126,12 +138,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 std::optional<QByteArray> readFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
+    if (info.isSymLink() || !info.isFile() || linkedOnTheWay(info.path()))
         return std::nullopt;
-    const QStringList chain = foldersFromRoot(info.path());
-    for (const QString& folder : chain.size() > 1 ? chain.mid(1) : QStringList())
-        if (QFileInfo(folder).isSymLink())
-            return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -140,7 +148,12 @@ std::optional<QByteArray> readFile(const QString& path)
 
 bool removeFile(const QString& path)
 {
-    // QFile::remove deletes a symlink itself, never its target.
+    // QFile::remove deletes a symlink itself, never its target; a linked
+    // folder on the way is refused, as for reads and writes.
+    if (linkedOnTheWay(QFileInfo(path).path())) {
+        qCWarning(lcStorage) << "refusing to delete through a symlinked folder";
+        return false;
+    }
     return QFile::remove(path);
 }
 

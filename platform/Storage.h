@@ -23,6 +23,8 @@ std::optional<QString> childPath(const QString& folder, const QString& fileName)
 bool ensurePrivateDir(const QString& path);
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 std::optional<QByteArray> readFile(const QString& path);
+// Deletes a file, or a link itself (never its target); refuses a path with a
+// linked folder on the way.
 bool removeFile(const QString& path);
 
 } // namespace Storage

@@ -4,6 +4,8 @@
 #include "platform/Log.h"
 #include "platform/Storage.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -72,7 +74,11 @@ bool DownloadRequest::isHeaderText(const QByteArray& value)
 
 QString DownloadRequest::besideFolder(const QString& partialsFolder)
 {
-    return partialsFolder + QStringLiteral("/.incoming");
+    // Outside the partials' folder, where every name may be a file's, and
+    // one per partials' folder, named after its path.
+    const QByteArray folder = QDir::cleanPath(QFileInfo(partialsFolder).absoluteFilePath()).toUtf8();
+    const QByteArray key = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
+    return Storage::temporaryDirectory() + QStringLiteral("/incoming/") + QString::fromLatin1(key);
 }
 
 QString DownloadRequest::besidePath(const QString& partialPath)
@@ -276,8 +282,16 @@ bool DownloadRequest::handleHeaders()
 bool DownloadRequest::openPartial(QIODevice::OpenMode mode)
 {
     const QString path = m_beside ? besidePath(temporaryFileDownloadPath) : temporaryFileDownloadPath;
-    if (m_beside)
-        Storage::ensurePrivateDir(QFileInfo(path).absolutePath());
+    // Never written through a link: the folder must be ours (the storage
+    // layer refuses a linked one on the way), the file no link.
+    const QFileInfo info(path);
+    if (!Storage::ensurePrivateDir(info.absolutePath()) || info.isSymLink()) {
+        // Nothing was written beside: what the path leads to is not ours to
+        // take in or delete.
+        m_beside = false;
+        fail(Failure::File, QStringLiteral("refusing to write through a link"));
+        return false;
+    }
     m_file.setFileName(path);
     // Private from its first byte, also when an earlier run left it wider.
     if (!m_file.open(mode, kPrivateFile) || !m_file.setPermissions(kPrivateFile)) {

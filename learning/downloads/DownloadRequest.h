@@ -128,8 +128,8 @@ public:
     // bytes, validator and known total until the reply replaces it.
     bool writesBeside() const { return m_beside; }
     // Where a whole reply is written beside the partial file at `partialPath`:
-    // in a folder of its own under the partial files' folder (besideFolder),
-    // so that it is never taken for another download's partial file or record.
+    // in a folder of its own under the app's temporary folder (besideFolder),
+    // so that no file's name can take its place nor it be taken for a file.
     static QString besidePath(const QString& partialPath);
     static QString besideFolder(const QString& partialsFolder);
 

@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -84,6 +85,50 @@ qint64 partialLength(const QString& path)
 {
     const QFileInfo info(path);
     return info.isFile() ? info.size() : 0;
+}
+
+// Deletes one file of ours when it is there; a link goes itself, and nothing
+// is deleted through one (the storage layer refuses).
+void removeStored(const QString& path, const char* what)
+{
+    if (CommonHelper::isExistFile(path) && !Storage::removeFile(path))
+        qCWarning(lcStorage) << "could not delete" << what;
+}
+
+// Empties a folder of ours of what an ended process left there, or takes
+// away a link found in its place; subfolders (never ours) stay.
+void emptyFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isSymLink()) {
+        removeStored(folder, "a link in place of a folder");
+        return;
+    }
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isDir())
+            removeStored(entry.filePath(), "an unfinished whole reply");
+    }
+}
+
+// Whether the download's file was moved into place and the process ended
+// before it removed the partial file and record: the file was put there
+// after they were last written, or it took the partial file's place at the
+// size the record knows (a partial file already whole is moved untouched).
+// A finished file older than a partial file or record that is left, and of
+// another size, is not this download's (it is being fetched anew).
+bool finishedInPlace(const FileModel& file, const QString& recordPath)
+{
+    const QFileInfo target(file.targetPath);
+    if (!target.isFile() || target.isSymLink()
+        || QDir::cleanPath(target.absoluteFilePath()) == QDir::cleanPath(QFileInfo(file.tempPath).absoluteFilePath()))
+        return false;
+    const QDateTime placed = target.lastModified();
+    const QFileInfo partial(file.tempPath);
+    const bool partialLeft = partial.exists() || partial.isSymLink();
+    if (QFileInfo(recordPath).lastModified() <= placed && (!partialLeft || partial.lastModified() <= placed))
+        return true;
+    return !partialLeft && sizeOf(file.fileSize) > 0 && target.size() == sizeOf(file.fileSize);
 }
 } // namespace
 
@@ -425,9 +470,7 @@ void FilesDownManage::requestFinished(DownloadRequest* request)
     file->isDownloading = false;
     file->willDownloading = false;
     m_finishedlist.append(file);
-    const QString record = file->tempPath + kRecordSuffix;
-    if (CommonHelper::isExistFile(record) && !Storage::removeFile(record))
-        qCWarning(lcStorage) << "could not delete a download record";
+    removeStored(file->tempPath + kRecordSuffix, "a download record");
     m_filelist.removeOne(file);
     m_downinglist.removeOne(request);
     saveFinishedFile();
@@ -529,8 +572,8 @@ void FilesDownManage::moveDownload(const FileModelPtr& file, const QString& url)
     file->fileURL = url;
     // Without a validator nothing tells whether the new address serves the
     // file the partial one was cut from: it is fetched again from the start.
-    if (file->validator.isEmpty() && CommonHelper::isExistFile(file->tempPath) && !Storage::removeFile(file->tempPath))
-        qCWarning(lcStorage) << "could not delete a partial download";
+    if (file->validator.isEmpty())
+        removeStored(file->tempPath, "a partial download");
     file->fileReceivedSize = QString::number(partialLength(file->tempPath));
     saveDownloadFile(file);
 }
@@ -540,10 +583,8 @@ void FilesDownManage::deletePartial(const FileModelPtr& file)
     if (!file || file->tempPath.isEmpty())
         return;
     for (const QString& path :
-        { file->tempPath, file->tempPath + kRecordSuffix, DownloadRequest::besidePath(file->tempPath) }) {
-        if (CommonHelper::isExistFile(path) && !Storage::removeFile(path))
-            qCWarning(lcStorage) << "could not delete a partial download";
-    }
+        { file->tempPath, file->tempPath + kRecordSuffix, DownloadRequest::besidePath(file->tempPath) })
+        removeStored(path, "a partial download");
 }
 
 void FilesDownManage::removeRequest(DownloadRequest* request)
@@ -701,18 +742,31 @@ void FilesDownManage::loadTempfiles()
     }
     // Whole replies an ended process was writing: never resumed, as nothing
     // records the version they named.
-    const QDir beside(DownloadRequest::besideFolder(folder));
-    for (const QString& entry : beside.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!Storage::removeFile(beside.filePath(entry)))
-            qCWarning(lcStorage) << "could not delete an unfinished whole reply";
+    emptyFolder(DownloadRequest::besideFolder(folder));
+    // Earlier versions wrote them in a folder among the partial files, where
+    // a file of that name belongs; a file there is one.
+    const QString earlier = folder + QStringLiteral("/.incoming");
+    if (const QFileInfo info(earlier); info.isSymLink() || info.isDir()) {
+        emptyFolder(earlier);
+        if (!info.isSymLink() && !QDir().rmdir(earlier))
+            qCWarning(lcStorage) << "could not remove an earlier folder of whole replies";
     }
     QList<FileModelPtr> read;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& entry : entries) {
         if (QFileInfo(entry).suffix() != QLatin1String("plist"))
             continue;
-        if (FileModelPtr file = getTempfile(folder + QLatin1Char('/') + entry))
-            read << file;
+        const QString record = folder + QLatin1Char('/') + entry;
+        const FileModelPtr file = getTempfile(record);
+        if (!file)
+            continue;
+        // Ended between moving the finished file into place and removing
+        // its partial file and record: those go now, the file stays.
+        if (finishedInPlace(*file, record)) {
+            deletePartial(file);
+            continue;
+        }
+        read << file;
     }
     for (const FileModelPtr& file : sortbyTime(read)) {
         if (!fileNamed(file->fileName))
