@@ -1,5 +1,6 @@
 #pragma once
 
+#include "learning/downloads/DownloadRequest.h"
 #include "learning/downloads/FilesDownManage.h"
 #include "learning/downloads/PropertyList.h"
 #include "platform/Storage.h"
@@ -79,7 +80,8 @@ inline QVariantMap recordOnDisk(const QString& name)
     return root ? root->toMap() : QVariantMap();
 }
 
-// Every file under the Temp folder, its subfolders too, by path below it.
+// Every file under the Temp folder, its subfolders too, by path below it,
+// and every whole reply written beside a partial file, as "beside/NAME".
 inline QStringList filesInTemp()
 {
     const QString root = downloadRoot() + QStringLiteral("/Temp/");
@@ -87,5 +89,12 @@ inline QStringList filesInTemp()
     QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         found << it.next().mid(root.size());
+    // Not through a link a test planted there: what lies behind is not ours.
+    const QString beside = DownloadRequest::besideFolder(downloadRoot() + QStringLiteral("/Temp"));
+    if (QFileInfo(beside).canonicalFilePath() != QDir::cleanPath(QFileInfo(beside).absoluteFilePath()))
+        return found;
+    QDirIterator besides(beside, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (besides.hasNext())
+        found << QStringLiteral("beside") + besides.next().mid(beside.size());
     return found;
 }

@@ -281,3 +281,47 @@ TEST_F(DownloadStorageTest, AFileMovedIntoPlaceBeforeItsRecordWentIsNotListedAga
         QFile::remove(recordPath(name));
     }
 }
+
+// The partial files' folder replaced by a link to someone else's folder
+// holding a file of the download's name: whatever the replies say, nothing
+// there is deleted or written, and the download comes at the next tap once
+// the link is gone.
+TEST_F(DownloadStorageTest, ALinkInPlaceOfThePartialFilesFolderIsNeverWrittenOrDeletedThrough)
+{
+    const QString name = QStringLiteral("b.pdf");
+    files[name] = sampleBytes(40000, 41);
+    struct Case {
+        const char* what;
+        QString folder;
+        QByteArray etag;
+    };
+    const Case cases[] = {
+        // Their file is taken for a partial one, which the reply disproves.
+        { "partial files, no version named", QFileInfo(tempPath(name)).path(), {} },
+        { "partial files, a version named", QFileInfo(tempPath(name)).path(), "\"v1\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        etags.remove(name);
+        if (!c.etag.isEmpty())
+            etags[name] = c.etag;
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        writeBytes(elsewhere.filePath(name), "theirs");
+        writeBytes(elsewhere.filePath(QStringLiteral("notes.txt")), "and theirs");
+        const std::string theirs = folderContents(elsewhere.path());
+        QDir(c.folder).removeRecursively();
+        QDir().mkpath(QFileInfo(c.folder).path());
+        ASSERT_TRUE(QFile::link(elsewhere.path(), c.folder));
+        start();
+
+        EXPECT_FALSE(tap(name));
+        EXPECT_EQ(folderContents(elsewhere.path()), theirs);
+        ASSERT_TRUE(QFile::remove(c.folder));
+        ASSERT_TRUE(tap(name)) << "the next tap once the link is gone";
+        EXPECT_TRUE(fileBytes(docPath(name)) == files[name]);
+        EXPECT_EQ(folderContents(elsewhere.path()), theirs);
+        manager.reset();
+        QFile::remove(docPath(name));
+    }
+}
