@@ -10,8 +10,10 @@ ZT_TARGETS="assessor sandbox push-send" scripts/build.sh
 # start_sandbox points every address the app is given at it.
 port="${ZT_SANDBOX_PORT:-18080}"
 # The sandbox's lines (a request each) go to a log of their own, kept after
-# the run, so the console carries the app's warnings and errors only.
+# the run, so the console carries the app's warnings and errors only. The
+# next run on the port moves it aside (.1) before starting its own.
 sandbox_log="$PWD/build/sandbox-$port.log"
+[ ! -s "$sandbox_log" ] || mv -f "$sandbox_log" "$sandbox_log.1"
 sandbox_pid=""
 runtime_dir=""
 trap '[ -z "$sandbox_pid" ] || kill "$sandbox_pid" 2>/dev/null || true; [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"' EXIT

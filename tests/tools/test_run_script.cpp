@@ -123,6 +123,13 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         env.insert(QStringLiteral("PATH"), root + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
         if (c.sessionBus)
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/desktop-bus"));
+        // The log of an earlier run on the port is kept, moved aside.
+        const QString sandboxLog = root + QStringLiteral("/build/sandbox-") + kPort + QStringLiteral(".log");
+        {
+            QFile earlier(sandboxLog);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("GET /an/earlier/run\n");
+        }
         QProcess run;
         run.setProcessEnvironment(env);
         run.start(root + QStringLiteral("/scripts/run.sh"), {});
@@ -132,7 +139,6 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         ASSERT_EQ(run.exitCode(), 0) << console.toStdString();
 
         // The sandbox's request lines go to the log it names once, not to the console.
-        const QString sandboxLog = root + QStringLiteral("/build/sandbox-") + kPort + QStringLiteral(".log");
         EXPECT_EQ(output.count(sandboxLog), 1) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("sandbox listening on http://127.0.0.1:") + kPort))
             << output.toStdString();
@@ -140,12 +146,23 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         EXPECT_FALSE(console.contains(QLatin1String("GET /"))) << console.toStdString();
         QFile requests(sandboxLog);
         ASSERT_TRUE(requests.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(requests.readAll().contains("GET /webservice/nonsec_rest/ztAppService/queryOrder.json"));
+        const QByteArray logged = requests.readAll();
+        EXPECT_TRUE(logged.contains("GET /webservice/nonsec_rest/ztAppService/queryOrder.json"));
+        EXPECT_FALSE(logged.contains("/an/earlier/run"));
+        QFile earlier(sandboxLog + QStringLiteral(".1"));
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll().toStdString(), "GET /an/earlier/run\n");
 
-        // Only the three programs it runs are built.
+        // Only the three programs it runs are built; Qt does not look for
+        // XKB, which it would report missing at every start.
         QFile cmakeCalls(root + QStringLiteral("/out/cmake"));
         ASSERT_TRUE(cmakeCalls.open(QIODevice::ReadOnly));
         const QString calls = QString::fromUtf8(cmakeCalls.readAll());
+        EXPECT_TRUE(calls.split(QLatin1Char('\n'))
+                        .filter(QStringLiteral("-S ."))
+                        .value(0)
+                        .contains(QLatin1String("-DCMAKE_DISABLE_FIND_PACKAGE_XKB=ON")))
+            << calls.toStdString();
         const QString build = calls.split(QLatin1Char('\n')).filter(QStringLiteral("--build")).value(0);
         QStringList targets;
         static const QRegularExpression target(QStringLiteral(R"(--target (\S+))"));
