@@ -32,6 +32,7 @@ fi
 # runtime folder (keyring/control, the bus's dbus-XXXXXXXXXX, the app's
 # assessor-push) need 16 of them: 32 are kept for such names.
 runtime_max=75
+bytes() { printf %s "$1" | wc -c; }
 # The session runs in a session (setsid) of its own: what it started is found
 # by that, or, having left it (the keyring does), by the runtime folder it
 # carries. Zombies are past harm.
@@ -80,22 +81,24 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 home=$run/home
 mkdir -p "$home" "$run/keyring" "$run/tmp"
-if [ "${#run}" -le $((runtime_max - 8)) ]; then
+if [ "$(bytes "$run")" -le $((runtime_max - 8)) ]; then
   runtime=$run/session
   mkdir -m 700 "$runtime"
 else
   # A long TMPDIR: the caller's runtime folder (private to the user), or /tmp.
   for base in "${XDG_RUNTIME_DIR:-}" /tmp; do
-    if [ -n "$base" ] && [ -d "$base" ] && [ -w "$base" ] && [ $((${#base} + 21)) -le $runtime_max ]; then
+    if [ -n "$base" ] && [ -d "$base" ] && [ -w "$base" ] && [ $(($(bytes "$base") + 21)) -le $runtime_max ]; then
       runtime=$(mktemp -d "$base/assessor-test-XXXXXX") && break
     fi
   done
   if [ -z "$runtime" ]; then
     echo "scripts/in-own-home.sh: no folder for the session's sockets: a socket's path has at most 107 bytes," \
-      "and TMPDIR ($TMPDIR, ${#TMPDIR} characters) leaves too few; nor can one be made in" \
+      "and TMPDIR ($TMPDIR, $(bytes "$TMPDIR") bytes) leaves too few; nor can one be made in" \
       "${XDG_RUNTIME_DIR:+$XDG_RUNTIME_DIR or }/tmp. Set TMPDIR to a shorter folder." >&2
     exit 1
   fi
+  echo "scripts/in-own-home.sh: TMPDIR leaves too little room for the session's sockets;" \
+    "they are in $runtime, removed afterwards" >&2
 fi
 # The bus listens in the runtime folder, not in /tmp as the stock session bus does.
 cat >"$run/bus.conf" <<CONF
@@ -117,7 +120,7 @@ CONF
 status=0
 # In the background, so that an interrupt ends the session at once; the
 # input and the handling of ^C and ^\ stay as in the foreground.
-exec 3<&0
+{ exec 3<&0; } 2>/dev/null || exec 3</dev/null
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_STATE_HOME=$home/.local/state \
   XDG_DATA_HOME=$run/keyring XDG_RUNTIME_DIR=$runtime TMPDIR=$run/tmp \
   setsid -w env --default-signal=INT,QUIT dbus-run-session --config-file="$run/bus.conf" -- "$self" --in-session "$@" <&3 3<&- &
