@@ -147,8 +147,12 @@ TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
         QProcess run;
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
-        // A group of its own, as a command started at a terminal has.
-        run.setChildProcessModifier([] { ::setpgid(0, 0); });
+        // A group of its own, as a command started at a terminal has; no
+        // input, as under CI.
+        run.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            ::close(STDIN_FILENO);
+        });
         run.start(root + QStringLiteral("/scripts/test.sh"), {});
         ASSERT_TRUE(run.waitForFinished(120000));
         const std::string output = run.readAll().toStdString();
