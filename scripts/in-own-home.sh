@@ -65,6 +65,7 @@ end_session() {
   kill -s KILL $(session_processes | sort -u) 2>/dev/null || true
   session_ended 10 || true
 }
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
   end_session
   rm -rf "$run"

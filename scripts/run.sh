@@ -38,7 +38,9 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   # folder is sure to be the user's own and private.
   if [ -z "${ZT_PUSH_SOCKET:-}" ]; then
     push_dir="${TMPDIR:-/tmp}/runtime-$(id -un 2>/dev/null || id -u)"
-    fits_socket "$push_dir/assessor-push" && (umask 077 && mkdir -p "$push_dir") 2>/dev/null || true
+    if fits_socket "$push_dir/assessor-push"; then
+      (umask 077 && mkdir -p "$push_dir") 2>/dev/null || true
+    fi
     if fits_socket "$push_dir/assessor-push" && [ -d "$push_dir" ] && [ ! -L "$push_dir" ] && [ -O "$push_dir" ] \
       && chmod 700 "$push_dir" 2>/dev/null; then
       export ZT_PUSH_SOCKET="$push_dir/assessor-push"
