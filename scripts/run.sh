@@ -10,8 +10,10 @@ ZT_TARGETS="assessor sandbox push-send" scripts/build.sh
 # start_sandbox points every address the app is given at it.
 port="${ZT_SANDBOX_PORT:-18080}"
 # The sandbox's lines (a request each) go to a log of their own, kept after
-# the run, so the console carries the app's warnings and errors only.
+# the run, so the console carries the app's warnings and errors only. The
+# next run on the port moves it aside (.1) before starting its own.
 sandbox_log="$PWD/build/sandbox-$port.log"
+[ ! -s "$sandbox_log" ] || mv -f "$sandbox_log" "$sandbox_log.1"
 sandbox_pid=""
 runtime_dir=""
 trap '[ -z "$sandbox_pid" ] || kill "$sandbox_pid" 2>/dev/null || true; [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"' EXIT
@@ -21,16 +23,26 @@ start_sandbox "$port" "$sandbox_log" quiet || exit 1
 grep -E '^(sandbox listening on|demo account) ' "$sandbox_log" || true
 echo "The sandbox's requests are logged in $sandbox_log"
 # Qt warns at every start when the session has no runtime folder: give it a private one.
+# A socket's path has at most 107 bytes: a long TMPDIR leaves no room for the
+# app's push socket there.
+fits_socket() { [ "$(printf %s "$1" | wc -c)" -le 107 ]; }
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   runtime_dir=$(mktemp -d)
+  if ! fits_socket "$runtime_dir/assessor-push"; then
+    rmdir "$runtime_dir"
+    runtime_dir=$(mktemp -d /tmp/tmp.XXXXXXXXXX)
+  fi
   export XDG_RUNTIME_DIR="$runtime_dir"
   # push-send, run from a terminal without a runtime folder either, looks for
   # the app in the one Qt falls back to: the app listens there, once that
   # folder is sure to be the user's own and private.
   if [ -z "${ZT_PUSH_SOCKET:-}" ]; then
     push_dir="${TMPDIR:-/tmp}/runtime-$(id -un 2>/dev/null || id -u)"
-    (umask 077 && mkdir -p "$push_dir") 2>/dev/null || true
-    if [ -d "$push_dir" ] && [ ! -L "$push_dir" ] && [ -O "$push_dir" ] && chmod 700 "$push_dir" 2>/dev/null; then
+    if fits_socket "$push_dir/assessor-push"; then
+      (umask 077 && mkdir -p "$push_dir") 2>/dev/null || true
+    fi
+    if fits_socket "$push_dir/assessor-push" && [ -d "$push_dir" ] && [ ! -L "$push_dir" ] && [ -O "$push_dir" ] \
+      && chmod 700 "$push_dir" 2>/dev/null; then
       export ZT_PUSH_SOCKET="$push_dir/assessor-push"
     else
       export ZT_PUSH_SOCKET="$runtime_dir/assessor-push"

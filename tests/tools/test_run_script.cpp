@@ -7,8 +7,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -71,9 +73,10 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         const char* name;
         bool sessionBus; // a desktop session's bus, or run.sh starts its own
         bool folderTaken; // Qt's fallback runtime folder is a link someone put there
+        int tmpdirLength = 0; // TMPDIR padded to this many bytes
     };
     for (const Case& c : { Case { "desktop session", true, false }, Case { "no session", false, false },
-             Case { "fallback folder taken", true, true } }) {
+             Case { "fallback folder taken", true, true }, Case { "a TMPDIR of 120 bytes", false, false, 120 } }) {
         SCOPED_TRACE(c.name);
         QTemporaryDir tree;
         ASSERT_TRUE(tree.isValid());
@@ -99,10 +102,13 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
             "echo \"$p Activated service 'org.example' failed: broken\" >&2\n"
             "shift\nDBUS_SESSION_BUS_ADDRESS=unix:path=/own-bus exec \"$@\"\n");
         QDir().mkpath(root + QStringLiteral("/out"));
-        QDir().mkpath(root + QStringLiteral("/tmp"));
+        QString tmpdir = root + QStringLiteral("/tmp");
+        if (c.tmpdirLength > 0)
+            tmpdir = (tmpdir + QLatin1Char('/')).leftJustified(c.tmpdirLength, QLatin1Char('t'));
+        QDir().mkpath(tmpdir);
         const passwd* user = ::getpwuid(::geteuid());
         ASSERT_NE(user, nullptr);
-        const QString fallback = root + QStringLiteral("/tmp/runtime-") + QString::fromLocal8Bit(user->pw_name);
+        const QString fallback = tmpdir + QStringLiteral("/runtime-") + QString::fromLocal8Bit(user->pw_name);
         if (c.folderTaken) {
             QDir().mkpath(root + QStringLiteral("/elsewhere"));
             ASSERT_TRUE(QFile::link(root + QStringLiteral("/elsewhere"), fallback));
@@ -115,7 +121,7 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
                 || name == QLatin1String("DBUS_SESSION_BUS_ADDRESS"))
                 env.remove(name);
         }
-        env.insert(QStringLiteral("TMPDIR"), root + QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("TMPDIR"), tmpdir);
         env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
         const QProcessEnvironment terminal = env;
         env.insert(QStringLiteral("ZT_SANDBOX_PORT"), kPort);
@@ -123,6 +129,13 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         env.insert(QStringLiteral("PATH"), root + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
         if (c.sessionBus)
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/desktop-bus"));
+        // The log of an earlier run on the port is kept, moved aside.
+        const QString sandboxLog = root + QStringLiteral("/build/sandbox-") + kPort + QStringLiteral(".log");
+        {
+            QFile earlier(sandboxLog);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("GET /an/earlier/run\n");
+        }
         QProcess run;
         run.setProcessEnvironment(env);
         run.start(root + QStringLiteral("/scripts/run.sh"), {});
@@ -132,7 +145,6 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         ASSERT_EQ(run.exitCode(), 0) << console.toStdString();
 
         // The sandbox's request lines go to the log it names once, not to the console.
-        const QString sandboxLog = root + QStringLiteral("/build/sandbox-") + kPort + QStringLiteral(".log");
         EXPECT_EQ(output.count(sandboxLog), 1) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("sandbox listening on http://127.0.0.1:") + kPort))
             << output.toStdString();
@@ -140,12 +152,23 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         EXPECT_FALSE(console.contains(QLatin1String("GET /"))) << console.toStdString();
         QFile requests(sandboxLog);
         ASSERT_TRUE(requests.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(requests.readAll().contains("GET /webservice/nonsec_rest/ztAppService/queryOrder.json"));
+        const QByteArray logged = requests.readAll();
+        EXPECT_TRUE(logged.contains("GET /webservice/nonsec_rest/ztAppService/queryOrder.json"));
+        EXPECT_FALSE(logged.contains("/an/earlier/run"));
+        QFile earlier(sandboxLog + QStringLiteral(".1"));
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll().toStdString(), "GET /an/earlier/run\n");
 
-        // Only the three programs it runs are built.
+        // Only the three programs it runs are built; Qt does not look for
+        // XKB, which it would report missing at every start.
         QFile cmakeCalls(root + QStringLiteral("/out/cmake"));
         ASSERT_TRUE(cmakeCalls.open(QIODevice::ReadOnly));
         const QString calls = QString::fromUtf8(cmakeCalls.readAll());
+        EXPECT_TRUE(calls.split(QLatin1Char('\n'))
+                        .filter(QStringLiteral("-S ."))
+                        .value(0)
+                        .contains(QLatin1String("-DCMAKE_DISABLE_FIND_PACKAGE_XKB=ON")))
+            << calls.toStdString();
         const QString build = calls.split(QLatin1Char('\n')).filter(QStringLiteral("--build")).value(0);
         QStringList targets;
         static const QRegularExpression target(QStringLiteral(R"(--target (\S+))"));
@@ -176,19 +199,31 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
             EXPECT_TRUE(QDir(root + QStringLiteral("/elsewhere")).isEmpty());
             continue;
         }
-        // push-send, as the README gives it, from another terminal of the
-        // same user reaches the app where it listens.
+        // push-send, as the README gives it or as run.sh printed it when
+        // TMPDIR leaves no room for the socket there, from another terminal
+        // of the same user reaches the app where it listens.
         ScopedManualClock clock;
         PushSocket socket;
         const QString name = app.contains(QStringLiteral("ZT_PUSH_SOCKET"))
             ? app.value(QStringLiteral("ZT_PUSH_SOCKET"))
             : app.value(QStringLiteral("XDG_RUNTIME_DIR")) + QStringLiteral("/assessor-push");
+        const bool roomInTmpdir = QFile::encodeName(fallback + QStringLiteral("/assessor-push")).size() <= 107;
+        EXPECT_EQ(output.contains(QStringLiteral("push-send --socket ") + name), !roomInTmpdir) << output.toStdString();
+        // The app's folder as while run.sh runs: its end removed a private one.
+        const QString folder = QFileInfo(name).path();
+        const bool remade = !QFileInfo::exists(folder) && QDir().mkpath(folder);
+        const auto removeRemade = qScopeGuard([&] {
+            socket.close();
+            if (remade)
+                QDir(folder).removeRecursively();
+        });
         ASSERT_TRUE(socket.listen(name)) << name.toStdString();
         int received = 0;
         QObject::connect(&socket, &PushSocket::notificationReceived, &socket, [&] { ++received; });
         QProcess pushSend;
         pushSend.setProcessEnvironment(terminal);
-        pushSend.start(pushSendProgram(), {});
+        pushSend.start(
+            pushSendProgram(), roomInTmpdir ? QStringList() : QStringList { QStringLiteral("--socket"), name });
         ASSERT_TRUE(waitUntil([&] { return pushSend.state() == QProcess::NotRunning; }, 10000));
         EXPECT_EQ(pushSend.readAllStandardOutput().toStdString(), "push delivered\n");
         EXPECT_EQ(pushSend.readAllStandardError().toStdString(), "");

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace test_script
 {
@@ -25,11 +26,22 @@ QStringList processesNaming(const QString& folder)
     }
     return found;
 }
+
+// A process that has not ended (a zombie has).
+bool running(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return !line.mid(line.lastIndexOf(") ") + 2).startsWith('Z');
+}
 } // namespace test_script
 
 // The test runs have a home and a temporary folder of their own: writing
 // into that home, or leaving something in that folder, fails the run; what
-// else writes into the user's home meanwhile does not.
+// else writes into the user's home meanwhile does not. The session's
+// sockets stay short enough whatever TMPDIR is, and nothing outlives the run.
 TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
 {
     using namespace test_script;
@@ -40,6 +52,7 @@ TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
         const char* fuzzing;
         bool green;
         const char* named; // in the output of a red run
+        int tmpdirLength = 0; // TMPDIR padded to this many characters
     };
     const Case cases[] = {
         { "nothing written", "", "", "", true, "" },
@@ -59,6 +72,18 @@ TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
         { "a test fails", "exit 8", "", "", false, "" },
         // Ended with the session, as the keyring is when it misses the end.
         { "a test leaves a process running", "sleep 600 >/dev/null 2>&1 &", "", "", true, "" },
+        { "a test leaves a process that ignores SIGTERM",
+            "sh -c 'trap \"\" TERM; exec sleep 600' >/dev/null 2>&1 & echo $! >\"$OUT/left\"", "", "", true, "" },
+        { "a test leaves a process that cleared its environment",
+            "env -i sleep 600 >/dev/null 2>&1 & echo $! >\"$OUT/left\"", "", "", true, "" },
+        // As at a terminal: ^C reaches the foreground group, the session not.
+        { "the run is interrupted",
+            "echo $$ >\"$OUT/left\"; p=$$; while [ \"$p\" -gt 1 ] && ! ps -o args= -p $p | grep -q scripts/test.sh; "
+            "do p=$(ps -o ppid= -p $p | tr -d ' '); done; [ \"$p\" -gt 1 ] && kill -INT -$p; exec sleep 600",
+            "", "", false, "", 120 },
+        // A per-user temporary folder, nested in this test's own.
+        { "a TMPDIR of 120 characters", "", "", "", true, "", 120 },
+        { "a TMPDIR of 200 characters", "", "", "", true, "", 200 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,18 +101,21 @@ TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
         writeScript(root + QStringLiteral("/scripts/build.sh"), "exit 0\n");
         writeScript(root + QStringLiteral("/bin/cmake"), "exit 0\n");
         writeScript(root + QStringLiteral("/bin/clang++"), "exit 0\n");
-        // Each run notes that it ran and whether the keyring answers on its bus.
+        // Each run notes where its session's sockets are, does what the case
+        // says, and notes whether the keyring answers on its bus.
+        const QByteArray where = "echo \"$XDG_RUNTIME_DIR\" >\"$OUT/$run.runtime\"\n"
+                                 "echo \"$DBUS_SESSION_BUS_ADDRESS\" >\"$OUT/$run.bus\"\n";
         const QByteArray keyring
             = "dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus "
               "org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | "
               "grep -c 'boolean true' >\"$OUT/$run\"\n";
         writeScript(root + QStringLiteral("/bin/ctest"),
-            "set -e\ncase \"$*\" in *build-sanitize*) run=sanitizer; eval \"$SANITIZER\";; *) run=tests; eval "
-            "\"$TESTS\";; esac\n"
-                + keyring);
+            "set -e\ncase \"$*\" in *build-sanitize*) run=sanitizer; step=$SANITIZER;; *) run=tests; step=$TESTS;; "
+            "esac\n"
+                + where + "eval \"$step\"\n" + keyring);
         writeScript(root + QStringLiteral("/build-fuzz/tools/fuzz/fuzz_seed"), "exit 0\n");
         writeScript(root + QStringLiteral("/build-fuzz/tools/fuzz/fuzz_parsers"),
-            "set -e\nrun=fuzzing\neval \"$FUZZING\"\n" + keyring);
+            "set -e\nrun=fuzzing\n" + where + "eval \"$FUZZING\"\n" + keyring);
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& name : env.keys()) {
@@ -102,7 +130,13 @@ TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
             env.insert(QStringLiteral("XDG_") + named[0], userHome.path() + named[1]);
         }
         env.insert(QStringLiteral("USER_HOME"), userHome.path());
-        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        QString tmpdir = temp.path();
+        if (c.tmpdirLength > 0) {
+            tmpdir += QLatin1Char('/');
+            tmpdir = tmpdir.leftJustified(c.tmpdirLength, QLatin1Char('t'));
+            ASSERT_TRUE(QDir().mkpath(tmpdir));
+        }
+        env.insert(QStringLiteral("TMPDIR"), tmpdir);
         env.insert(QStringLiteral("TREE"), root);
         env.insert(QStringLiteral("OUT"), out.path());
         env.insert(QStringLiteral("PATH"), root + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
@@ -113,10 +147,16 @@ TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
         QProcess run;
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
+        // A group of its own, as a command started at a terminal has; no
+        // input, as under CI.
+        run.setChildProcessModifier([] {
+            ::setpgid(0, 0);
+            ::close(STDIN_FILENO);
+        });
         run.start(root + QStringLiteral("/scripts/test.sh"), {});
-        ASSERT_TRUE(run.waitForFinished(60000));
+        ASSERT_TRUE(run.waitForFinished(120000));
         const std::string output = run.readAll().toStdString();
-        EXPECT_EQ(run.exitCode() == 0, c.green) << output;
+        EXPECT_EQ(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, c.green) << output;
         EXPECT_NE(output.find(c.named), std::string::npos) << output;
         if (c.green) {
             for (const char* step : { "tests", "sanitizer", "fuzzing" }) {
@@ -125,9 +165,27 @@ TEST(TestScript, TheTestRunsHaveAHomeOfTheirOwnThatMustStayEmpty)
                 EXPECT_EQ(answered.readAll().trimmed().toStdString(), "1") << step << ": no keyring on the bus";
             }
         }
+        // The bus listens in the session's runtime folder, whose sockets' paths
+        // fit in the 107 bytes a socket's path has; the folder is gone.
+        QFile runtime(out.path() + QStringLiteral("/tests.runtime"));
+        QFile bus(out.path() + QStringLiteral("/tests.bus"));
+        ASSERT_TRUE(runtime.open(QIODevice::ReadOnly) && bus.open(QIODevice::ReadOnly)) << output;
+        const QByteArray folder = runtime.readAll().trimmed();
+        const QByteArray address = bus.readAll().trimmed();
+        EXPECT_TRUE(address.startsWith("unix:path=" + folder + "/dbus-")) << address.toStdString();
+        EXPECT_LE(folder.size() + QByteArray("/keyring/control").size(), 107) << folder.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(folder))) << folder.toStdString();
         // The run's folders are gone, and so is every process of its session.
-        EXPECT_EQ(entriesUnder(temp.path()).join(QLatin1Char('\n')).toStdString(), "");
-        const QStringList lingering = processesNaming(temp.path());
+        QStringList entries = entriesUnder(temp.path());
+        entries.removeOne(tmpdir);
+        EXPECT_EQ(entries.join(QLatin1Char('\n')).toStdString(), "");
+        QStringList lingering = processesNaming(temp.path());
+        QFile left(out.path() + QStringLiteral("/left"));
+        if (left.open(QIODevice::ReadOnly)) {
+            const QString pid = QString::fromLatin1(left.readAll().trimmed());
+            if (running(pid) && !lingering.contains(pid))
+                lingering << pid;
+        }
         EXPECT_EQ(lingering.join(QLatin1Char(' ')).toStdString(), "");
         for (const QString& pid : lingering)
             ::kill(pid.toInt(), SIGKILL);
