@@ -299,7 +299,7 @@ TEST_F(StartupTest, FailedPushOperationsAreRetriedAsThemselves)
 
 TEST_F(StartupTest, PushThroughTheLocalSocketPlaysTheSoundAndPostsTwoNotifications)
 {
-    QTemporaryDir dir;
+    SocketFolder dir;
     ASSERT_TRUE(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("push"));
     ASSERT_TRUE(delegate->listenForPushes(name));
@@ -607,7 +607,7 @@ protected:
     int readsAnswered = 0;
     FakePositionSource* source = nullptr;
     int positionStarts = 0;
-    QTemporaryDir pushDir;
+    SocketFolder pushDir;
 };
 } // namespace
 

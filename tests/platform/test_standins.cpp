@@ -221,7 +221,8 @@ TEST(UrlOpenerTest, ALinkNothingCanOpenEndsInAWarningAndSoonAfterTheTapInAToast)
 
 TEST(PushSocketTest, DeliversOneJsonObjectPerConnectionAndAnswers)
 {
-    QTemporaryDir dir;
+    SocketFolder dir;
+    ASSERT_TRUE(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("push"));
     PushSocket socket;
     ASSERT_TRUE(socket.listen(name));
@@ -273,7 +274,8 @@ TEST(PushSocketTest, DeliversOneJsonObjectPerConnectionAndAnswers)
 
 TEST(PushSocketTest, TakesOverTheNameLeftByACrashedRun)
 {
-    QTemporaryDir dir;
+    SocketFolder dir;
+    ASSERT_TRUE(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("push"));
     QFile stale(name);
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -299,7 +301,8 @@ bool pushTo(const QString& name, int n)
 TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
 {
     ScopedManualClock clock;
-    QTemporaryDir dir;
+    SocketFolder dir;
+    ASSERT_TRUE(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("push"));
     PushSocket socket;
     ASSERT_TRUE(socket.listen(name));
@@ -361,7 +364,8 @@ TEST(PushSocketTest, SurvivesAThousandIdleConnectionsAndListensAgainWhenStopped)
 TEST(PushSocketTest, PushesGetPastConnectionsAnotherProcessKeepsRenewing)
 {
     ScopedManualClock clock;
-    QTemporaryDir dir;
+    SocketFolder dir;
+    ASSERT_TRUE(dir.isValid());
     const QString name = dir.filePath(QStringLiteral("push"));
     PushSocket socket;
     ASSERT_TRUE(socket.listen(name));

@@ -92,6 +92,19 @@ PrivateHome::PrivateHome(int argc, char** argv)
     g_privateHome = root;
 }
 
+SocketFolder::SocketFolder()
+{
+    // Room for the folder's own name and a socket's.
+    constexpr qsizetype kSocketPathBytes = 107 - 32;
+    for (const QString& base : { QDir::tempPath(), qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/tmp") }) {
+        if (base.isEmpty() || QFile::encodeName(base).size() > kSocketPathBytes)
+            continue;
+        m_dir.emplace(base + QStringLiteral("/zt-socket-XXXXXX"));
+        if (m_dir->isValid())
+            return;
+    }
+}
+
 // The variables keep naming the removed folder: whatever writes at exit
 // recreates it under the temporary folder, not in the user's home.
 PrivateHome::~PrivateHome()

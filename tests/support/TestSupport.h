@@ -41,6 +41,20 @@ private:
     std::optional<QTemporaryDir> m_dir;
 };
 
+// A fresh folder for a local socket, removed with the object. A socket's
+// path holds at most 107 bytes, which a long TMPDIR can use up: then the
+// runtime folder, else /tmp, where the name still fits.
+class SocketFolder
+{
+public:
+    SocketFolder();
+    bool isValid() const { return m_dir && m_dir->isValid(); }
+    QString filePath(const QString& name) const { return m_dir ? m_dir->filePath(name) : QString(); }
+
+private:
+    std::optional<QTemporaryDir> m_dir;
+};
+
 // Processes events until `done` holds or `timeoutMs` of real time passed.
 // Used only to wait for loopback network traffic, never as a sleep. The
 // limit is generous: a sanitizer build on a loaded machine is slow, and a
