@@ -15,7 +15,7 @@ namespace
 {
 // A title wraps in its column of 17-point bold text, the row growing with it;
 // the body shows one line of 13-point text.
-constexpr int kRowTitleLines = 4;
+constexpr int kRowTitleLines = 8;
 constexpr int kRowTitleCharsPerLine = NotiTableViewCell::kTitleWidth / 17;
 constexpr int kRowContentChars = 249 / 13;
 
