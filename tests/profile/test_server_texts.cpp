@@ -1,11 +1,15 @@
 #include "foundation/model/ZTUserInfoModel.h"
 #include "foundation/model/ppmListModel.h"
+#include "platform/TableView.h"
+#include "profile/DataViewController.h"
 #include "profile/ExamTableViewCell.h"
+#include "profile/ProTableViewController.h"
 #include "profile/UserCenterViewController.h"
 #include "profile/WorkCardViewController.h"
 #include "tests/profile/ProfileTestSupport.h"
 #include "tests/support/LongText.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -55,6 +59,31 @@ TEST_F(ProfileTest, ProfileScreensShowTheStartOfAServersMegabyteTexts)
         row->fillData(q, 0, 0);
         return row;
     };
+    // The employment record of the fixture, its first entry's company and
+    // its province made long.
+    const auto employment = [this](const char* key, QLabel* (DataViewController::*label)() const) {
+        return [this, key, label](const QString& text) -> QWidget* {
+            QJsonObject reply = QJsonDocument::fromJson(fixture("queryEmploymentInfo.json")).object();
+            QJsonObject record = reply.value("emim").toObject();
+            QJsonArray history = record.value("cpeList").toArray();
+            if (QString::fromLatin1(key) == "company") {
+                QJsonObject first = history.at(0).toObject();
+                first.insert("company", text);
+                history.replace(0, first);
+                record.insert("cpeList", history);
+            } else {
+                record.insert(QString::fromLatin1(key), text);
+            }
+            reply.insert("emim", record);
+            server->setJson("queryEmploymentInfo.json", QJsonDocument(reply).toJson());
+            signIn();
+            const int asked = server->count("queryEmploymentInfo.json");
+            auto* screen = open(new DataViewController);
+            waitForReply("queryEmploymentInfo.json", asked + 1);
+            EXPECT_TRUE(waitUntil([&] { return !screen->cpArray().isEmpty(); }));
+            return (screen->*label)();
+        };
+    };
     const QChar digit = QLatin1Char('8');
     const struct {
         const char* what;
@@ -73,6 +102,20 @@ TEST_F(ProfileTest, ProfileScreensShowTheStartOfAServersMegabyteTexts)
             card(&ZTUserInfoModel::lastname, &WorkCardViewController::nameLabel), "姓名：" },
         { "work card: phone", "138", digit, card(&ZTUserInfoModel::mobile, &WorkCardViewController::teleLabel),
             "电话：" },
+        { "employment: work history", "北京安达", QChar(0x53f8),
+            employment("company", &DataViewController::workingExperienceLabel), "2008-07-01年到2012-06-30年 " },
+        { "employment: service region", "北京市", QChar(0x5e02),
+            employment("provDesc", &DataViewController::serviceArea) },
+        { "province list", "广东省", QChar(0x7701),
+            [this](const QString& text) -> QWidget* {
+                const QJsonObject province { { "areaCode", "440000" }, { "provCode", "440000" }, { "provName", text },
+                    { "parentCode", "0" } };
+                server->setJson("queryRegion.json",
+                    QJsonDocument(QJsonObject { { "code", "success" }, { "list", QJsonArray { province } } }).toJson());
+                auto* screen = open(new ProTableViewController);
+                EXPECT_TRUE(waitUntil([&] { return screen->proData().size() == 1; }));
+                return screen->tableView()->cellForRow(0)->findChild<QLabel*>("textLabel");
+            } },
         { "exam: question", "下列哪项", QChar(0x9879),
             [&](const QString& text) -> QWidget* { return question(text, "正确")->title(); } },
         // An option's first characters go on its button, the rest below.
