@@ -24,7 +24,8 @@ namespace
 constexpr int kFooterHeight = 70;
 // The result panel's lines of 15-point text: the best score, mostly digits
 // (half as wide as a Chinese character), 150 points wide; a subject's line,
-// its name in Chinese, 280 points wide.
+// its name in Chinese, 280 points wide, where the caption's spaces and the
+// score's digits give back two places.
 constexpr int kScoreChars = 2 * 150 / 15;
 constexpr int kSubjectChars = 280 / 15 + 2;
 
