@@ -7,6 +7,9 @@ class LearnTextCell : public QLabel
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 40;
+    // The Chinese-wide characters of 15-point text its line holds between
+    // its margins.
+    static constexpr int kChars = (320 - 2 * 15) / 15;
     explicit LearnTextCell(QWidget* parent = nullptr);
 
     // A selected row keeps the grey of a tapped row.

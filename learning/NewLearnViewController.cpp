@@ -5,6 +5,7 @@
 #include "learning/downloads/CommonHelper.h"
 #include "learning/downloads/FilesDownManage.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ShortText.h"
 #include "platform/UrlOpener.h"
 
 #include <QVBoxLayout>
@@ -98,7 +99,7 @@ QWidget* NewLearnViewController::cellForRow(TableView* table, int row)
     auto* cell = table->dequeueReusableCell<LearnTextCell>(row);
     if (!cell)
         cell = new LearnTextCell;
-    cell->setText(m_list->rows().at(row).fileName.text());
+    cell->setText(ShortText::cut(m_list->rows().at(row).fileName.text(), 1, LearnTextCell::kChars));
     cell->setSelected(row == m_selectedRow);
     return cell;
 }

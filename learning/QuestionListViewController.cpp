@@ -6,6 +6,7 @@
 #include "learning/TextViewController.h"
 #include "platform/NavigationController.h"
 #include "platform/SearchBar.h"
+#include "platform/ShortText.h"
 
 #include <QVBoxLayout>
 
@@ -88,6 +89,6 @@ QWidget* QuestionListViewController::cellForRow(TableView* table, int row)
     auto* cell = table->dequeueReusableCell<LearnTextCell>(row);
     if (!cell)
         cell = new LearnTextCell;
-    cell->setText(m_list->rows().at(row).noticeTitle.text());
+    cell->setText(ShortText::cut(m_list->rows().at(row).noticeTitle.text(), 1, LearnTextCell::kChars));
     return cell;
 }

@@ -1,9 +1,16 @@
 #include "learning/TextViewController.h"
 
 #include "platform/HtmlView.h"
+#include "platform/ShortText.h"
 
 #include <QLabel>
 #include <QResizeEvent>
+
+namespace
+{
+// The title's one line of 15-point text across the screen, 10 points in.
+constexpr int kTitleChars = (320 - 20) / 15;
+} // namespace
 
 TextViewController::TextViewController(QWidget* parent)
     : MyViewController(parent)
@@ -69,7 +76,7 @@ void TextViewController::setHelpModel(const helpModel& question)
     uiconfig();
     m_helpModel = question;
     m_webView->loadHTMLString(question.content.text());
-    m_titleLabel->setText(question.noticeTitle.text());
+    m_titleLabel->setText(ShortText::cut(question.noticeTitle.text(), 1, kTitleChars));
     m_fromLabel->setText(QStringLiteral("来源 : %1").arg(m_text));
     m_timeLabel->setText(QStringLiteral("时间 : %1").arg(shortTime(question.crtTime.text())));
 }
@@ -78,7 +85,7 @@ void TextViewController::setLearnModel(const LeaningModel& file)
 {
     uiconfig();
     m_learnModel = file;
-    m_titleLabel->setText(file.fileName.text());
+    m_titleLabel->setText(ShortText::cut(file.fileName.text(), 1, kTitleChars));
     m_webView->loadHTMLString(file.fileDesc.text());
     m_fromLabel->clear();
     m_timeLabel->clear();

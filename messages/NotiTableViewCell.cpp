@@ -5,6 +5,7 @@
 #include "foundation/util/UIColor_Hex.h"
 #include "platform/BundleImage.h"
 #include "platform/Scheduler.h"
+#include "platform/ShortText.h"
 #include "platform/StateButton.h"
 
 #include <QFile>
@@ -12,6 +13,12 @@
 
 namespace
 {
+// A title wraps in its column of 17-point bold text, the row growing with it;
+// the body shows one line of 13-point text.
+constexpr int kRowTitleLines = 8;
+constexpr int kRowTitleCharsPerLine = NotiTableViewCell::kTitleWidth / 17;
+constexpr int kRowContentChars = 249 / 13;
+
 QString colourName(const QColor& colour)
 {
     return colour.name(QColor::HexRgb);
@@ -76,9 +83,15 @@ QFont NotiTableViewCell::titleFont()
     return font;
 }
 
+QString NotiTableViewCell::titleText(const Field& smsTitle)
+{
+    return ShortText::cut(smsTitle.text(), kRowTitleLines, kRowTitleCharsPerLine);
+}
+
 int NotiTableViewCell::titleHeight(const Field& smsTitle)
 {
-    return SizeLabelHelp::sizeFromString(smsTitle, QSize(kTitleWidth, SizeLabelHelp::kHeightLimit), titleFont())
+    return SizeLabelHelp::sizeFromString(
+        titleText(smsTitle), QSize(kTitleWidth, SizeLabelHelp::kHeightLimit), titleFont())
         .height();
 }
 
@@ -104,8 +117,8 @@ bool NotiTableViewCell::isRead(const MessageModel& model)
 
 void NotiTableViewCell::fillData(const MessageModel& model)
 {
-    m_contentLabel->setText(model.smsContent.text());
-    m_titleLabel->setText(model.smsTitle.text());
+    m_contentLabel->setText(ShortText::cut(model.smsContent.text(), 1, kRowContentChars));
+    m_titleLabel->setText(titleText(model.smsTitle));
     const int height = titleHeight(model.smsTitle);
     m_titleLabel->setGeometry(25, 10, kTitleWidth, height);
     m_contentLabel->setGeometry(25, height + 19, 249, 21);

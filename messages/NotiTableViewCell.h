@@ -33,7 +33,9 @@ public:
     bool isRowSelected() const { return m_rowSelected; }
 
     static QFont titleFont();
-    // The title's wrapped height in the title font.
+    // The start of a title that its column shows.
+    static QString titleText(const Field& smsTitle);
+    // That start's wrapped height in the title font.
     static int titleHeight(const Field& smsTitle);
     static int rowHeight(const MessageModel& model);
     // "今天 08:30" for a time sent today, the date for another day; none

@@ -2,6 +2,7 @@
 
 #include "foundation/util/SizeLabelHelp.h"
 #include "foundation/util/UIColor_Hex.h"
+#include "platform/ShortText.h"
 #include "platform/WindowHost.h"
 
 #include <QLabel>
@@ -47,6 +48,14 @@ ZTNotiDetailsViewController::ZTNotiDetailsViewController(const MessageModel& mod
 
 void ZTNotiDetailsViewController::viewDidLoad()
 {
+    // The title in 16-point text 260 points wide; the body in 15-point text 280
+    // points wide, as many lines as its label's tallest measure holds.
+    constexpr int kTitleLines = 10;
+    constexpr int kTitleCharsPerLine = 260 / 16;
+    constexpr int kContentLines = 80;
+    constexpr int kContentCharsPerLine = 280 / 15;
+    // A date and time.
+    constexpr int kDateChars = 40;
     const int w = WindowHost::kWidth;
     for (QLabel* label : { m_titleLabel, m_dateLabel, m_contonLabel }) {
         label->setTextFormat(Qt::PlainText);
@@ -55,24 +64,24 @@ void ZTNotiDetailsViewController::viewDidLoad()
     }
 
     m_titleLabel->setFont(systemFont(16));
-    m_titleLabel->setText(m_model.smsTitle.text());
-    const int titleHeight
-        = SizeLabelHelp::sizeFromString(m_model.smsTitle, QSize(w - 60, 20000), systemFont(16)).height();
+    const QString title = ShortText::cut(m_model.smsTitle.text(), kTitleLines, kTitleCharsPerLine);
+    m_titleLabel->setText(title);
+    const int titleHeight = SizeLabelHelp::sizeFromString(title, QSize(w - 60, 20000), systemFont(16)).height();
     m_titleLabel->setGeometry(30, 20, w - 60, titleHeight);
 
     m_contonLabel->setFont(systemFont(15));
     m_contonLabel->setStyleSheet(
         QStringLiteral("color: %1;").arg(UIColor_Hex::colorWithHex(0x8F8F8F).name(QColor::HexRgb)));
-    m_contonLabel->setText(m_model.smsContent.text());
-    const int contentHeight
-        = SizeLabelHelp::sizeFromString(m_model.smsContent, QSize(w - 40, 20000), systemFont(15)).height();
+    const QString content = ShortText::cut(m_model.smsContent.text(), kContentLines, kContentCharsPerLine);
+    m_contonLabel->setText(content);
+    const int contentHeight = SizeLabelHelp::sizeFromString(content, QSize(w - 40, 20000), systemFont(15)).height();
     m_contonLabel->setGeometry(20, m_titleLabel->geometry().bottom() + 1 + 20, w - 40, contentHeight);
 
     // The date line sits under the body, as laid out for this screen.
     m_dateLabel->setFont(systemFont(13));
     m_dateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_dateLabel->setStyleSheet(m_contonLabel->styleSheet());
-    m_dateLabel->setText(m_model.sendTime.text());
+    m_dateLabel->setText(ShortText::cut(m_model.sendTime.text(), 1, kDateChars));
     m_dateLabel->setGeometry(20, m_contonLabel->geometry().bottom() + 1 + 20, w - 40, 21);
 
     m_content->resize(w, titleHeight + contentHeight + 130);

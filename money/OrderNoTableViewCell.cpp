@@ -1,6 +1,7 @@
 #include "money/OrderNoTableViewCell.h"
 
 #include "frame/OrderRowStyle.h"
+#include "platform/ShortText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +30,8 @@ OrderNoTableViewCell::OrderNoTableViewCell(QWidget* parent)
 
 void OrderNoTableViewCell::fillData(int row, const OrderNoModel& model)
 {
-    m_orderNoLabel->setText(model.orderNo.text());
+    // One line of 14-point digits and letters, 210 points wide.
+    constexpr int kOrderNoChars = 2 * 210 / 14;
+    m_orderNoLabel->setText(ShortText::cut(model.orderNo.text(), 1, kOrderNoChars));
     m_btn->setProperty("tag", kTagBase + row);
 }

@@ -3,6 +3,7 @@
 #include "foundation/util/UIColor_Hex.h"
 #include "money/MoneyFigure.h"
 #include "money/TradeText.h"
+#include "platform/ShortText.h"
 #include "platform/WindowHost.h"
 
 #include <QLabel>
@@ -74,11 +75,17 @@ void TradeDetailsViewController::setModel(const TradeModel& model)
 
 void TradeDetailsViewController::viewDidLoad()
 {
-    m_liushuiLabel->setText(m_model.tradeSeq.text());
-    m_sendType->setText(m_model.tradeTime.text());
+    // The values are 15-point text 200 points wide: a number or a time on one
+    // line, in digits (half as wide as a Chinese character); the note on the two
+    // lines its 60 points hold.
+    constexpr int kNumberChars = 2 * 200 / 15;
+    constexpr int kNoteLines = 2;
+    constexpr int kNoteCharsPerLine = 200 / 15;
+    m_liushuiLabel->setText(ShortText::cut(m_model.tradeSeq.text(), 1, kNumberChars));
+    m_sendType->setText(ShortText::cut(m_model.tradeTime.text(), 1, kNumberChars));
     m_tradeTypeLabel->setText(TradeText::typeName(m_model.tradeType).value_or(QString()));
     m_typeLabel->setText(TradeText::direction(m_model.balanceType));
-    m_beizhuLabel->setText(m_model.note.text());
+    m_beizhuLabel->setText(ShortText::cut(m_model.note.text(), kNoteLines, kNoteCharsPerLine));
 
     // Neither sign nor currency word, whatever the direction.
     const MoneyFigure amount = MoneyFigure::fromAmount(m_model.tradeMoney);

@@ -14,6 +14,7 @@
 #include "money/MoneyForm.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ShortText.h"
 #include "platform/ToastCenter.h"
 #include "platform/WindowHost.h"
 
@@ -87,13 +88,17 @@ void YinHangCardViewController::uiconfig()
     m_statsLabel->setObjectName(QStringLiteral("statsLabel"));
     m_statsLabel->setStyleSheet(grey);
 
+    // One line of 15-point text: the holder's name 200 points wide, the mobile
+    // number's digits (half as wide as a Chinese character) 110 points wide.
+    constexpr int kNameChars = 200 / 15;
+    constexpr int kMobileChars = 2 * 110 / 15;
     // The holder is the signed-in user under the name on record.
     const auto user = UsersTool::signedInUser();
     if (user && !user->firstname.isEmpty() && !user->lastname.isEmpty())
-        m_kaihuName->setText(user->lastname.text() + user->firstname.text());
+        m_kaihuName->setText(ShortText::cut(user->lastname.text() + user->firstname.text(), 1, kNameChars));
     else
         m_kaihuName->setText(kNoRealName);
-    m_mobile->setText(user ? user->mobile.text() : QString());
+    m_mobile->setText(user ? ShortText::cut(user->mobile.text(), 1, kMobileChars) : QString());
 }
 
 void YinHangCardViewController::setModel(const std::optional<AccountModel>& model)

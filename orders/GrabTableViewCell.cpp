@@ -2,6 +2,7 @@
 
 #include "frame/OrderRowStyle.h"
 #include "orders/OrderAvatar.h"
+#include "platform/ShortText.h"
 
 #include <QLabel>
 
@@ -35,9 +36,14 @@ QString GrabTableViewCell::sendTimeText(const Field& sendTime)
 
 void GrabTableViewCell::fillData(const GrabModel& model)
 {
-    m_linkManLabel->setText(model.linkMan.text());
-    m_linkTelLabel->setText(model.linkTel.text());
-    m_workAddressLabel->setText(model.workAddress.text());
+    // One line of 14-point text in each label's width: a name or an address in
+    // Chinese-wide characters, a number in digits (half as wide).
+    constexpr int kLinkManChars = 60 / 14;
+    constexpr int kLinkTelChars = 2 * 96 / 14;
+    constexpr int kWorkAddressChars = 245 / 14;
+    m_linkManLabel->setText(ShortText::cut(model.linkMan.text(), 1, kLinkManChars));
+    m_linkTelLabel->setText(ShortText::cut(model.linkTel.text(), 1, kLinkTelChars));
+    m_workAddressLabel->setText(ShortText::cut(model.workAddress.text(), 1, kWorkAddressChars));
     m_subjectNameLabel->setText(shortSubject(model.subjectName));
     m_sendTimeLabel->setText(sendTimeText(model.sendTime));
     OrderAvatar::show(m_iconImage, model.buyerUserId);

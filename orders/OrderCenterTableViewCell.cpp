@@ -4,6 +4,7 @@
 #include "frame/OrderRowStyle.h"
 #include "orders/OrderAvatar.h"
 #include "orders/OrderStatus.h"
+#include "platform/ShortText.h"
 #include "platform/TableView.h"
 
 #include <QLabel>
@@ -59,8 +60,12 @@ QString OrderCenterTableViewCell::moneyText(const Field& reapMoney)
 
 void OrderCenterTableViewCell::fillData(const GrabModel& model)
 {
-    m_workAddressLabel->setText(model.workAddress.text());
-    m_chepai->setText(model.carNo.text());
+    // One line of 14-point text in each label's width: an address in
+    // Chinese-wide characters, a plate mostly in letters and digits (half as wide).
+    constexpr int kWorkAddressChars = 247 / 14;
+    constexpr int kCarNoChars = 2 * 150 / 14;
+    m_workAddressLabel->setText(ShortText::cut(model.workAddress.text(), 1, kWorkAddressChars));
+    m_chepai->setText(ShortText::cut(model.carNo.text(), 1, kCarNoChars));
     m_sendTimeLabel->setText(sendTimeText(model.sendTime));
     // No money: the label leaves the row (and comes back when a refill has some).
     const QString money = moneyText(model.reapMoney);

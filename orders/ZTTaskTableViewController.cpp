@@ -15,6 +15,7 @@
 #include "orders/TaskCell.h"
 #include "platform/AlertView.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ShortText.h"
 #include "platform/ToastCenter.h"
 
 #include <QLabel>
@@ -108,12 +109,20 @@ QWidget* ZTTaskTableViewController::cellForRow(TableView* table, int row)
 
 void ZTTaskTableViewController::fillData(const GrabModel& model, TaskCell* cell)
 {
-    cell->linkManLabel()->setText(model.linkMan.text());
-    cell->linkTelLabel()->setText(model.linkTel.text());
-    cell->workAddressLabel()->setText(model.workAddress.text());
-    cell->chepai()->setText(model.carNo.isEmpty() ? QStringLiteral("暂无") : model.carNo.text());
+    // One line of 14-point text in each of the row's labels: a name or an address
+    // in Chinese-wide characters, a number, plate or time in digits (half as wide).
+    constexpr int kLinkManChars = 42 / 14;
+    constexpr int kLinkTelChars = 2 * 90 / 14;
+    constexpr int kWorkAddressChars = 242 / 14;
+    constexpr int kCarNoChars = 2 * 78 / 14;
+    constexpr int kSendTimeChars = 2 * 150 / 14;
+    cell->linkManLabel()->setText(ShortText::cut(model.linkMan.text(), 1, kLinkManChars));
+    cell->linkTelLabel()->setText(ShortText::cut(model.linkTel.text(), 1, kLinkTelChars));
+    cell->workAddressLabel()->setText(ShortText::cut(model.workAddress.text(), 1, kWorkAddressChars));
+    cell->chepai()->setText(
+        model.carNo.isEmpty() ? QStringLiteral("暂无") : ShortText::cut(model.carNo.text(), 1, kCarNoChars));
     cell->subjectNameLabel()->setText(OrderRowStyle::shortSubject(model.subjectName));
-    cell->sendTimeLabel()->setText(model.sendTime.text());
+    cell->sendTimeLabel()->setText(ShortText::cut(model.sendTime.text(), 1, kSendTimeChars));
     // Rows are refilled in place: an unknown state must not keep another order's label.
     cell->dealStaLabel()->setText(OrderStatus::label(model.dealStat.text()).value_or(QString()));
     OrderAvatar::show(cell->iconImageView(), model.buyerUserId);

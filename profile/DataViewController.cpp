@@ -15,6 +15,7 @@
 #include "platform/BundleImage.h"
 #include "platform/ImageLoader.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ShortText.h"
 #include "platform/TapRecognizer.h"
 #include "platform/ToastCenter.h"
 #include "platform/WindowHost.h"
@@ -38,6 +39,12 @@ namespace
 {
 constexpr int kWidth = 320;
 constexpr int kHeight = 568;
+// A work-history line wraps in 13-point text 180 points wide, the next line
+// placed under it; the service region shows one line of 15-point text 186
+// points wide.
+constexpr int kWorkLines = 4;
+constexpr int kWorkCharsPerLine = 180 / 13;
+constexpr int kServiceAreaChars = 186 / 15;
 const QString kNoWork = QStringLiteral("请选择工作经历");
 const QString kNoRegion = QStringLiteral("请选择服务区域");
 
@@ -206,7 +213,7 @@ void DataViewController::updateData(const QVariant& result)
     keep(kAreaCode, record.areaCode);
     const QString line = WorkHistory::serverText(record.provDesc) + WorkHistory::serverText(record.cityDesc)
         + WorkHistory::serverText(record.areaDesc);
-    m_serviceArea->setText(line.isEmpty() ? kNoRegion : line);
+    m_serviceArea->setText(line.isEmpty() ? kNoRegion : ShortText::cut(line, 1, kServiceAreaChars));
     addLabel();
 
     const QString userId = m_ztUser ? m_ztUser->userId.text() : QString();
@@ -227,7 +234,7 @@ void DataViewController::addLabel()
         m_workingExperienceLabel->setGeometry(113, 255, 180, 30);
     } else {
         for (int i = 0; i < m_cpArray.size(); ++i) {
-            const QString text = WorkHistory::lineText(m_cpArray.at(i));
+            const QString text = ShortText::cut(WorkHistory::lineText(m_cpArray.at(i)), kWorkLines, kWorkCharsPerLine);
             QLabel* label = m_workingExperienceLabel;
             if (i == 0) {
                 label->setText(text);
@@ -283,7 +290,7 @@ void DataViewController::getSerVice(const QVariant& payload)
     if (opener && opener != this)
         return;
     m_areaDic = RegionChoice::withoutSender(map);
-    m_serviceArea->setText(RegionChoice::regionLine(m_areaDic));
+    m_serviceArea->setText(ShortText::cut(RegionChoice::regionLine(m_areaDic), 1, kServiceAreaChars));
 }
 
 void DataViewController::openEducationPicker()

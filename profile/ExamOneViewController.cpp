@@ -9,6 +9,7 @@
 #include "frame/account_access/ReplyToast.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ShortText.h"
 #include "platform/TapRecognizer.h"
 #include "platform/ToastCenter.h"
 #include "profile/ExamTableViewCell.h"
@@ -21,6 +22,12 @@
 namespace
 {
 constexpr int kFooterHeight = 70;
+// The result panel's lines of 15-point text: the best score, mostly digits
+// (half as wide as a Chinese character), 150 points wide; a subject's line,
+// its name in Chinese, 280 points wide, where the caption's spaces and the
+// score's digits give back two places.
+constexpr int kScoreChars = 2 * 150 / 15;
+constexpr int kSubjectChars = 280 / 15 + 2;
 
 QString userId()
 {
@@ -255,7 +262,7 @@ void ExamOneViewController::showResult(const ztExamRecordModel& record)
 
     const QColor blue = QColor::fromRgbF(0.31f, 0.62f, 0.84f);
     panelLabel(panel, QStringLiteral("bestScore"), QRect(20, 15, 150, 25),
-        QStringLiteral("最高成绩 : %1分").arg(record.score.text()), blue);
+        ShortText::cut(QStringLiteral("最高成绩 : %1分").arg(record.score.text()), 1, kScoreChars), blue);
     panelLabel(panel, QStringLiteral("thisScore"), QRect(20, 45, 150, 25),
         QStringLiteral("本次成绩 : %1").arg(ExamScoring::format0(m_scores.total())), blue);
     line(panel, QRect(0, 80, 280, 1), QColor::fromRgbF(0.34f, 0.72f, 0.99f));
@@ -271,9 +278,10 @@ void ExamOneViewController::showResult(const ztExamRecordModel& record)
     };
     for (int i = 0; i < 3; ++i) {
         panelLabel(panel, QStringLiteral("subject%1").arg(i + 1), QRect(0, 90 + 30 * i, 280, 25),
-            QStringLiteral("%1 : %2%3分")
-                .arg(QString::fromUtf8(subjects[i].caption), subjects[i].name.text(),
-                    ExamScoring::format0(subjects[i].score)),
+            ShortText::cut(QStringLiteral("%1 : %2%3分")
+                               .arg(QString::fromUtf8(subjects[i].caption), subjects[i].name.text(),
+                                   ExamScoring::format0(subjects[i].score)),
+                1, kSubjectChars),
             Qt::white, Qt::AlignCenter);
     }
     line(panel, QRect(0, 200, 280, 2), QColor::fromRgbF(0.16f, 0.18f, 0.2f));

@@ -3,6 +3,7 @@
 #include "foundation/util/SizeLabelHelp.h"
 #include "foundation/widgets/WidgetStyle.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ShortText.h"
 #include "profile/ExamScoring.h"
 
 #include <QApplication>
@@ -14,6 +15,12 @@
 namespace
 {
 constexpr int kAnswerWidth = 257;
+// A question wraps in 15-point text across the answer area, an option a
+// little narrower (right of its circle); the row grows with both.
+constexpr int kTitleLines = 8;
+constexpr int kTitleCharsPerLine = kAnswerWidth / 15;
+constexpr int kOptionLines = 6;
+constexpr int kOptionCharsPerLine = 237 / 15;
 
 int textHeight(const QString& text, int width)
 {
@@ -67,9 +74,15 @@ ExamTableViewCell::ExamTableViewCell(QObject* screen, QWidget* parent)
         [this](QAbstractButton* button) { chosen(static_cast<QRadioButton*>(button)); });
 }
 
+QString ExamTableViewCell::titleText(const ppmListModel& question)
+{
+    return ShortText::cut(question.title.text(), kTitleLines, kTitleCharsPerLine);
+}
+
 QString ExamTableViewCell::optionText(const pdProblemOptionsListModel& option)
 {
-    return option.optionNo.text() + QStringLiteral("   ") + option.optionContent.text();
+    return ShortText::cut(option.optionNo.text() + QStringLiteral("   ") + option.optionContent.text(), kOptionLines,
+        kOptionCharsPerLine);
 }
 
 bool ExamTableViewCell::splits(const QString& text)
@@ -82,7 +95,7 @@ bool ExamTableViewCell::splits(const QString& text)
 
 int ExamTableViewCell::heightFor(const ppmListModel& question)
 {
-    int height = textHeight(question.title.text(), kAnswerWidth) + 80;
+    int height = textHeight(titleText(question), kAnswerWidth) + 80;
     const qsizetype count = std::min<qsizetype>(question.answerArray.size(), kMaxOptions);
     for (qsizetype k = 0; k < count; ++k) {
         const QString text = optionText(question.answerArray.at(k));
@@ -100,8 +113,9 @@ void ExamTableViewCell::fillData(const ppmListModel& question, int index, int ch
     m_index = index;
     m_groupId = question.ppmListId.text();
     m_numLabel->setText(ExamScoring::numberText(index));
-    m_title->setText(question.title.text());
-    m_moreTitleHeight = textHeight(question.title.text(), kAnswerWidth);
+    const QString title = titleText(question);
+    m_title->setText(title);
+    m_moreTitleHeight = textHeight(title, kAnswerWidth);
     m_title->setGeometry(43, 13, kAnswerWidth, m_moreTitleHeight);
     m_answerView->setGeometry(43, m_moreTitleHeight + 20, kAnswerWidth, 134);
     uiconfig(question, checkedId);

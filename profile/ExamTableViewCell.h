@@ -26,7 +26,10 @@ public:
 
     // The row's height for a question, by the same splitting rule as the cell.
     static int heightFor(const ppmListModel& question);
-    // An option's text ("A   content") and whether it splits after 16 characters.
+    // The start of the question that its row shows.
+    static QString titleText(const ppmListModel& question);
+    // The start of an option's text ("A   content") that its row shows, and
+    // whether it splits after 16 characters.
     static QString optionText(const pdProblemOptionsListModel& option);
     static bool splits(const QString& text);
 

@@ -8,6 +8,7 @@
 #include "foundation/widgets/TLxiugaiOld.h"
 #include "frame/SmsCodeCountdown.h"
 #include "frame/account_access/ReplyToast.h"
+#include "platform/ShortText.h"
 #include "platform/ToastCenter.h"
 #include "profile/ProfileUrls.h"
 
@@ -68,7 +69,10 @@ void MobileChange::phoneTapClick()
         m_tlxiugaiOld->deleteLater();
     auto* popup = new TLxiugaiOld(m_screen, placeholderView());
     popup->setObjectName(QStringLiteral("tlxiugaiOld"));
-    popup->titleLabel()->setText(QStringLiteral("旧号码:   %1").arg(currentMobile()));
+    // One line of 16-point text 185 points wide, the number in digits (half
+    // as wide as a Chinese character).
+    constexpr int kTitleChars = 2 * 185 / 16;
+    popup->titleLabel()->setText(ShortText::cut(QStringLiteral("旧号码:   %1").arg(currentMobile()), 1, kTitleChars));
     popup->verifyBtn()->setText(SmsCodeCountdown::kIdleTitle);
     m_countdownOld = new SmsCodeCountdown(popup->verifyBtn(), kCountdownFormat, false);
     connect(popup->verifyBtn(), &QPushButton::clicked, this, &MobileChange::verifyClick);

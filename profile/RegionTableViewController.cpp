@@ -1,6 +1,7 @@
 #include "profile/RegionTableViewController.h"
 
 #include "foundation/net/Request.h"
+#include "platform/ShortText.h"
 #include "profile/RegionChoice.h"
 
 #include <QHBoxLayout>
@@ -60,7 +61,10 @@ QWidget* RegionTableViewController::cellForRow(TableView* table, int row)
             layout->addWidget(disclosure);
         }
     }
-    text->setText(rowText(m_proData.at(row)));
+    // One line of 17-point text across the row, inside its margins and
+    // beside the disclosure mark.
+    constexpr int kRowChars = (320 - 2 * 15 - 20) / 17;
+    text->setText(ShortText::cut(rowText(m_proData.at(row)), 1, kRowChars));
     return cell;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/widgets/WidgetStyle.h"
 #include "frame/account_access/AccessForm.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ShortText.h"
 #include "platform/ToastCenter.h"
 #include "platform/WindowHost.h"
 
@@ -15,6 +16,10 @@
 namespace
 {
 constexpr int kWheelHeight = 260;
+// A region's name on its button: one line of 14-point text, 280 points wide;
+// on the wheel, the middle row's 21-point text across the screen.
+constexpr int kRegionNameChars = 280 / 14;
+constexpr int kWheelRowChars = (320 - 8) / 21;
 
 QPushButton* regionButton(QWidget* parent, const QString& name, const QString& title, int y, int tag)
 {
@@ -126,10 +131,10 @@ void SerViceViewController::openWheel(Wheel wheel)
             if (wheel == Wheel::Pro) {
                 // Drawing the first province also names the button.
                 if (row == 0)
-                    m_proBtn->setText(r.provName.text());
-                return r.provName.text();
+                    m_proBtn->setText(ShortText::cut(r.provName.text(), 1, kRegionNameChars));
+                return ShortText::cut(r.provName.text(), 1, kWheelRowChars);
             }
-            return wheel == Wheel::City ? r.cityName.text() : r.areaName.text();
+            return ShortText::cut(wheel == Wheel::City ? r.cityName.text() : r.areaName.text(), 1, kWheelRowChars);
         });
     picker->setDelegate(this, [this, wheel](int row) { didSelectRow(wheel, row); });
     picker->setGeometry(0, wheelTop, WindowHost::kWidth, kWheelHeight);
@@ -204,9 +209,11 @@ void SerViceViewController::didSelectRow(Wheel wheel, int row)
 void SerViceViewController::showChoice()
 {
     if (!m_selection.provName.isEmpty())
-        m_proBtn->setText(m_selection.provName);
-    m_cityBtn->setText(m_selection.cityName.isEmpty() ? QStringLiteral("请选择") : m_selection.cityName);
-    m_areaBtn->setText(m_selection.areaName.isEmpty() ? QStringLiteral("请选择") : m_selection.areaName);
+        m_proBtn->setText(ShortText::cut(m_selection.provName, 1, kRegionNameChars));
+    m_cityBtn->setText(m_selection.cityName.isEmpty() ? QStringLiteral("请选择")
+                                                      : ShortText::cut(m_selection.cityName, 1, kRegionNameChars));
+    m_areaBtn->setText(m_selection.areaName.isEmpty() ? QStringLiteral("请选择")
+                                                      : ShortText::cut(m_selection.areaName, 1, kRegionNameChars));
 }
 
 void SerViceViewController::closeWheel()

@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ShortText.h"
 #include "platform/TapRecognizer.h"
 #include "platform/ToastCenter.h"
 #include "platform/WindowHost.h"
@@ -41,6 +42,16 @@ namespace
 {
 constexpr int kRowTop = 95;
 constexpr int kRowHeight = 44;
+// One line of text in each label: the name in 17 points, 215 wide; the rows'
+// values in 15 points, 205 wide (the region 150), a number in digits half as
+// wide as a Chinese character; "(待审核)" takes four places.
+constexpr int kCentreNameChars = 215 / 17;
+constexpr int kCentreMobileChars = 2 * 205 / 15;
+constexpr int kCentreRegionChars = 150 / 15;
+constexpr int kCentreOrgChars = 205 / 15;
+constexpr int kCentrePendingChars = 4;
+// The longest e-mail address there is.
+constexpr int kCentreContactChars = 256;
 
 const QString kServiceRankImage = QStringLiteral("xin.png");
 const QString kServiceRankLayout = QStringLiteral("xin_empty.png");
@@ -237,22 +248,26 @@ void UserCenterViewController::uiconfig(const ZTUserInfoModel& model)
     using ProfileText::shown;
     setRank(m_xin, model.serviceRank, kServiceRankImage, kServiceRankLayout);
     setRank(m_xing, model.reviewRank, kReviewRankImage, kReviewRankLayout);
-    m_phoneNum->setText(shown(model.mobile));
-    const QString qq = shown(model.qq);
+    m_phoneNum->setText(ShortText::cut(shown(model.mobile), 1, kCentreMobileChars));
+    // Saving sends these labels' texts back: any address the server could
+    // hold stays whole.
+    const QString qq = ShortText::cut(shown(model.qq), 1, kCentreContactChars);
     m_qqLabel->setText(qq.isEmpty() ? kNoQQ : qq);
-    const QString email = shown(model.email);
+    const QString email = ShortText::cut(shown(model.email), 1, kCentreContactChars);
     m_emailLabel->setText(email.isEmpty() ? kNoEmail : email);
-    const QString name = ProfileText::fullName(model.lastname, model.firstname);
+    const QString name = ShortText::cut(ProfileText::fullName(model.lastname, model.firstname), 1, kCentreNameChars);
     m_nameLabel->setText(name.isEmpty() ? QStringLiteral("未实名认证") : name);
     const QString userId = m_ztuser ? m_ztuser->userId.text() : QString();
     PictureAddress::showOnButton(m_iconBtn, userId, PictureAddress::kIcon,
         BundleImage::image(PictureAddress::placeholderName(PictureAddress::kIcon)));
-    m_serverLabel->setText(shown(model.provDesc) + shown(model.cityDesc) + shown(model.areaDesc));
+    m_serverLabel->setText(
+        ShortText::cut(shown(model.provDesc) + shown(model.cityDesc) + shown(model.areaDesc), 1, kCentreRegionChars));
     if (model.isGroup == "1") {
-        m_jigouGuiShuLabel->setText(shown(model.orgName));
+        m_jigouGuiShuLabel->setText(ShortText::cut(shown(model.orgName), 1, kCentreOrgChars));
         ProfileLook::setTextColour(m_jigouGuiShuLabel, ProfileLook::grey());
     } else if (model.isGroup == "2") {
-        m_jigouGuiShuLabel->setText(shown(model.orgName) + QStringLiteral("(待审核)"));
+        m_jigouGuiShuLabel->setText(ShortText::cut(shown(model.orgName), 1, kCentreOrgChars - kCentrePendingChars)
+            + QStringLiteral("(待审核)"));
         ProfileLook::setTextColour(m_jigouGuiShuLabel, ProfileLook::grey());
     } else {
         m_jigouGuiShuLabel->setText(QStringLiteral("加入机构"));
@@ -317,7 +332,9 @@ void UserCenterViewController::updatePersonInfo(const QVariant& result)
 void UserCenterViewController::getSerVice(const QVariant& choice)
 {
     m_areaDic = choice.toMap();
-    m_serverLabel->setText(mapText(choice, "provName") + mapText(choice, "cityName") + mapText(choice, "areaName"));
+    m_serverLabel->setText(
+        ShortText::cut(mapText(choice, "provName") + mapText(choice, "cityName") + mapText(choice, "areaName"), 1,
+            kCentreRegionChars));
 }
 
 void UserCenterViewController::joinJIgouStatus(const QVariant& status)

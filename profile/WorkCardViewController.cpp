@@ -2,11 +2,19 @@
 
 #include "foundation/net/PictureAddress.h"
 #include "platform/ImageLoader.h"
+#include "platform/ShortText.h"
 #include "profile/ProfileLook.h"
 #include "profile/ProfileText.h"
 
 #include <QLabel>
 
+namespace
+{
+// One line of 14-point text 160 points wide: the name in Chinese-wide
+// characters, a number mostly in digits (half as wide).
+constexpr int kCardNameChars = 160 / 14;
+constexpr int kCardNumberChars = 2 * 160 / 14;
+} // namespace
 WorkCardViewController::WorkCardViewController(QWidget* parent)
     : MyViewController(parent)
 {
@@ -55,13 +63,15 @@ void WorkCardViewController::setIconImage(const QImage& image)
 void WorkCardViewController::setUserId(const QString& userId)
 {
     m_userId = userId;
-    m_numLabel->setText(QStringLiteral("工号：%1").arg(userId));
+    m_numLabel->setText(ShortText::cut(QStringLiteral("工号：%1").arg(userId), 1, kCardNumberChars));
 }
 
 void WorkCardViewController::setModel(const std::optional<ZTUserInfoModel>& model)
 {
     m_model = model;
     const QString name = model ? ProfileText::fullName(model->lastname, model->firstname) : QString();
-    m_nameLabel->setText(name.isEmpty() ? QStringLiteral("未实名认证") : QStringLiteral("姓名：") + name);
-    m_teleLabel->setText(QStringLiteral("电话：") + (model ? ProfileText::shown(model->mobile) : QString()));
+    m_nameLabel->setText(name.isEmpty() ? QStringLiteral("未实名认证")
+                                        : ShortText::cut(QStringLiteral("姓名：") + name, 1, kCardNameChars));
+    m_teleLabel->setText(ShortText::cut(
+        QStringLiteral("电话：") + (model ? ProfileText::shown(model->mobile) : QString()), 1, kCardNumberChars));
 }

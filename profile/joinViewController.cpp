@@ -10,6 +10,7 @@
 #include "frame/account_access/AccessForm.h"
 #include "frame/account_access/JoinTextViewController.h"
 #include "frame/account_access/ReplyToast.h"
+#include "platform/ShortText.h"
 #include "platform/StateButton.h"
 #include "platform/TapRecognizer.h"
 #include "platform/ToastCenter.h"
@@ -23,6 +24,9 @@
 
 namespace
 {
+// A state's word beside its row's caption, 140 points.
+constexpr int kStateChars = 20;
+
 void setColour(QLabel* label, const QColor& colour)
 {
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexRgb)));
@@ -182,8 +186,8 @@ void joinViewController::uiconfig(const ApplyServiceStateModel& model)
         setColour(m_zhuanyeLabel, shown.qualifications.colour);
     }
     if (shown.exam)
-        m_kaoshiLabel->setText(*shown.exam);
-    const QString remark = model.auditDesc.text();
+        m_kaoshiLabel->setText(ShortText::cut(*shown.exam, 1, kStateChars));
+    const QString remark = ShortText::cut(model.auditDesc.text(), kRemarkLines, kRemarkCharsPerLine);
     m_footerLabel->setText(remark);
     const int height
         = SizeLabelHelp::sizeFromString(Field(remark), QSize(280, 2000), WidgetStyle::systemFont(14)).height();

@@ -18,6 +18,11 @@ class joinViewController : public MyViewController
 {
     Q_OBJECT
 public:
+    // The server's remark shows in its room under the application controls:
+    // 280 points of 14-point text down to the window's foot.
+    static constexpr int kRemarkLines = 10;
+    static constexpr int kRemarkCharsPerLine = 280 / 14;
+
     explicit joinViewController(QWidget* parent = nullptr);
 
     QLabel* statusLabel() const { return m_statusLabel; }

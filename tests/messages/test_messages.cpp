@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/StateButton.h"
 #include "platform/ToastCenter.h"
+#include "tests/support/LongText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QJsonArray>
@@ -354,6 +355,56 @@ TEST_F(MessagesTest, DetailScreenLaysTheMessageOut)
     // Each text's label is as tall as its lines, in whatever font draws them.
     for (QLabel* label : { details.titleLabel(), details.contonLabel() })
         EXPECT_EQ(label->height(), label->heightForWidth(label->width())) << label->objectName().toStdString();
+}
+
+TEST_F(MessagesTest, AServersMegabyteTextsShowTheirStartInTheirLabels)
+{
+    std::unique_ptr<ZTNotiDetailsViewController> details;
+    const auto detail
+        = [&](void (*fill)(MessageModel&, const QString&), QLabel* (ZTNotiDetailsViewController::*label)() const) {
+              return [&details, fill, label](const QString& text) -> QWidget* {
+                  MessageModel m;
+                  m.smsTitle = "通知";
+                  m.smsContent = "内容";
+                  m.sendTime = "2026-01-10 10:00:00";
+                  fill(m, text);
+                  details = std::make_unique<ZTNotiDetailsViewController>(m);
+                  return (details.get()->*label)();
+              };
+          };
+    const struct {
+        const char* what;
+        QString start;
+        QChar filler;
+        std::function<QWidget*(const QString&)> show;
+    } rows[] = {
+        { "row's title", "提现通知", QChar(0x6d88),
+            [&](const QString& text) -> QWidget* {
+                QJsonObject m = message("1", "0", text);
+                load({ m });
+                return cell(0)->titleLabel();
+            } },
+        { "row's body", "您的提现", QChar(0x6d88),
+            [&](const QString& text) -> QWidget* {
+                QJsonObject m = message("1", "0");
+                m["smsContent"] = text;
+                load({ m });
+                return cell(0)->contentLabel();
+            } },
+        { "details' title", "提现通知", QChar(0x6d88),
+            detail(
+                [](MessageModel& m, const QString& t) { m.smsTitle = t; }, &ZTNotiDetailsViewController::titleLabel) },
+        { "details' body", "您的提现", QChar(0x6d88),
+            detail([](MessageModel& m, const QString& t) { m.smsContent = t; },
+                &ZTNotiDetailsViewController::contonLabel) },
+        { "details' date", "2026-01-10", QLatin1Char('8'),
+            detail(
+                [](MessageModel& m, const QString& t) { m.sendTime = t; }, &ZTNotiDetailsViewController::dateLabel) },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        expectShownStart(row.show(longText(row.start, row.filler)), row.start, row.filler != QLatin1Char('8'));
+    }
 }
 
 TEST_F(MessagesTest, TheHomePagesThirdTabIsTheMessageList)

@@ -7,12 +7,15 @@
 #include "frame/account_access/ForgetPayPwdViewController.h"
 #include "money/AccountCashController.h"
 #include "money/BingJingTableViewController.h"
+#include "money/OrderNoTableViewCell.h"
+#include "money/TradeDetailsViewController.h"
 #include "money/YinHangCardViewController.h"
 #include "platform/AlertView.h"
 #include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/ProgressOverlay.h"
 #include "platform/ToastCenter.h"
+#include "tests/support/LongText.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -452,4 +455,50 @@ TEST_F(MoneyFormTest, TheBankPickerHandsItsChoiceBack)
     EXPECT_EQ(BingJingTableViewController::banks().size(), 16);
     EXPECT_EQ(BingJingTableViewController::banks().first(), QStringLiteral("平安银行"));
     EXPECT_EQ(BingJingTableViewController::banks().last(), QStringLiteral("其他"));
+}
+
+TEST_F(MoneyFormTest, MoneyScreensShowTheStartOfAServersMegabyteTexts)
+{
+    std::unique_ptr<QWidget> held;
+    const auto trade = [&](Field TradeModel::*field, QLabel* (TradeDetailsViewController::*label)() const) {
+        return [&held, field, label](const QString& text) -> QWidget* {
+            TradeModel model;
+            model.*field = text;
+            auto* details = new TradeDetailsViewController(model);
+            held.reset(details);
+            return (details->*label)();
+        };
+    };
+    const auto card = [&](Field ZTUser::*field, QLabel* (YinHangCardViewController::*label)() const) {
+        return [this, field, label](const QString& text) -> QWidget* {
+            setUser([&](ZTUser& u) { u.*field = text; });
+            return (open(new YinHangCardViewController)->*label)();
+        };
+    };
+    const QChar digit = QLatin1Char('8');
+    const struct {
+        const char* what;
+        QString start;
+        QChar filler;
+        std::function<QWidget*(const QString&)> show;
+    } rows[] = {
+        { "trade: serial", "2026", digit, trade(&TradeModel::tradeSeq, &TradeDetailsViewController::liushuiLabel) },
+        { "trade: time", "2026-01-10", digit, trade(&TradeModel::tradeTime, &TradeDetailsViewController::sendType) },
+        { "trade: note", "提现到", QChar(0x8d26), trade(&TradeModel::note, &TradeDetailsViewController::beizhuLabel) },
+        { "reviewed order", "GD", digit,
+            [&](const QString& text) -> QWidget* {
+                OrderNoModel model;
+                model.orderNo = text;
+                auto* row = new OrderNoTableViewCell;
+                held.reset(row);
+                row->fillData(0, model);
+                return row->orderNoLabel();
+            } },
+        { "card: holder", "张", QChar(0x4e09), card(&ZTUser::lastname, &YinHangCardViewController::kaihuName) },
+        { "card: mobile", "138", digit, card(&ZTUser::mobile, &YinHangCardViewController::mobile) },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        expectShownStart(r.show(longText(r.start, r.filler)), r.start, r.filler != digit);
+    }
 }

@@ -1,5 +1,6 @@
 #include "frame/account_access/JoinTextViewController.h"
 #include "platform/AlertView.h"
+#include "platform/ShortText.h"
 #include "platform/StateButton.h"
 #include "platform/UrlOpener.h"
 #include "profile/ExamViewController.h"
@@ -239,4 +240,25 @@ TEST_F(JoiningTest, AJoinedAssessorSeesTheWorkSidePanel)
     opener.openable << "lb.ob.app";
     screen->serveBtn()->click();
     EXPECT_EQ(lastToast(), "已安装ZentrelAPP作业端");
+}
+
+TEST_F(JoiningTest, AMegabyteRemarkShowsItsStartInItsRoom)
+{
+    const QString start = QStringLiteral("资料不全：请补充从业资质证明。");
+    const QString remark = start + QString(3 * 1024 * 1024, QChar(0x5BA1));
+    signIn();
+    server->setJson("queryApplyServiceState.json", reply(state("1", "2", "0", "1", "1"), remark));
+    screen = open(new joinViewController);
+    waitForReply("queryApplyServiceState.json");
+    ASSERT_TRUE(waitUntil([&] { return screen->applyModel().has_value(); }));
+
+    const QLabel* footer = screen->footerLabel();
+    const QString shown = footer->text();
+    ASSERT_LE(shown.size(), joinViewController::kRemarkLines * joinViewController::kRemarkCharsPerLine);
+    EXPECT_TRUE(shown.startsWith(start));
+    EXPECT_TRUE(shown.endsWith(QChar(ShortText::kEllipsis)));
+    // Laid out whole, under the controls and above the window's foot.
+    EXPECT_GE(footer->height(), footer->heightForWidth(footer->width()));
+    EXPECT_GE(footer->y(), screen->joinBtn()->geometry().bottom());
+    EXPECT_LE(footer->geometry().bottom(), screen->height());
 }

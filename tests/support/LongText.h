@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/ShortText.h"
+
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QString>
+#include <gtest/gtest.h>
+
+// A server's text of megabytes: a readable start, then one character over and
+// over (Chinese unless told).
+inline QString longText(const QString& start, QChar filler = QChar(0x5185))
+{
+    return start + QString(2 * 1024 * 1024, filler);
+}
+
+// The most any label shows of a server's text: a message's whole body.
+inline constexpr int kMostShown = 2000;
+
+// What a label (or a button) shows of a long text: its start, cut with the
+// ellipsis, and, for text in Chinese-wide characters, within the label's own
+// width (one line) or height (wrapping): never clipped.
+inline void expectShownStart(const QWidget* widget, const QString& start, bool chineseWide = true)
+{
+    ASSERT_NE(widget, nullptr);
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    ASSERT_TRUE(label || button) << widget->objectName().toStdString();
+    const QString shown = label ? label->text() : button->text();
+    // Bounded first: a whole text fails here, before anything measures it.
+    ASSERT_LE(shown.size(), kMostShown);
+    EXPECT_TRUE(shown.startsWith(start)) << shown.left(40).toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(ShortText::kEllipsis))) << shown.right(10).toStdString();
+    if (!label || !chineseWide)
+        return;
+    const QRect room = label->contentsRect();
+    if (label->wordWrap())
+        EXPECT_LE(label->heightForWidth(label->width()), label->height()) << shown.left(40).toStdString();
+    else
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), room.width()) << shown.left(40).toStdString();
+}
