@@ -372,12 +372,7 @@ TEST_F(MessagesTest, AServersMegabyteTextsShowTheirStartInTheirLabels)
                   return (details.get()->*label)();
               };
           };
-    const struct {
-        const char* what;
-        QString start;
-        QChar filler;
-        std::function<QWidget*(const QString&)> show;
-    } rows[] = {
+    expectEachShowsItsStart({
         { "row's title", "提现通知", QChar(0x6d88),
             [&](const QString& text) -> QWidget* {
                 QJsonObject m = message("1", "0", text);
@@ -397,14 +392,10 @@ TEST_F(MessagesTest, AServersMegabyteTextsShowTheirStartInTheirLabels)
         { "details' body", "您的提现", QChar(0x6d88),
             detail([](MessageModel& m, const QString& t) { m.smsContent = t; },
                 &ZTNotiDetailsViewController::contonLabel) },
-        { "details' date", "2026-01-10", QLatin1Char('8'),
+        { "details' date", "2026-01-10", kDigitFiller,
             detail(
                 [](MessageModel& m, const QString& t) { m.sendTime = t; }, &ZTNotiDetailsViewController::dateLabel) },
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.what);
-        expectShownStart(row.show(longText(row.start, row.filler)), row.start, row.filler != QLatin1Char('8'));
-    }
+    });
 }
 
 TEST_F(MessagesTest, TheHomePagesThirdTabIsTheMessageList)

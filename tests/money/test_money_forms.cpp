@@ -475,13 +475,8 @@ TEST_F(MoneyFormTest, MoneyScreensShowTheStartOfAServersMegabyteTexts)
             return (open(new YinHangCardViewController)->*label)();
         };
     };
-    const QChar digit = QLatin1Char('8');
-    const struct {
-        const char* what;
-        QString start;
-        QChar filler;
-        std::function<QWidget*(const QString&)> show;
-    } rows[] = {
+    const QChar digit = kDigitFiller;
+    expectEachShowsItsStart({
         { "trade: serial", "2026", digit, trade(&TradeModel::tradeSeq, &TradeDetailsViewController::liushuiLabel) },
         { "trade: time", "2026-01-10", digit, trade(&TradeModel::tradeTime, &TradeDetailsViewController::sendType) },
         { "trade: note", "提现到", QChar(0x8d26), trade(&TradeModel::note, &TradeDetailsViewController::beizhuLabel) },
@@ -496,9 +491,5 @@ TEST_F(MoneyFormTest, MoneyScreensShowTheStartOfAServersMegabyteTexts)
             } },
         { "card: holder", "张", QChar(0x4e09), card(&ZTUser::lastname, &YinHangCardViewController::kaihuName) },
         { "card: mobile", "138", digit, card(&ZTUser::mobile, &YinHangCardViewController::mobile) },
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.what);
-        expectShownStart(r.show(longText(r.start, r.filler)), r.start, r.filler != digit);
-    }
+    });
 }

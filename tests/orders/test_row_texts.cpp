@@ -38,7 +38,7 @@ TEST_F(AppTest, OrderRowsShowTheStartOfAServersMegabyteTexts)
             return (cell->*label)();
         };
     };
-    const QChar digit = QLatin1Char('8');
+    const QChar digit = kDigitFiller;
     const struct {
         const char* what;
         Field GrabModel::*field;

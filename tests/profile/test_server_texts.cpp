@@ -84,14 +84,8 @@ TEST_F(ProfileTest, ProfileScreensShowTheStartOfAServersMegabyteTexts)
             return (screen->*label)();
         };
     };
-    const QChar digit = QLatin1Char('8');
-    const struct {
-        const char* what;
-        QString start;
-        QChar filler;
-        std::function<QWidget*(const QString&)> show;
-        QString caption = QString(); // the label's own words before the text
-    } rows[] = {
+    const QChar digit = kDigitFiller;
+    expectEachShowsItsStart({
         { "centre: name", "欧阳", QChar(0x4f1f), centre("lastname", &UserCenterViewController::nameLabel) },
         { "centre: mobile", "138", digit, centre("mobile", &UserCenterViewController::phoneNum) },
         { "centre: e-mail", "zw@", digit, centre("email", &UserCenterViewController::emailLabel) },
@@ -123,9 +117,5 @@ TEST_F(ProfileTest, ProfileScreensShowTheStartOfAServersMegabyteTexts)
             [&](const QString& text) -> QWidget* {
                 return question("问题", text)->answerView()->findChild<QLabel*>("more0");
             } },
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.what);
-        expectShownStart(r.show(longText(r.start, r.filler)), r.caption + r.start, r.filler != digit);
-    }
+    });
 }

@@ -6,7 +6,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 // A server's text of megabytes: a readable start, then one character over and
 // over (Chinese unless told).
@@ -39,4 +41,27 @@ inline void expectShownStart(const QWidget* widget, const QString& start, bool c
         EXPECT_LE(label->heightForWidth(label->width()), label->height()) << shown.left(40).toStdString();
     else
         EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), room.width()) << shown.left(40).toStdString();
+}
+
+// A digit fills a text that is not Chinese-wide (an id, a number, a time).
+inline constexpr QLatin1Char kDigitFiller('8');
+
+// One label of a screen fed a server's text: `show` puts the text where the
+// server's reply would and returns the label (or button) it reaches.
+struct LongTextRow {
+    const char* what;
+    QString start;
+    QChar filler;
+    std::function<QWidget*(const QString&)> show;
+    QString caption = QString(); // the label's own words before the text
+};
+
+// Each row's label, given a long text of its start and filler, shows that start.
+inline void expectEachShowsItsStart(std::initializer_list<LongTextRow> rows)
+{
+    for (const LongTextRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        expectShownStart(
+            row.show(longText(row.start, row.filler)), row.caption + row.start, row.filler != kDigitFiller);
+    }
 }
