@@ -318,8 +318,6 @@ void DownloadRequest::settleBrokenBeside()
 {
     if (!m_beside)
         return;
-    m_beside = false;
-    m_writing = false;
     m_file.close();
     const QString beside = besidePath(temporaryFileDownloadPath);
     const QFileInfo info(beside);
@@ -329,9 +327,11 @@ void DownloadRequest::settleBrokenBeside()
     const bool replaces
         = !m_responseValidator.isEmpty() && got > 0 && (m_responseValidator != validator || got > partialSize());
     if (!replaces) {
-        QFile::remove(beside);
+        dropBeside();
         return;
     }
+    m_beside = false;
+    m_writing = false;
     // The old bytes go before the record names the new version, and the new
     // bytes come only after: the record never names a version over bytes of
     // another.
