@@ -117,8 +117,9 @@ void DownloadRequest::startAsynchronous()
         return;
     if (!allowResumeForFileDownloads)
         QFile::remove(temporaryFileDownloadPath);
-    // One that cannot be sent back names no version a range may use.
-    if (!isHeaderText(validator))
+    // One that cannot be sent back names no version a range may use, nor
+    // does a weak ETag (an older record may hold one): If-Range takes none.
+    if (!isHeaderText(validator) || validator.startsWith("W/"))
         validator.clear();
     send(resumeOffset());
 }
@@ -228,6 +229,25 @@ bool DownloadRequest::handleHeaders()
         if (!openPartial(QIODevice::WriteOnly | QIODevice::Append))
             return false;
     } else if (m_status == 200) {
+        // Nothing is decided on a whole reply, nor is the partial file
+        // touched, before its first bytes are seen.
+        const Head head = headOfWholeReply();
+        if (head == Head::Undecided) {
+            // Judged again when more bytes, or the reply's end, come.
+            m_headersHandled = false;
+            return false;
+        }
+        if (head != Head::File) {
+            // The partial file, its record and the size known for it stay
+            // as they are: such a reply tells nothing about them.
+            startAgainOrFail(Failure::NotTheFile,
+                head == Head::Empty ? QStringLiteral("the server answered with an empty reply, not the file "
+                                                     "(perhaps a network's sign-in page)")
+                                    : QStringLiteral("the server answered with a web page, not the file (perhaps a "
+                                                     "network's sign-in page)"),
+                true);
+            return false;
+        }
         // The whole file, also when a range was asked for: the file changed.
         // Under the partial file's version, though, its size is known: a
         // whole reply to a resume that names another size is no whole file,
@@ -277,6 +297,33 @@ bool DownloadRequest::handleHeaders()
     if (delegate)
         delegate->didReceiveResponseHeaders(this, headers);
     return m_phase == Phase::Running;
+}
+
+DownloadRequest::Head DownloadRequest::headOfWholeReply() const
+{
+    // Bounded: the bytes stay in the reply's buffer until judged.
+    constexpr qint64 kHeadBytes = 4096;
+    const QByteArray utf8Bom = "\xEF\xBB\xBF";
+    const QByteArray head = m_reply->peek(kHeadBytes);
+    // One that broke off before its first byte is a lost connection, not
+    // an empty reply.
+    const bool ended = m_reply->isFinished() && m_reply->error() == QNetworkReply::NoError;
+    if (head.isEmpty())
+        return ended || m_expectedBody == 0 ? Head::Empty : Head::Undecided;
+    const QByteArray type = m_reply->rawHeader("Content-Type").split(';').first().trimmed().toLower();
+    const bool labelledPage = type == "text/html" || type == "application/xhtml+xml";
+    // A study file that is itself a web page comes as one.
+    const QString ownName = QFileInfo(downloadDestinationPath).fileName();
+    if (!labelledPage || ownName.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)
+        || ownName.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive))
+        return Head::File;
+    qsizetype at = head.startsWith(utf8Bom) ? utf8Bom.size() : 0;
+    while (at < head.size() && QByteArrayView(" \t\r\n\f\v").contains(head.at(at)))
+        ++at;
+    if (at < head.size() && !(at == 0 && utf8Bom.startsWith(head)))
+        return head.at(at) == '<' ? Head::WebPage : Head::File;
+    // Nothing but blanks so far: no file starts so under a page's label.
+    return ended || head.size() >= kHeadBytes ? Head::WebPage : Head::Undecided;
 }
 
 bool DownloadRequest::openPartial(QIODevice::OpenMode mode)
@@ -456,8 +503,10 @@ void DownloadRequest::startAgainOrFail(Failure failure, const QString& why, bool
 {
     if (m_restartedFromZero) {
         // Refused on the new start too: a total that no version backs is not
-        // held against the next attempt, so no refusal of it lasts.
-        dropUnbackedTotal();
+        // held against the next attempt, so no refusal of it lasts. A page
+        // in the file's place tells nothing of the file's size.
+        if (failure != Failure::NotTheFile)
+            dropUnbackedTotal();
         fail(failure, why);
         return;
     }

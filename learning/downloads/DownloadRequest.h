@@ -45,7 +45,11 @@ public:
 //
 // Replies: 206 appends when its range starts where it was asked for and its
 // validator, when it has one, is the one asked for; 416 finishes when the
-// partial file already has the known total. A 200 is the whole file. One
+// partial file already has the known total. A 200 is the whole file, once
+// its first bytes are seen, unless it is empty or a web page (labelled as one
+// and opening with a tag, for a file whose own name is no page's): such a
+// reply is asked for again from the first byte once, then fails, leaving the
+// partial file, its version and its known total as they were. One
 // that names no version (a proxy's page, a captive portal) while a partial
 // file waits, or while a version is known, is written beside the partial
 // file and replaces it only once complete, and its bytes are never resumed;
@@ -67,7 +71,20 @@ class DownloadRequest : public QObject
 {
     Q_OBJECT
 public:
-    enum class Failure { None, Cancelled, Connection, TimedOut, HttpStatus, RangeMismatch, ShortBody, File, Redirect };
+    // NotTheFile: a whole reply that is a web page (a network's sign-in
+    // page) or empty, where the file was asked for.
+    enum class Failure {
+        None,
+        Cancelled,
+        Connection,
+        TimedOut,
+        HttpStatus,
+        RangeMismatch,
+        ShortBody,
+        File,
+        Redirect,
+        NotTheFile
+    };
     // Bounds what the network layer buffers ahead of our writes, on every
     // reply, so memory does not grow with the file's size.
     static constexpr qint64 kReadBufferBytes = 1024 * 1024;
@@ -141,6 +158,7 @@ public:
 
 private:
     enum class Phase { Idle, Running, Ended };
+    enum class Head { Undecided, File, WebPage, Empty };
 
     qint64 partialSize() const;
     // Where the next attempt continues the partial file; 0 for a whole file.
@@ -152,6 +170,9 @@ private:
     // differs, the transfer then started again or failed.
     bool matchesOverlap(const char* data, qint64 size);
     bool handleHeaders();
+    // What a whole reply's first bytes and label show it to be; Undecided
+    // until enough of them, or the reply's end, came.
+    Head headOfWholeReply() const;
     void onReadyRead();
     void onFinished();
     void onRangeNotSatisfiable();

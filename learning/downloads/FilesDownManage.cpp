@@ -570,10 +570,8 @@ void FilesDownManage::moveDownload(const FileModelPtr& file, const QString& url)
     if (DownloadRequest* request = requestFor(file); request && request->isExecuting())
         request->cancel();
     file->fileURL = url;
-    // Without a validator nothing tells whether the new address serves the
-    // file the partial one was cut from: it is fetched again from the start.
-    if (file->validator.isEmpty())
-        removeStored(file->tempPath, "a partial download");
+    // A partial file without a validator stays: the resume's overlap tells
+    // whether the new address serves the file it was cut from.
     file->fileReceivedSize = QString::number(partialLength(file->tempPath));
     saveDownloadFile(file);
 }

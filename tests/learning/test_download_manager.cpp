@@ -5,6 +5,8 @@
 #include "platform/UserDefaults.h"
 #include "tests/learning/download_support.h"
 
+#include <QNetworkAccessManager>
+
 namespace
 {
 const QString kDownloadServlet = QStringLiteral("DownFileServet");
@@ -169,9 +171,31 @@ protected:
             return f && f->state() == state && !manager->requestFor(f)->isExecuting();
         });
     }
+    // Until `name` failed, or a file was announced after the first `before`,
+    // which fails the download's test.
+    bool waitFailedNotAnnounced(const QString& name, int before)
+    {
+        const bool ended = waitUntil([&] {
+            const FileModelPtr f = file(name);
+            return int(announced.size()) > before
+                || (f && f->state() == State::Failed && !manager->requestFor(f)->isExecuting());
+        });
+        return ended && int(announced.size()) == before;
+    }
     bool waitAnnounced(int count)
     {
         return waitUntil([&] { return announced.size() >= count; }, 10000);
+    }
+    // One more tap of `name`, which has to finish it byte for byte as
+    // `bytes`; the requests that tap sent.
+    QList<RecordedRequest> tapToFinish(const QString& name, const QByteArray& bytes)
+    {
+        answered.clear();
+        const int before = int(announced.size());
+        queue(name);
+        EXPECT_TRUE(waitAnnounced(before + 1));
+        EXPECT_TRUE(fileBytes(docPath(name)) == bytes) << "byte for byte the file on the server";
+        return sentByTheDownload(name);
     }
     // Leaves a partial download of `name` with these bytes (none: no file)
     // and a record, as an interrupted earlier run would, under `etag`, which
@@ -189,6 +213,30 @@ protected:
     {
         const qint64 from = versioned ? partial : partial - std::min(partial, DownloadRequest::kOverlapBytes);
         return "bytes=" + QByteArray::number(from) + '-';
+    }
+    // Leaves 20,000 of `whole`'s bytes as the partial file of `name`, its
+    // record knowing 50,000 under `etag`, and serves `whole` under
+    // `servedEtag`. The resume is answered by an empty whole reply, which
+    // sets the partial file aside for a new start; `newStart` changes that
+    // new start's reply.
+    void setAsideForANewStart(const QString& name, const QByteArray& whole, const QByteArray& etag,
+        const QByteArray& servedEtag, const std::function<void(CannedReply&)>& newStart)
+    {
+        files[name] = whole;
+        leavePartial(name, whole.left(20000), QStringLiteral("50000"), etag);
+        validators[name] = { servedEtag, {} };
+        makeManager();
+        server->clearLog();
+        tweak = [newStart, calls = 0](const RecordedRequest&, CannedReply& reply) mutable {
+            const int call = calls++;
+            if (call == 0) {
+                reply.status = 200;
+                reply.body.clear();
+                reply.extraHeaders.clear();
+            } else if (call == 1) {
+                newStart(reply);
+            }
+        };
     }
     int countDownloading() const
     {
@@ -726,23 +774,27 @@ TEST_F(DownloadManagerTest, RedirectsAreFollowedOnlyWithinTheSameServer)
 TEST_F(DownloadManagerTest, TheAddressAskedForWinsOverAStaleOneInARecord)
 {
     const QByteArray whole = sampleBytes(80000, 50);
+    const QByteArray other = sampleBytes(80000, 51); // the same size
     struct Case {
         const char* name;
         QString validator; // kept in the record
         QByteArray range; // the resume from the new address
         enum { Paused, Running, FailedThere } stale; // the old address's transfer
+        QByteArray served = {}; // at the new address; empty: the file the partial one was cut from
     };
     const QList<Case> cases {
         { "with-validator", QStringLiteral("\"v1\""), "bytes=30000-", Case::Paused },
-        // Nothing says the new address serves the same file: from the first byte.
-        { "without-validator", {}, {}, Case::Paused },
+        // The partial file's last bytes tell whether the new address serves it.
+        { "without-validator", {}, resumeRange(30000, false), Case::Paused },
+        { "without-validator-another-file", {}, resumeRange(30000, false), Case::Paused, other },
         { "while-running", QStringLiteral("\"v1\""), "bytes=30000-", Case::Running },
         { "after-failing-there", QStringLiteral("\"v1\""), "bytes=30000-", Case::FailedThere },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
-        files[name] = whole;
+        const QByteArray served = c.served.isEmpty() ? whole : c.served;
+        files[name] = served;
         validators[name] = { "\"v1\"", {} };
         const QString stale = server->servletRoot() + QStringLiteral("OldServet?fileName=") + name;
         writeBytes(tempPath(name), whole.left(30000));
@@ -761,10 +813,14 @@ TEST_F(DownloadManagerTest, TheAddressAskedForWinsOverAStaleOneInARecord)
         queue(name);
         ASSERT_TRUE(waitAnnounced(before + 1));
         server->releaseHeld();
-        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(whole));
+        EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(served));
         EXPECT_EQ(server->count(QStringLiteral("OldServet")), c.stale == Case::Paused ? 0 : 1);
-        ASSERT_EQ(server->count(kDownloadServlet), 1);
-        EXPECT_EQ(server->last(kDownloadServlet).header("Range"), c.range);
+        const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+        ASSERT_EQ(sent.size(), c.served.isEmpty() ? 1 : 2);
+        EXPECT_EQ(sent.first().header("Range"), c.range);
+        if (!c.served.isEmpty()) {
+            EXPECT_FALSE(sent.last().hasHeader("Range")) << "another file: from the first byte";
+        }
     }
 }
 
@@ -939,8 +995,10 @@ TEST_F(DownloadManagerTest, AReplyWhoseSizeContradictsTheKnownTotalStartsAgainOn
             "\"v1\"", {}, true },
         { "200-empty-without-a-version-on-a-new-start", QStringLiteral("50000"), withoutVersion(emptyWhole), true,
             false, 2, "\"v1\"", {}, false, 0 },
+        // An empty whole reply is no file, however it ends: asked for again
+        // from the first byte once, as any refused whole reply.
         { "200-empty-without-a-version-or-length-every-time", QStringLiteral("50000"),
-            withoutLength(withoutVersion(emptyWhole)), true, false, 1, "\"v1\"", {}, true },
+            withoutLength(withoutVersion(emptyWhole)), true, false, 2, "\"v1\"", {}, true },
         { "200-without-a-version-then-the-file", QStringLiteral("50000"),
             resumeThen(withoutVersion(emptyWhole), withoutVersion({})), true, true, 2 },
         { "200-without-a-version-then-the-file-without-a-length", QStringLiteral("50000"),
@@ -1060,16 +1118,17 @@ TEST_F(DownloadManagerTest, AWholeReplyNamingNoVersionNeverBecomesPartOfTheFile)
                     return !manager->requestFor(f)->isExecuting();
                 return next == TimeOut && manager->requestFor(f)->bytesWritten() == c.body.size();
             }));
-            // One with a length is refused at its headers, before its body.
+            // A page is refused at its first bytes; another reply with a
+            // length at its headers, before its body.
             const bool stalled = file(name)->state() != State::Failed;
-            EXPECT_EQ(stalled, next == TimeOut && c.framing != Length);
+            const bool page = c.body.startsWith('<');
+            EXPECT_EQ(stalled, next == TimeOut && c.framing != Length && !page);
             EXPECT_EQ(int(announced.size()), before);
             EXPECT_FALSE(QFile::exists(docPath(name)));
             EXPECT_TRUE(fileBytes(tempPath(name)) == whole.left(20000)) << "the partial file stays as it was";
             EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("validator")).toString(), QString::fromLatin1(c.etag));
-            // A size no version backs, refused twice, no longer holds the next tap.
-            EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")).toString(),
-                c.etag.isEmpty() && !stalled ? QStringLiteral("0") : QStringLiteral("50000"));
+            // Nothing here tells of another size: the known one stays.
+            EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")).toString(), QStringLiteral("50000"));
             // The download's count is what it holds, not the page's bytes.
             for (const qint64 count : delegate->received.value(name))
                 EXPECT_GE(count, 20000);
@@ -1145,22 +1204,8 @@ TEST_F(DownloadManagerTest, ARetryOfTheNewStartAsksFromTheFirstByteWhileTheParti
 {
     const QString name = QStringLiteral("kept.pdf");
     const QByteArray whole = sampleBytes(50000, 73);
-    files[name] = whole;
-    leavePartial(name, whole.left(20000), QStringLiteral("50000"), "\"v1\"");
-    makeManager();
-    server->clearLog();
-    int calls = 0;
-    tweak = [&](const RecordedRequest&, CannedReply& reply) {
-        const int call = calls++;
-        if (call == 0) {
-            // No version named: no proof against the partial file.
-            reply.status = 200;
-            reply.body.clear();
-            reply.extraHeaders.clear();
-        } else if (call == 1) {
-            reply.hold = true; // the new start times out
-        }
-    };
+    // The new start times out.
+    setAsideForANewStart(name, whole, "\"v1\"", "\"v1\"", [](CannedReply& reply) { reply.hold = true; });
     const int before = int(announced.size());
     queue(name);
     ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
@@ -1400,23 +1445,7 @@ TEST_F(DownloadManagerTest, AWholeReplyWrittenOverAPartialFileSetAsideIsResumedB
 {
     const QString name = QStringLiteral("aside.pdf");
     const QByteArray whole = sampleBytes(50000, 130);
-    files[name] = whole;
-    leavePartial(name, whole.left(20000), QStringLiteral("50000"), {});
-    validators[name] = { "\"v1\"", {} };
-    makeManager();
-    server->clearLog();
-    int calls = 0;
-    tweak = [&](const RecordedRequest&, CannedReply& reply) {
-        const int call = calls++;
-        if (call == 0) {
-            // Names no version and contradicts the size: the partial file is set aside.
-            reply.status = 200;
-            reply.body.clear();
-            reply.extraHeaders.clear();
-        } else if (call == 1) {
-            reply.stallAfterBytes = 30000;
-        }
-    };
+    setAsideForANewStart(name, whole, {}, "\"v1\"", [](CannedReply& reply) { reply.stallAfterBytes = 30000; });
     const int before = int(announced.size());
     queue(name);
     ASSERT_TRUE(waitUntil([&] { return file(name)->fileReceivedSize.text() == QLatin1String("30000"); }));
@@ -1433,23 +1462,316 @@ TEST_F(DownloadManagerTest, AWholeReplyWrittenOverAPartialFileSetAsideIsResumedB
 }
 
 // A validator that cannot be sent back in a header names no version a range
-// may use: the partial file is proved by its last bytes instead.
+// may use, nor does a weak ETag (If-Range may not carry one): the partial file
+// is proved by its last bytes instead.
 TEST_F(DownloadManagerTest, AValidatorThatCannotBeSentBackResumesLikeNone)
 {
-    const QString name = QStringLiteral("tab.pdf");
     const QByteArray first = sampleBytes(100000, 140);
     const QByteArray second = sampleBytes(100000, 141); // the same size
-    files[name] = second;
-    leavePartial(name, first.left(40000), QStringLiteral("100000"), "\"v\t1\"");
-    validators.remove(name);
+    const struct {
+        const char* name;
+        QByteArray validator; // in the record an earlier run left
+    } cases[] = {
+        { "tab", "\"v\t1\"" },
+        { "weak", "W/\"w1\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".pdf");
+        files[name] = second;
+        leavePartial(name, first.left(40000), QStringLiteral("100000"), c.validator);
+        validators.remove(name);
+        makeManager();
+        server->clearLog();
+        const int before = int(announced.size());
+        queue(name);
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        EXPECT_TRUE(fileBytes(docPath(name)) == second) << "never the old head with the new tail";
+        const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_EQ(sent.at(0).header("Range"), resumeRange(40000, false));
+        EXPECT_FALSE(sent.at(0).hasHeader("If-Range"));
+        EXPECT_FALSE(sent.at(1).hasHeader("Range"));
+    }
+}
+
+// Behind a network's sign-in (a captive portal) every request is answered
+// with its page, or with nothing, on a server that names no version: no tap
+// and no restart takes that for the file, and nothing of the download is
+// given up for it, so the first tap that reaches the server resumes.
+TEST_F(DownloadManagerTest, ASignInPageOrAnEmptyReplyNeverBecomesTheFile)
+{
+    const QByteArray whole = sampleBytes(50000, 150);
+    QByteArray page = "\r\n  <!DOCTYPE html>\n<html><head><title>Sign in to the network</title></head><body><p>";
+    page += QByteArray(1476 - page.size() - 19, 'x') + "</p></body></html>\n";
+    enum Framing { Length, Closing, Chunked, Empty };
+    enum Left { PartialOfAKnownSize, PartialOfNoKnownSize, NoPartial };
+    for (const Framing framing : { Length, Closing, Chunked, Empty }) {
+        for (const Left left : { PartialOfAKnownSize, PartialOfNoKnownSize, NoPartial }) {
+            const QString name = QStringLiteral("portal-%1-%2.pdf").arg(int(framing)).arg(int(left));
+            SCOPED_TRACE(name.toStdString());
+            files[name] = whole;
+            validators.remove(name);
+            const QByteArray partial = left == NoPartial ? QByteArray() : whole.left(30000);
+            if (left != NoPartial) {
+                writeBytes(tempPath(name), partial);
+                writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"),
+                    left == PartialOfAKnownSize ? QStringLiteral("50000") : QString());
+            }
+            const QVariant size = left == PartialOfAKnownSize ? QVariant(QStringLiteral("50000")) : QVariant();
+            makeManager();
+            bool portal = true;
+            tweak = [&](const RecordedRequest&, CannedReply& reply) {
+                if (!portal)
+                    return;
+                reply = CannedReply();
+                reply.contentType = "text/html; charset=utf-8";
+                reply.body = framing == Empty ? QByteArray() : page;
+                reply.withoutLength = framing == Closing;
+                reply.chunked = framing == Chunked;
+            };
+            const int before = int(announced.size());
+            for (int tap = 1; tap <= 4; ++tap) {
+                SCOPED_TRACE(tap == 4 ? std::string("after a restart") : "tap " + std::to_string(tap));
+                if (tap == 4) {
+                    manager.reset();
+                    makeManager();
+                }
+                answered.clear();
+                queue(name);
+                ASSERT_TRUE(waitFailedNotAnnounced(name, before));
+                const DownloadRequest* request = manager->requestFor(file(name));
+                EXPECT_EQ(request->failure(), DownloadRequest::Failure::NotTheFile);
+                EXPECT_TRUE(
+                    request->errorString().contains(framing == Empty ? QLatin1String("an empty reply, not the file")
+                                                                     : QLatin1String("a web page, not the file")))
+                    << request->errorString().toStdString();
+                EXPECT_TRUE(
+                    QDir(downloadRoot() + QStringLiteral("/doc")).entryList(QDir::Files).filter(name).isEmpty());
+                EXPECT_EQ(QFileInfo::exists(tempPath(name)), left != NoPartial);
+                EXPECT_TRUE(fileBytes(tempPath(name)) == partial) << "the partial file as it was";
+                EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")), size) << "the known size kept";
+                EXPECT_EQ(filesInTemp().filter(name).size(), left != NoPartial ? 2 : 1) << "nothing beside";
+                // The resume, then once more from the first byte.
+                const QList<RecordedRequest> sent = sentByTheDownload(name);
+                ASSERT_FALSE(sent.isEmpty());
+                EXPECT_EQ(sent.first().header("Range"), left == NoPartial ? QByteArray() : resumeRange(30000, false));
+                EXPECT_FALSE(sent.last().hasHeader("Range"));
+            }
+
+            portal = false;
+            const QList<RecordedRequest> sent = tapToFinish(name, whole);
+            ASSERT_EQ(sent.size(), 1);
+            EXPECT_EQ(sent.first().header("Range"), left == NoPartial ? QByteArray() : resumeRange(30000, false));
+            EXPECT_TRUE(filesInTemp().filter(name).isEmpty());
+            tweak = {};
+        }
+    }
+}
+
+// A study file whose own name is a web page's comes as one; a file under a
+// page's label that is no page still comes too.
+TEST_F(DownloadManagerTest, AStudyFileThatIsAWebPageDownloadsAsOne)
+{
+    const QByteArray html
+        = "\n<!DOCTYPE html><html><body><h1>车辆定损</h1><p>" + QByteArray(3000, 'p') + "</p></body></html>\n";
+    const struct {
+        const char* name;
+        QByteArray body;
+        QByteArray contentType;
+        bool chunked;
+    } cases[] = {
+        { "guide.html", html, "text/html; charset=utf-8", false },
+        { "GUIDE.HTM", html, "application/xhtml+xml", true },
+        // A server's wrong label over a file that opens with no tag.
+        { "scan.pdf", "%PDF-1.4\n" + sampleBytes(20000, 151), "text/html", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        files[name] = c.body;
+        tweak = [&](const RecordedRequest&, CannedReply& reply) {
+            reply.contentType = c.contentType;
+            reply.chunked = c.chunked;
+        };
+        const int before = int(announced.size());
+        queue(name);
+        ASSERT_TRUE(waitAnnounced(before + 1));
+        EXPECT_TRUE(fileBytes(docPath(name)) == c.body);
+        tweak = {};
+    }
+}
+
+// A resume answered with a range that names no total ("/*") and no length:
+// only the partial file's last bytes, asked for again, tell what it is.
+TEST_F(DownloadManagerTest, UnderARangeOfNoTotalThePartialFilesLastBytesStillDecide)
+{
+    const QByteArray whole = sampleBytes(50000, 160);
+    const QByteArray other = sampleBytes(60000, 161);
+    struct Case {
+        const char* name;
+        QString recordSize;
+        QByteArray served;
+        int bodyBytes; // of the range's body; -1: all of it
+        bool finishes;
+        int requests;
+    };
+    const QList<Case> cases {
+        { "unchanged", {}, whole, -1, true, 1 },
+        // Nothing but bytes the partial file holds: nothing to finish.
+        { "ends-inside-the-overlap", {}, whole, 10000, false, 1 },
+        // Another file: its size no longer held to the old one, it comes
+        // whole in the same tap.
+        { "another-file", QStringLiteral("50000"), other, -1, true, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral("-no-total.pdf");
+        files[name] = c.served;
+        validators.remove(name);
+        writeBytes(tempPath(name), whole.left(20000));
+        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), c.recordSize);
+        makeManager();
+        answered.clear();
+        tweak = [&](const RecordedRequest& request, CannedReply& reply) {
+            if (reply.status != 206)
+                return;
+            if (c.bodyBytes >= 0)
+                reply.body = reply.body.left(c.bodyBytes);
+            const QByteArray from = request.header("Range").mid(6).chopped(1);
+            reply.extraHeaders = { { "Content-Range",
+                "bytes " + from + '-' + QByteArray::number(from.toLongLong() + reply.body.size() - 1) + "/*" } };
+            reply.withoutLength = true;
+        };
+        const int before = int(announced.size());
+        queue(name);
+        if (c.finishes) {
+            ASSERT_TRUE(waitAnnounced(before + 1));
+            EXPECT_TRUE(fileBytes(docPath(name)) == c.served);
+        } else {
+            ASSERT_TRUE(waitFailedNotAnnounced(name, before));
+            EXPECT_FALSE(QFile::exists(docPath(name)));
+            EXPECT_TRUE(fileBytes(tempPath(name)) == whole.left(20000));
+        }
+        const QList<RecordedRequest> sent = sentByTheDownload(name);
+        ASSERT_EQ(sent.size(), c.requests);
+        EXPECT_EQ(sent.first().header("Range"), resumeRange(20000, false));
+        if (c.requests > 1) {
+            EXPECT_FALSE(sent.last().hasHeader("Range")) << "started again from the first byte";
+        }
+        tweak = {};
+    }
+}
+
+// A server that names no version answers with another size: the old bytes
+// go before the new start asks, and a whole reply that the new start refuses
+// is no partial file either, so the next tap asks from the first byte.
+TEST_F(DownloadManagerTest, ANewStartLeavesNoBytesOfTheOldFileOrOfARefusedReply)
+{
+    const QByteArray whole = sampleBytes(50000, 170);
+    const QByteArray grown = sampleBytes(60000, 171);
+    {
+        SCOPED_TRACE("a range naming another total");
+        const QString name = QStringLiteral("grown.pdf");
+        files[name] = grown;
+        writeBytes(tempPath(name), whole.left(20000));
+        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"));
+        makeManager();
+        tweak = [](const RecordedRequest& request, CannedReply& reply) { reply.hold = !request.hasHeader("Range"); };
+        queue(name);
+        ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+        EXPECT_EQ(filesInTemp().filter(name), QStringList { name + ".plist" }) << "the old bytes went first";
+        server->releaseHeld();
+        ASSERT_TRUE(waitAnnounced(1));
+        EXPECT_TRUE(fileBytes(docPath(name)) == grown);
+    }
+    {
+        SCOPED_TRACE("a whole reply refused on the new start");
+        const QString name = QStringLiteral("refused.pdf");
+        files[name] = whole;
+        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"));
+        makeManager();
+        answered.clear();
+        // Another file's bytes, short of the size known, without a length.
+        tweak = [](const RecordedRequest&, CannedReply& reply) {
+            reply.body = sampleBytes(30000, 172);
+            reply.chunked = true;
+        };
+        queue(name);
+        ASSERT_TRUE(waitForState(name, State::Failed));
+        EXPECT_EQ(sentByTheDownload(name).size(), 2);
+        EXPECT_FALSE(QFileInfo::exists(tempPath(name)));
+        tweak = {};
+        const QList<RecordedRequest> sent = tapToFinish(name, whole);
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_FALSE(sent.first().hasHeader("Range"));
+    }
+}
+
+// Bytes a resume proved only by the partial file's last bytes never take
+// the version the server names now: a later resume proves them again.
+TEST_F(DownloadManagerTest, BytesProvedByTheirOverlapStayWithoutAVersion)
+{
+    const QString name = QStringLiteral("proved.pdf");
+    const QByteArray whole = sampleBytes(50000, 180);
+    files[name] = whole;
+    validators[name] = { "\"e1\"", {} };
+    writeBytes(tempPath(name), whole.left(20000));
+    writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("50000"));
     makeManager();
-    server->clearLog();
+    bool dropped = false;
+    tweak = [&](const RecordedRequest&, CannedReply& reply) {
+        if (!std::exchange(dropped, true))
+            reply.dropAfterBytes = int(DownloadRequest::kOverlapBytes) + 10000;
+    };
     queue(name);
-    ASSERT_TRUE(waitAnnounced(1));
-    EXPECT_TRUE(fileBytes(docPath(name)) == second) << "never the old head with the new tail";
-    const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
-    ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent.at(0).header("Range"), resumeRange(40000, false));
-    EXPECT_FALSE(sent.at(0).hasHeader("If-Range"));
-    EXPECT_FALSE(sent.at(1).hasHeader("Range"));
+    ASSERT_TRUE(waitForState(name, State::Failed));
+    ASSERT_TRUE(fileBytes(tempPath(name)) == whole.left(30000));
+    EXPECT_FALSE(recordOnDisk(name).contains(QStringLiteral("validator")));
+    const QList<RecordedRequest> sent = tapToFinish(name, whole);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().header("Range"), resumeRange(30000, false));
+    EXPECT_FALSE(sent.first().hasHeader("If-Range"));
+}
+
+// A whole reply of another version, broken off, takes the partial file's
+// place: the old bytes are gone before the record is told the new version,
+// so a record never names a version over another's bytes.
+TEST_F(DownloadManagerTest, TheOldBytesGoBeforeTheRecordNamesTheNewVersion)
+{
+    struct Watcher : DownloadRequestDelegate {
+        void requestStarted(DownloadRequest*) override { }
+        void didReceiveResponseHeaders(DownloadRequest*, const QHash<QByteArray, QByteArray>&) override { }
+        void partialFileReplaced(DownloadRequest* request) override
+        {
+            oldBytesLeft = QFileInfo::exists(request->temporaryFileDownloadPath);
+            named = request->validator;
+        }
+        void didReceiveBytes(DownloadRequest*, qint64) override { }
+        void requestFinished(DownloadRequest*) override { ended = true; }
+        void requestFailed(DownloadRequest*) override { ended = true; }
+        std::optional<bool> oldBytesLeft;
+        QByteArray named;
+        bool ended = false;
+    };
+    const QString name = QStringLiteral("replaced.pdf");
+    const QByteArray v2 = sampleBytes(60000, 191);
+    files[name] = v2;
+    validators[name] = { "\"v2\"", {} };
+    writeBytes(tempPath(name), sampleBytes(20000, 190));
+    tweak = [](const RecordedRequest&, CannedReply& reply) { reply.dropAfterBytes = 30000; };
+    QNetworkAccessManager network;
+    DownloadRequest request(&network, urlFor(name));
+    request.temporaryFileDownloadPath = tempPath(name);
+    request.downloadDestinationPath = docPath(name);
+    request.validator = "\"v1\"";
+    request.knownTotalSize = 50000;
+    Watcher watcher;
+    request.delegate = &watcher;
+    request.startAsynchronous();
+    ASSERT_TRUE(waitUntil([&] { return watcher.ended; }));
+    ASSERT_TRUE(watcher.oldBytesLeft.has_value()) << "the reply took the partial file's place";
+    EXPECT_FALSE(*watcher.oldBytesLeft);
+    EXPECT_EQ(watcher.named, QByteArray("\"v2\""));
+    EXPECT_TRUE(fileBytes(tempPath(name)) == v2.left(30000));
 }

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -155,4 +157,30 @@ TEST(PrivateHomeTest, ARunLeavesNothingInTheTemporaryFolder)
                                      << run.readAllStandardError().toStdString();
         EXPECT_EQ(entriesUnder(temp.path()).join(QLatin1Char('\n')).toStdString(), "");
     }
+}
+
+// A local socket's path holds at most 107 bytes: under a temporary folder
+// that leaves no room for one, the tests' socket folder is made elsewhere.
+TEST(PrivateHomeTest, ASocketFolderLeavesRoomForASocketUnderATooLongTemporaryFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString longTemp = root.filePath(QString(120, QLatin1Char('t')));
+    ASSERT_TRUE(QDir().mkpath(longTemp));
+    const QByteArray previous = qgetenv("TMPDIR");
+    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("TMPDIR", previous);
+        else
+            qunsetenv("TMPDIR");
+    });
+    qputenv("TMPDIR", QFile::encodeName(longTemp));
+    ASSERT_EQ(QDir::tempPath(), longTemp);
+    SocketFolder folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString name = folder.filePath(QStringLiteral("push"));
+    EXPECT_LE(QFile::encodeName(name).size(), 107) << name.toStdString();
+    QLocalServer server;
+    EXPECT_TRUE(server.listen(name)) << server.errorString().toStdString();
 }
