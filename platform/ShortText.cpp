@@ -71,10 +71,9 @@ QString cut(const QString& text, int maxLines, int charsPerLine)
         if (column < perLine ? line < lines : line + 1 < lines)
             keep = end;
     }
-    if (start == text.size())
-        return text;
-    QString out = text.left(keep);
-    out.append(QChar(kEllipsis));
+    QString out = start == text.size() ? text : text.left(keep) + QChar(kEllipsis);
+    // Copies nothing when there is no tab.
+    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return out;
 }
 } // namespace ShortText

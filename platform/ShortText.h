@@ -19,7 +19,8 @@ inline constexpr char16_t kEllipsis = u'\u2026';
 // line break ending its line; the ellipsis takes the last place. The text
 // itself when it fits. It ends where a reader's character ends: a flag, an
 // emoji with its skin tone or a family, a letter with its accents stay
-// whole; CR LF ends one line.
+// whole; CR LF ends one line. A tab is shown as a space: a label would move
+// it on to a stop far wider than the place it is counted as.
 QString cut(const QString& text, int maxLines, int charsPerLine);
 } // namespace ShortText
 

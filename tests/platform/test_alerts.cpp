@@ -599,6 +599,9 @@ TEST_F(AlertTest, LongTextsAreCutToTheirStartBeforeAnythingLaysThemOut)
         { "accents with their letter", QStringLiteral("一二三四五") + accented + QStringLiteral("八"),
             QStringLiteral("一二三四五") + ellipsis },
         { "a flag that fits", QStringLiteral("一二三四") + flag, QStringLiteral("一二三四") + flag },
+        // A label moves a tab on to a stop far wider than one place.
+        { "tabs as spaces", QStringLiteral("一\t二\t三"), QStringLiteral("一 二 三") },
+        { "tabs as spaces, cut", QStringLiteral("一\t二三四\t五六七"), QStringLiteral("一 二三四 五") + ellipsis },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
