@@ -51,7 +51,8 @@ void AccountTableViewCell::fillData(const TradeModel& model)
 {
     // Codes outside the tables show the row as laid out: an empty label.
     m_tradeType->setText(TradeText::typeName(model.tradeType).value_or(QString()));
-    m_tradeMoneyLabel->setText(TradeText::rowMoney(model.balanceType, model.tradeMoney));
+    m_tradeMoneyLabel->setText(TradeText::rowMoney(model.balanceType, model.tradeMoney,
+        m_tradeMoneyLabel->fontMetrics(), m_tradeMoneyLabel->contentsRect().width()));
     // Two colours only: the sheet is parsed again only when it changes.
     const QString money = colour(TradeText::moneyColour(model.balanceType));
     if (m_tradeMoneyLabel->styleSheet() != money)

@@ -9,10 +9,13 @@
 #include "frame/TextNumber.h"
 #include "frame/WorkSideHandOver.h"
 #include "money/OrderNoTableViewCell.h"
+#include "platform/ShortText.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace
 {
@@ -173,6 +176,7 @@ void CreditCenterViewController::buildView()
             auto* button = new QPushButton(QStringLiteral("0"), this);
             button->setObjectName(QStringLiteral("btn%1%2").arg(reviewClass).arg(period));
             button->setProperty("tag", reviewClass * 10 + period);
+            button->setProperty(kCountProperty, button->text());
             button->setGeometry(kGridLeft + (period - 1) * kGridColumnWidth, y, kGridColumnWidth - 2, 28);
             button->setFocusPolicy(Qt::NoFocus);
             button->setCursor(Qt::PointingHandCursor);
@@ -288,13 +292,25 @@ void CreditCenterViewController::uiconfig(const QVariantMap& record)
             continue;
         const Field counts[] = { row.oneMonthNum, row.threeMonthNum, row.mowYearNum, row.countNum };
         for (int period = 1; period <= kPeriods; ++period)
-            countButton(reviewClass, period)->setText(counts[period - 1].text());
+            setCount(countButton(reviewClass, period), counts[period - 1].text());
     }
+}
+
+void CreditCenterViewController::setCount(QPushButton* button, const QString& count)
+{
+    // A tap sends the server's count back as it came; the title shows what
+    // the button holds of it.
+    button->setProperty(kCountProperty, count);
+    button->ensurePolished();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    button->setText(ShortText::fit(count, button->fontMetrics(), room.width()));
 }
 
 void CreditCenterViewController::btnClick(QPushButton* button)
 {
-    requestWithURL(QString::number(button->property("tag").toInt()), button->text());
+    requestWithURL(QString::number(button->property("tag").toInt()), button->property(kCountProperty).toString());
 }
 
 void CreditCenterViewController::requestWithURL(const QString& tag, const QString& totalCount)

@@ -58,6 +58,9 @@ public:
     static QString reviewUrl(
         const QString& userId, const QString& reviewClass, int period, int page, const QString& totalCount);
 
+    // The property of a count button that holds the server's count whole.
+    static constexpr const char* kCountProperty = "totalCount";
+
     // Image names kept on the image views, for what they show.
     static inline const QString kStarOn = QStringLiteral("xing1.png");
     static inline const QString kStarOff = QStringLiteral("xing0.png");
@@ -94,6 +97,7 @@ private:
     void layoutList();
     void updateData(const QVariant& result);
     void updateDataWithDingdan(const QVariant& result);
+    void setCount(QPushButton* button, const QString& count);
     void btnClick(QPushButton* button);
     QString userId() const;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/util/MoneyText.h"
 #include "foundation/util/NumberText.h"
+#include "platform/ShortText.h"
 
 #include <array>
 
@@ -52,10 +53,10 @@ bool isExpense(const Field& balanceType)
     return balanceType == "-";
 }
 
-QString rowMoney(const Field& balanceType, const Field& tradeMoney)
+QString rowMoney(const Field& balanceType, const Field& tradeMoney, const QFontMetrics& metrics, int width)
 {
     const QString amount = MoneyText::format2(tradeMoney);
-    return isExpense(balanceType) ? amount : balanceType.text() + amount;
+    return isExpense(balanceType) ? amount : ShortText::fit(balanceType.text(), metrics, width, amount);
 }
 
 QString rowTime(const Field& tradeTime)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+class QFontMetrics;
+
 // How a trade is written on its row and on the details screen.
 namespace TradeText
 {
@@ -17,9 +19,10 @@ std::optional<QString> typeName(const Field& tradeType);
 std::optional<QString> stateName(const Field& tradeStat);
 // Only a balance type of exactly "-" is an expense.
 bool isExpense(const Field& balanceType);
-// The row's amount: "%.2f" for an expense, else the balance type (nothing
-// when absent) followed by "%.2f".
-QString rowMoney(const Field& balanceType, const Field& tradeMoney);
+// The row's amount in `width` pixels of `metrics`: "%.2f" for an expense,
+// else the balance type (nothing when absent) followed by "%.2f". The
+// balance type, a server's text, takes only the room the amount leaves.
+QString rowMoney(const Field& balanceType, const Field& tradeMoney, const QFontMetrics& metrics, int width);
 // "21日 14:05" for "2015-03-21 14:05:33"; a shorter time is shown as it is.
 QString rowTime(const Field& tradeTime);
 // "支出" or "收入".

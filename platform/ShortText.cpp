@@ -1,5 +1,6 @@
 #include "platform/ShortText.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -71,11 +72,24 @@ QString cut(const QString& text, int maxLines, int charsPerLine)
         if (column < perLine ? line < lines : line + 1 < lines)
             keep = end;
     }
-    if (start == text.size())
-        return text;
-    QString out = text.left(keep);
-    out.append(QChar(kEllipsis));
+    QString out = start == text.size() ? text : text.left(keep) + QChar(kEllipsis);
+    // Copies nothing when there is no tab.
+    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return out;
+}
+
+QString fit(const QString& text, const QFontMetrics& metrics, int width, const QString& after)
+{
+    const int room = std::max(0, width - metrics.horizontalAdvance(after));
+    // Digits are at least half as wide as a Chinese character: a number
+    // that fits the room is not cut here.
+    const int chinese = std::max(1, metrics.horizontalAdvance(QChar(0x4E2D)));
+    QString start = cut(text, 1, std::max(1, 2 * room / chinese));
+    // What was kept is short: measured, it is cut again where a character
+    // wider than counted (a long dash, a wide letter) would push `after` out.
+    if (metrics.horizontalAdvance(start) > room)
+        start = metrics.elidedText(start, Qt::ElideRight, room);
+    return start + after;
 }
 } // namespace ShortText
 

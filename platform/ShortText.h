@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFontMetrics;
 class QTextLayout;
 
 // Text from elsewhere (a server's message) put where only a little fits: a
@@ -19,8 +20,15 @@ inline constexpr char16_t kEllipsis = u'\u2026';
 // line break ending its line; the ellipsis takes the last place. The text
 // itself when it fits. It ends where a reader's character ends: a flag, an
 // emoji with its skin tone or a family, a letter with its accents stay
-// whole; CR LF ends one line.
+// whole; CR LF ends one line. A tab is shown as a space: a label would move
+// it on to a stop far wider than the place it is counted as.
 QString cut(const QString& text, int maxLines, int charsPerLine);
+
+// One line of `text` followed by `after` (a state, an amount) in `width`
+// pixels of `metrics`: the start of `text` cut as by cut() to the room
+// `after` leaves, then to what those pixels hold, so `after` shows whole
+// whatever the characters' widths.
+QString fit(const QString& text, const QFontMetrics& metrics, int width, const QString& after = QString());
 } // namespace ShortText
 
 // A word-wrapping label of plain text whose words too long for a line (an

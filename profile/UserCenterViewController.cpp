@@ -44,12 +44,11 @@ constexpr int kRowTop = 95;
 constexpr int kRowHeight = 44;
 // One line of text in each label: the name in 17 points, 215 wide; the rows'
 // values in 15 points, 205 wide (the region 150), a number in digits half as
-// wide as a Chinese character; "(待审核)" takes four places.
+// wide as a Chinese character.
 constexpr int kCentreNameChars = 215 / 17;
 constexpr int kCentreMobileChars = 2 * 205 / 15;
 constexpr int kCentreRegionChars = 150 / 15;
 constexpr int kCentreOrgChars = 205 / 15;
-constexpr int kCentrePendingChars = 4;
 // The longest e-mail address there is.
 constexpr int kCentreContactChars = 256;
 
@@ -266,8 +265,9 @@ void UserCenterViewController::uiconfig(const ZTUserInfoModel& model)
         m_jigouGuiShuLabel->setText(ShortText::cut(shown(model.orgName), 1, kCentreOrgChars));
         ProfileLook::setTextColour(m_jigouGuiShuLabel, ProfileLook::grey());
     } else if (model.isGroup == "2") {
-        m_jigouGuiShuLabel->setText(ShortText::cut(shown(model.orgName), 1, kCentreOrgChars - kCentrePendingChars)
-            + QStringLiteral("(待审核)"));
+        // The state after the name shows whole, whatever the name's characters.
+        m_jigouGuiShuLabel->setText(ShortText::fit(shown(model.orgName), m_jigouGuiShuLabel->fontMetrics(),
+            m_jigouGuiShuLabel->contentsRect().width(), QStringLiteral("(待审核)")));
         ProfileLook::setTextColour(m_jigouGuiShuLabel, ProfileLook::grey());
     } else {
         m_jigouGuiShuLabel->setText(QStringLiteral("加入机构"));

@@ -7,6 +7,7 @@
 #include "platform/AlertView.h"
 #include "platform/AppSettings.h"
 #include "platform/NavigationController.h"
+#include "platform/ShortText.h"
 #include "platform/ToastCenter.h"
 #include "platform/UrlOpener.h"
 #include "tests/support/TestSupport.h"
@@ -285,6 +286,37 @@ TEST_F(CreditCentreTest, EveryCountAsksItsReviewedOrdersUnderItsHeading)
     settle();
     EXPECT_EQ(screen->myTableView()->numberOfRows(), 0);
     EXPECT_EQ(screen->messageLabel()->text(), QStringLiteral("近一个月的五星评价"));
+}
+
+// A count too long for its button shows its start there; a tap sends the
+// server's count as it came.
+TEST_F(CreditCentreTest, ATapSendsTheServersCountWhateverItsButtonShows)
+{
+    const QString digits = QStringLiteral("1234567890").repeated(3);
+    const QString words = QStringLiteral("很多条评价");
+    QJsonObject row = counts("4", 1);
+    row.insert("oneMonthNum", digits);
+    row.insert("countNum", words);
+    open(creditReply("3", "50", { row }));
+    const struct {
+        int period;
+        QString count;
+        bool cut;
+    } cases[] = { { 1, digits, true }, { 4, words, true }, { 2, "2", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count.toStdString());
+        QPushButton* button = findWidget<QPushButton>(screen, QStringLiteral("btn4%1").arg(c.period));
+        EXPECT_EQ(button->text().endsWith(QChar(ShortText::kEllipsis)), c.cut) << button->text().toStdString();
+        button->click();
+        settle();
+        EXPECT_EQ(server->last(kReview).queryValue("totalCount"), c.count);
+    }
+    // A refill's counts are the ones sent.
+    row.insert("oneMonthNum", "7");
+    open(creditReply("3", "50", { row }));
+    findWidget<QPushButton>(screen, "btn41")->click();
+    settle();
+    EXPECT_EQ(server->last(kReview).queryValue("totalCount"), QStringLiteral("7"));
 }
 
 TEST_F(CreditCentreTest, AnAppealHandsOverTheOrderOfItsRow)

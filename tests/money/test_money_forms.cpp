@@ -6,7 +6,9 @@
 #include "frame/SmsCodeCountdown.h"
 #include "frame/account_access/ForgetPayPwdViewController.h"
 #include "money/AccountCashController.h"
+#include "money/AccountTableViewCell.h"
 #include "money/BingJingTableViewController.h"
+#include "money/CreditCenterViewController.h"
 #include "money/OrderNoTableViewCell.h"
 #include "money/TradeDetailsViewController.h"
 #include "money/YinHangCardViewController.h"
@@ -19,6 +21,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -475,6 +480,18 @@ TEST_F(MoneyFormTest, MoneyScreensShowTheStartOfAServersMegabyteTexts)
             return (open(new YinHangCardViewController)->*label)();
         };
     };
+    // Five-star reviews of the last month.
+    const auto creditCount = [this](const QString& text) -> QWidget* {
+        const QJsonObject counts { { "reviewClass", "5" }, { "oneMonthNum", text }, { "threeMonthNum", "2" },
+            { "mowYearNum", "3" }, { "countNum", "4" } };
+        server->setJson("queryMyCredit.json",
+            QJsonDocument(QJsonObject { { "code", "success" }, { "listCredit", QJsonArray { counts } } }).toJson());
+        const int asked = server->count("queryMyCredit.json");
+        auto* screen = open(new CreditCenterViewController);
+        waitForReply("queryMyCredit.json", asked + 1);
+        EXPECT_TRUE(waitUntil([&] { return screen->countButton(5, 1)->isVisible(); }));
+        return screen->countButton(5, 1);
+    };
     const QChar digit = kDigitFiller;
     expectEachShowsItsStart({
         { "trade: serial", "2026", digit, trade(&TradeModel::tradeSeq, &TradeDetailsViewController::liushuiLabel) },
@@ -491,5 +508,20 @@ TEST_F(MoneyFormTest, MoneyScreensShowTheStartOfAServersMegabyteTexts)
             } },
         { "card: holder", "张", QChar(0x4e09), card(&ZTUser::lastname, &YinHangCardViewController::kaihuName) },
         { "card: mobile", "138", digit, card(&ZTUser::mobile, &YinHangCardViewController::mobile) },
+        // The amount after the balance type shows whole.
+        { "account row: balance type", "收入", QChar(0x5165),
+            [&](const QString& text) -> QWidget* {
+                TradeModel model;
+                model.tradeType = "1";
+                model.balanceType = text;
+                model.tradeMoney = "1234.5";
+                auto* row = new AccountTableViewCell;
+                held.reset(row);
+                row->fillData(model);
+                return row->tradeMoneyLabel();
+            },
+            QString(), QStringLiteral("1234.50") },
+        { "credit: count", "12", digit, creditCount },
+        { "credit: count not a number", "很多", QChar(0x591a), creditCount },
     });
 }

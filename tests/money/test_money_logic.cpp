@@ -3,6 +3,7 @@
 #include "money/MoneyFigure.h"
 #include "money/TradeText.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <functional>
 #include <gtest/gtest.h>
@@ -153,10 +154,16 @@ TEST(TradeTextTest, TypeAndStateTables)
 
 TEST(TradeTextTest, RowMoneyAndTime)
 {
-    EXPECT_EQ(TradeText::rowMoney("-", "30"), QStringLiteral("30.00"));
-    EXPECT_EQ(TradeText::rowMoney("+", "12.5"), QStringLiteral("+12.50"));
-    EXPECT_EQ(TradeText::rowMoney(Field(), "12.5"), QStringLiteral("12.50"));
-    EXPECT_EQ(TradeText::rowMoney("", "7"), QStringLiteral("7.00"));
+    // The row's label: 135 pixels of 15.
+    QFont font;
+    font.setPixelSize(15);
+    const QFontMetrics metrics(font);
+    const auto rowMoney
+        = [&](const Field& type, const Field& money) { return TradeText::rowMoney(type, money, metrics, 135); };
+    EXPECT_EQ(rowMoney("-", "30"), QStringLiteral("30.00"));
+    EXPECT_EQ(rowMoney("+", "12.5"), QStringLiteral("+12.50"));
+    EXPECT_EQ(rowMoney(Field(), "12.5"), QStringLiteral("12.50"));
+    EXPECT_EQ(rowMoney("", "7"), QStringLiteral("7.00"));
     EXPECT_TRUE(TradeText::isExpense("-"));
     for (const Field& income : { Field("+"), Field(), Field(" -"), Field("--") })
         EXPECT_FALSE(TradeText::isExpense(income));

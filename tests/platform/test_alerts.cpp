@@ -599,6 +599,9 @@ TEST_F(AlertTest, LongTextsAreCutToTheirStartBeforeAnythingLaysThemOut)
         { "accents with their letter", QStringLiteral("一二三四五") + accented + QStringLiteral("八"),
             QStringLiteral("一二三四五") + ellipsis },
         { "a flag that fits", QStringLiteral("一二三四") + flag, QStringLiteral("一二三四") + flag },
+        // A label moves a tab on to a stop far wider than one place.
+        { "tabs as spaces", QStringLiteral("一\t二\t三"), QStringLiteral("一 二 三") },
+        { "tabs as spaces, cut", QStringLiteral("一\t二三四\t五六七"), QStringLiteral("一 二三四 五") + ellipsis },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -665,6 +668,44 @@ TEST_F(AlertTest, LongTextsAreCutToTheirStartBeforeAnythingLaysThemOut)
                 EXPECT_GE(label->height(), label->heightForWidth(label->width()));
             shown->button(0)->click();
         }
+    }
+}
+
+TEST_F(AlertTest, ALineKeepsRoomForWhatFollowsItWhateverItsCharactersWidths)
+{
+    QFont font;
+    font.setPixelSize(15);
+    const QFontMetrics metrics(font);
+    const QString state = QStringLiteral("(待审核)");
+    const QString ellipsis(QChar(ShortText::kEllipsis));
+    // Megabytes of characters as wide as a Chinese one, narrower, wider (a
+    // dash three wide), of two code units, and tabs.
+    for (const QString& filler : { QStringLiteral("公"), QStringLiteral("8"), QStringLiteral("W"),
+             QStringLiteral("\u2e3b"), QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("\t") }) {
+        SCOPED_TRACE(filler.toStdString());
+        const QString text = QStringLiteral("安达") + filler.repeated(1'000'000);
+        const QString shown = ShortText::fit(text, metrics, 205, state);
+        ASSERT_LE(shown.size(), 205);
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("安达"))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(ellipsis + state)) << shown.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shown), 205) << shown.toStdString();
+    }
+    struct Case {
+        const char* what;
+        QString text;
+        int width;
+        QString shown;
+    };
+    const Case cases[] = {
+        { "a name that fits", QStringLiteral("北京安达公估"), 205, QStringLiteral("北京安达公估") + state },
+        { "nothing", QString(), 205, state },
+        // Digits are narrower than the places a Chinese character counts.
+        { "a number that fits", QStringLiteral("1234567"), metrics.horizontalAdvance(QStringLiteral("1234567")),
+            QStringLiteral("1234567") + state },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShortText::fit(c.text, metrics, c.width + metrics.horizontalAdvance(state), state), c.shown);
     }
 }
 

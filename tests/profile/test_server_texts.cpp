@@ -22,20 +22,21 @@ TEST_F(ProfileTest, ProfileScreensShowTheStartOfAServersMegabyteTexts)
 {
     std::unique_ptr<QWidget> held;
     // The personal record as the server sends it, one field made long.
-    const auto centre = [this](const char* key, QLabel* (UserCenterViewController::*label)() const) {
-        return [this, key, label](const QString& text) -> QWidget* {
-            QJsonObject record { { "mobile", "13800138000" }, { "lastname", "张" }, { "firstname", "伟" },
-                { "isGroup", "1" }, { "orgName", "安达公估" }, { "provDesc", "北京市" } };
-            record.insert(QString::fromLatin1(key), text);
-            server->setJson("getPersonInfo.json",
-                QJsonDocument(QJsonObject { { "code", "success" }, { "ztUserInfoModel", record } }).toJson());
-            signIn();
-            const int asked = server->count("getPersonInfo.json");
-            auto* screen = open(new UserCenterViewController);
-            waitForReply("getPersonInfo.json", asked + 1);
-            return (screen->*label)();
-        };
-    };
+    const auto centre
+        = [this](const char* key, QLabel* (UserCenterViewController::*label)() const, const char* isGroup = "1") {
+              return [this, key, label, isGroup](const QString& text) -> QWidget* {
+                  QJsonObject record { { "mobile", "13800138000" }, { "lastname", "张" }, { "firstname", "伟" },
+                      { "isGroup", isGroup }, { "orgName", "安达公估" }, { "provDesc", "北京市" } };
+                  record.insert(QString::fromLatin1(key), text);
+                  server->setJson("getPersonInfo.json",
+                      QJsonDocument(QJsonObject { { "code", "success" }, { "ztUserInfoModel", record } }).toJson());
+                  signIn();
+                  const int asked = server->count("getPersonInfo.json");
+                  auto* screen = open(new UserCenterViewController);
+                  waitForReply("getPersonInfo.json", asked + 1);
+                  return (screen->*label)();
+              };
+          };
     const auto card = [&](Field ZTUserInfoModel::*field, QLabel* (WorkCardViewController::*label)() const) {
         return [&held, field, label](const QString& text) -> QWidget* {
             ZTUserInfoModel model;
@@ -92,6 +93,11 @@ TEST_F(ProfileTest, ProfileScreensShowTheStartOfAServersMegabyteTexts)
         { "centre: region", "北京市", QChar(0x5e02), centre("provDesc", &UserCenterViewController::serverLabel) },
         { "centre: organisation", "安达", QChar(0x516c),
             centre("orgName", &UserCenterViewController::jigouGuiShuLabel) },
+        // The state after the name shows whole, even after dashes three
+        // characters wide.
+        { "centre: organisation pending", "安达", QChar(0x2e3b),
+            centre("orgName", &UserCenterViewController::jigouGuiShuLabel, "2"), QString(),
+            QStringLiteral("(待审核)") },
         { "work card: name", "欧阳", QChar(0x4f1f),
             card(&ZTUserInfoModel::lastname, &WorkCardViewController::nameLabel), "姓名：" },
         { "work card: phone", "138", digit, card(&ZTUserInfoModel::mobile, &WorkCardViewController::teleLabel),

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -21,9 +23,12 @@ inline QString longText(const QString& start, QChar filler = QChar(0x5185))
 inline constexpr int kMostShown = 2000;
 
 // What a label (or a button) shows of a long text: its start, cut with the
-// ellipsis, and, for text in Chinese-wide characters, within the label's own
-// width (one line) or height (wrapping): never clipped.
-inline void expectShownStart(const QWidget* widget, const QString& start, bool chineseWide = true)
+// ellipsis, then `after` whole (the label's own words after the text), and,
+// for text in Chinese-wide characters, within the label's own width (one
+// line) or height (wrapping), or the button's room for its text: never
+// clipped.
+inline void expectShownStart(
+    const QWidget* widget, const QString& start, bool chineseWide = true, const QString& after = QString())
 {
     ASSERT_NE(widget, nullptr);
     const auto* label = qobject_cast<const QLabel*>(widget);
@@ -33,9 +38,17 @@ inline void expectShownStart(const QWidget* widget, const QString& start, bool c
     // Bounded first: a whole text fails here, before anything measures it.
     ASSERT_LE(shown.size(), kMostShown);
     EXPECT_TRUE(shown.startsWith(start)) << shown.left(40).toStdString();
-    EXPECT_TRUE(shown.endsWith(QChar(ShortText::kEllipsis))) << shown.right(10).toStdString();
-    if (!label || !chineseWide)
+    EXPECT_TRUE(shown.endsWith(QChar(ShortText::kEllipsis) + after)) << shown.right(10).toStdString();
+    if (!chineseWide)
         return;
+    if (button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = shown;
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(shown), room.width()) << shown.left(40).toStdString();
+        return;
+    }
     const QRect room = label->contentsRect();
     if (label->wordWrap())
         EXPECT_LE(label->heightForWidth(label->width()), label->height()) << shown.left(40).toStdString();
@@ -54,6 +67,7 @@ struct LongTextRow {
     QChar filler;
     std::function<QWidget*(const QString&)> show;
     QString caption = QString(); // the label's own words before the text
+    QString after = QString(); // and after it
 };
 
 // Each row's label, given a long text of its start and filler, shows that start.
@@ -62,6 +76,6 @@ inline void expectEachShowsItsStart(std::initializer_list<LongTextRow> rows)
     for (const LongTextRow& row : rows) {
         SCOPED_TRACE(row.what);
         expectShownStart(
-            row.show(longText(row.start, row.filler)), row.caption + row.start, row.filler != kDigitFiller);
+            row.show(longText(row.start, row.filler)), row.caption + row.start, row.filler != kDigitFiller, row.after);
     }
 }
