@@ -583,6 +583,8 @@ void DownloadRequest::complete()
     Storage::ensurePrivateDir(QFileInfo(downloadDestinationPath).absolutePath());
     if (QFileInfo(downloadDestinationPath).isFile() || QFileInfo(downloadDestinationPath).isSymLink())
         QFile::remove(downloadDestinationPath);
+    if (delegate)
+        delegate->willPlaceFile(this, have);
     if (!QFile::rename(path, downloadDestinationPath)) {
         if (!QFile::copy(path, downloadDestinationPath)
             || !QFile::setPermissions(downloadDestinationPath, kPrivateFile)) {

@@ -27,6 +27,13 @@ public:
     // validator and knownTotalSize; called before those bytes are in place.
     virtual void partialFileReplaced(DownloadRequest* request) = 0;
     virtual void didReceiveBytes(DownloadRequest* request, qint64 bytes) = 0;
+    // The finished file of `size` bytes is about to be moved to
+    // downloadDestinationPath, where nothing is left of an earlier one.
+    virtual void willPlaceFile(DownloadRequest* request, qint64 size)
+    {
+        Q_UNUSED(request);
+        Q_UNUSED(size);
+    }
     virtual void requestFinished(DownloadRequest* request) = 0;
     virtual void requestFailed(DownloadRequest* request) = 0;
 };

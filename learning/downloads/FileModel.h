@@ -41,6 +41,12 @@ public:
     // The first reply's strong ETag or Last-Modified, sent back in If-Range
     // on a resume; empty when the server gave none.
     QString validator;
+    // The file the download was about to move into place when its record
+    // was last written, and its size: marked just before the move, so that a
+    // start after the process ended past it knows that file for this
+    // download's. Empty and -1 otherwise.
+    QString placingPath;
+    qint64 placingSize = -1;
 
     State state() const;
     void setState(State state);

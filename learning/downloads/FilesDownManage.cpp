@@ -33,6 +33,10 @@ FilesDownManage* g_shared = nullptr;
 const QString kRecordSuffix = QStringLiteral(".plist");
 // Beside the record's own keys: readers that do not know it pass it by.
 const QString kValidatorKey = QStringLiteral("validator");
+// Written just before a finished file is moved into place: where it goes and
+// its size (see FileModel::placingPath).
+const QString kPlacingPathKey = QStringLiteral("placingpath");
+const QString kPlacingSizeKey = QStringLiteral("placingsize");
 const QString kDownloadingStatus = QStringLiteral("下载中");
 
 QByteArray pngOf(const QImage& image)
@@ -111,24 +115,34 @@ void emptyFolder(const QString& folder)
     }
 }
 
-// Whether the download's file was moved into place and the process ended
-// before it removed the partial file and record: the file was put there
-// after they were last written, or it took the partial file's place at the
-// size the record knows (a partial file already whole is moved untouched).
-// A finished file older than a partial file or record that is left, and of
-// another size, is not this download's (it is being fetched anew).
-bool finishedInPlace(const FileModel& file, const QString& recordPath)
+QString absoluteClean(const QString& path)
 {
-    const QFileInfo target(file.targetPath);
-    if (!target.isFile() || target.isSymLink()
-        || QDir::cleanPath(target.absoluteFilePath()) == QDir::cleanPath(QFileInfo(file.tempPath).absoluteFilePath()))
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Whether neither the file nor a folder between the data root and it is a
+// link.
+bool reachedWithoutLink(const QString& path)
+{
+    const QString top = absoluteClean(Storage::root()) + QLatin1Char('/');
+    for (QString at = absoluteClean(path); at.startsWith(top); at = QFileInfo(at).path()) {
+        if (QFileInfo(at).isSymLink())
+            return false;
+    }
+    return true;
+}
+
+// Whether the process ended after it moved the download's finished file into
+// place: the record was marked with that very file just before the move,
+// once nothing was left of an earlier one there. A file's times, or a size
+// that merely agrees, tell nothing of whose it is.
+bool movedIntoPlace(const FileModel& file)
+{
+    if (file.placingSize < 0 || file.placingPath.isEmpty() || file.targetPath.isEmpty()
+        || absoluteClean(file.placingPath) != absoluteClean(file.targetPath))
         return false;
-    const QDateTime placed = target.lastModified();
-    const QFileInfo partial(file.tempPath);
-    const bool partialLeft = partial.exists() || partial.isSymLink();
-    if (QFileInfo(recordPath).lastModified() <= placed && (!partialLeft || partial.lastModified() <= placed))
-        return true;
-    return !partialLeft && sizeOf(file.fileSize) > 0 && target.size() == sizeOf(file.fileSize);
+    const QFileInfo target(file.targetPath);
+    return reachedWithoutLink(file.targetPath) && target.isFile() && target.size() == file.placingSize;
 }
 } // namespace
 
@@ -470,15 +484,30 @@ void FilesDownManage::requestFinished(DownloadRequest* request)
     file->isDownloading = false;
     file->willDownloading = false;
     m_finishedlist.append(file);
-    removeStored(file->tempPath + kRecordSuffix, "a download record");
     m_filelist.removeOne(file);
     m_downinglist.removeOne(request);
-    saveFinishedFile();
+    // The record goes only once the list on disk names the file: ended in
+    // between, the next start finds one of them, and the record's mark.
+    if (saveFinishedFile())
+        removeStored(file->tempPath + kRecordSuffix, "a download record");
     startLoad();
     if (DownloadDelegate* delegate = delegateOf(m_downloadDelegate))
         delegate->finishedDownload(request);
     request->deleteLater();
     NotificationCenter::defaultCenter().post(kDownLoadFinish, file->targetPath);
+}
+
+void FilesDownManage::willPlaceFile(DownloadRequest* request, qint64 size)
+{
+    const FileModelPtr file = request->file;
+    if (!file)
+        return;
+    file->placingPath = request->downloadDestinationPath;
+    file->placingSize = size;
+    saveDownloadFile(file);
+    // Only this move is marked: the record written again drops the mark.
+    file->placingPath.clear();
+    file->placingSize = -1;
 }
 
 void FilesDownManage::requestFailed(DownloadRequest* request)
@@ -680,6 +709,10 @@ void FilesDownManage::saveDownloadFile(const FileModelPtr& file)
         dict.append({ QStringLiteral("fileimage"), pngOf(file->fileimage) });
     if (!file->validator.isEmpty())
         dict.append({ kValidatorKey, file->validator });
+    if (file->placingSize >= 0 && !file->placingPath.isEmpty()) {
+        dict.append({ kPlacingPathKey, file->placingPath });
+        dict.append({ kPlacingSizeKey, QString::number(file->placingSize) });
+    }
     if (!Storage::writeFileAtomically(file->tempPath + kRecordSuffix, PropertyList::dictToXml(dict)))
         qCWarning(lcStorage) << "write plist fail";
 }
@@ -725,6 +758,10 @@ FileModelPtr FilesDownManage::getTempfile(const QString& path)
     file->time = textOf(dict, QStringLiteral("time")).text();
     file->fileimage = imageOf(dict, QStringLiteral("fileimage"));
     file->validator = textOf(dict, kValidatorKey).text();
+    bool sized = false;
+    const qint64 placing = textOf(dict, kPlacingSizeKey).text().trimmed().toLongLong(&sized);
+    file->placingPath = textOf(dict, kPlacingPathKey).text();
+    file->placingSize = sized && placing >= 0 && !file->placingPath.isEmpty() ? placing : -1;
     file->setState(FileModel::State::Paused);
     file->fileReceivedSize = QString::number(partialLength(file->tempPath));
     return file;
@@ -750,6 +787,7 @@ void FilesDownManage::loadTempfiles()
             qCWarning(lcStorage) << "could not remove an earlier folder of whole replies";
     }
     QList<FileModelPtr> read;
+    QList<FileModelPtr> placed;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& entry : entries) {
         if (QFileInfo(entry).suffix() != QLatin1String("plist"))
@@ -758,14 +796,23 @@ void FilesDownManage::loadTempfiles()
         const FileModelPtr file = getTempfile(record);
         if (!file)
             continue;
-        // Ended between moving the finished file into place and removing
-        // its partial file and record: those go now, the file stays.
-        if (finishedInPlace(*file, record)) {
-            deletePartial(file);
+        if (movedIntoPlace(*file)) {
+            placed << file;
             continue;
+        }
+        // A mark that proves nothing now never will: its file was not moved,
+        // or what is there is not it.
+        if (file->placingSize >= 0) {
+            file->placingPath.clear();
+            file->placingSize = -1;
+            saveDownloadFile(file);
         }
         read << file;
     }
+    // Ended between moving a finished file into place and removing its
+    // record: the file joins the finished list.
+    if (!placed.isEmpty())
+        listPlacedFiles(sortbyTime(placed));
     for (const FileModelPtr& file : sortbyTime(read)) {
         if (!fileNamed(file->fileName))
             m_filelist.append(file);
@@ -773,18 +820,50 @@ void FilesDownManage::loadTempfiles()
     startLoad();
 }
 
+void FilesDownManage::listPlacedFiles(const QList<FileModelPtr>& placed)
+{
+    // Added to the list on disk, which this start may not have read yet.
+    const bool read = readFinishedList();
+    for (const FileModelPtr& file : placed) {
+        // Ended after the list was saved: it names the file already.
+        const bool listed = std::any_of(m_finishedlist.begin(), m_finishedlist.end(), [&](const FileModelPtr& entry) {
+            return entry->targetPath.isEmpty() ? entry->fileName == file->fileName
+                                               : absoluteClean(entry->targetPath) == absoluteClean(file->targetPath);
+        });
+        if (listed)
+            continue;
+        file->fileSize = QString::number(file->placingSize);
+        file->fileReceivedSize = file->fileSize;
+        m_finishedlist.append(file);
+    }
+    // Their partial files and records go only once the list on disk names
+    // them; until then every start lists them again, once.
+    if (!read || !saveFinishedFile())
+        return;
+    for (const FileModelPtr& file : placed)
+        deletePartial(file);
+}
+
 void FilesDownManage::loadFinishedfiles()
+{
+    readFinishedList();
+}
+
+bool FilesDownManage::readFinishedList()
 {
     const QString path
         = CommonHelper::getDocumentPath() + QLatin1Char('/') + m_basepath + QLatin1Char('/') + kFinishedListName;
-    if (!CommonHelper::isExistFile(path))
-        return;
+    if (!CommonHelper::isExistFile(path)) {
+        m_finishedlist.clear();
+        return true;
+    }
     const std::optional<QByteArray> bytes = Storage::readFile(path);
     const std::optional<QVariant> root = bytes ? PropertyList::parse(*bytes) : std::nullopt;
     if (!root || root->typeId() != QMetaType::QVariantList) {
         qCWarning(lcStorage) << "skipping an unreadable finished list";
-        return;
+        return false;
     }
+    m_finishedlist.clear();
     for (const QVariant& entry : root->toList()) {
         if (entry.typeId() != QMetaType::QVariantMap)
             continue;
@@ -801,12 +880,13 @@ void FilesDownManage::loadFinishedfiles()
         file->fileimage = imageOf(dict, QStringLiteral("fileimage"));
         m_finishedlist.append(file);
     }
+    return true;
 }
 
-void FilesDownManage::saveFinishedFile()
+bool FilesDownManage::saveFinishedFile()
 {
     if (m_basepath.isEmpty())
-        return;
+        return false;
     QList<PropertyList::OrderedDict> array;
     for (const FileModelPtr& file : std::as_const(m_finishedlist)) {
         PropertyList::OrderedDict dict;
@@ -821,8 +901,11 @@ void FilesDownManage::saveFinishedFile()
     }
     const QString path
         = CommonHelper::getDocumentPath() + QLatin1Char('/') + m_basepath + QLatin1Char('/') + kFinishedListName;
-    if (!Storage::writeFileAtomically(path, PropertyList::arrayToXml(array)))
+    if (!Storage::writeFileAtomically(path, PropertyList::arrayToXml(array))) {
         qCWarning(lcStorage) << "write plist fail";
+        return false;
+    }
+    return true;
 }
 
 QList<FileModelPtr> FilesDownManage::sortbyTime(const QList<FileModelPtr>& files)

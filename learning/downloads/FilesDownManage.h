@@ -75,8 +75,11 @@ public:
     // lacks its file name or URL, or names another file than its own.
     FileModelPtr getTempfile(const QString& path);
     void loadTempfiles();
+    // Reads the finished list in place of the one held.
     void loadFinishedfiles();
-    void saveFinishedFile();
+    // False when the list could not be written. Virtual so that a test can
+    // end the process in thought on either side of the list's write.
+    virtual bool saveFinishedFile();
     // Earliest first; equal times keep their order, unreadable ones go last.
     static QList<FileModelPtr> sortbyTime(const QList<FileModelPtr>& files);
     static QList<DownloadRequest*> sortRequestArrbyTime(const QList<DownloadRequest*>& requests);
@@ -120,6 +123,7 @@ protected:
     void didReceiveResponseHeaders(DownloadRequest* request, const QHash<QByteArray, QByteArray>& headers) override;
     void partialFileReplaced(DownloadRequest* request) override;
     void didReceiveBytes(DownloadRequest* request, qint64 bytes) override;
+    void willPlaceFile(DownloadRequest* request, qint64 size) override;
     void requestFinished(DownloadRequest* request) override;
     void requestFailed(DownloadRequest* request) override;
 
@@ -131,6 +135,12 @@ private:
     void moveDownload(const FileModelPtr& file, const QString& url);
     void removeRequest(DownloadRequest* request);
     void deletePartial(const FileModelPtr& file);
+    // The finished list on disk in place of the one held; false, the one
+    // held kept, when a list is there that cannot be read.
+    bool readFinishedList();
+    // Lists downloads whose files were moved into place, then removes their
+    // partial files and records once the list on disk names them.
+    void listPlacedFiles(const QList<FileModelPtr>& placed);
 
     QString m_basepath;
     QString m_targetSubPath;

@@ -1,7 +1,9 @@
 #include "learning/downloads/CommonHelper.h"
+#include "platform/NotificationCenter.h"
 #include "tests/learning/download_support.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 
 namespace
@@ -265,4 +267,235 @@ TEST_F(DownloadRecordsTest, SizesAnotherProgramWroteAsIntegersReadAsTheirText)
     EXPECT_TRUE(m->filelist().at(0)->validator.isEmpty());
     ASSERT_EQ(m->finishedlist().size(), 1);
     EXPECT_EQ(m->finishedlist().at(0)->fileSize, "3072");
+}
+
+namespace
+{
+// The files under the data root's documents and temporary folders, by path
+// below the root.
+using FilesOnDisk = QMap<QString, QByteArray>;
+
+FilesOnDisk filesOnDisk()
+{
+    FilesOnDisk files;
+    const QString root = Storage::root() + QLatin1Char('/');
+    for (const QString& folder : { Storage::documentsDirectory(), Storage::temporaryDirectory() }) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path.mid(root.size()), fileBytes(path));
+        }
+    }
+    return files;
+}
+
+void putOnDisk(const FilesOnDisk& files)
+{
+    QDir(Storage::documentsDirectory()).removeRecursively();
+    QDir(Storage::temporaryDirectory()).removeRecursively();
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        writeBytes(Storage::root() + QLatin1Char('/') + it.key(), it.value());
+}
+
+// A manager that notes the files on disk on both sides of each step of
+// finishing a download: where the process may end.
+class StepNotingManager : public FilesDownManage
+{
+public:
+    using FilesDownManage::FilesDownManage;
+    QList<std::pair<QString, FilesOnDisk>> steps;
+
+    bool saveFinishedFile() override
+    {
+        note("before the list's write");
+        const bool saved = FilesDownManage::saveFinishedFile();
+        note("the list written");
+        return saved;
+    }
+
+protected:
+    void willPlaceFile(DownloadRequest* request, qint64 size) override
+    {
+        note("before the mark");
+        FilesDownManage::willPlaceFile(request, size);
+        note("marked, before the move");
+    }
+    void requestFinished(DownloadRequest* request) override
+    {
+        note("moved");
+        FilesDownManage::requestFinished(request);
+        note("done");
+    }
+
+private:
+    void note(const char* step) { steps.append({ QString::fromLatin1(step), filesOnDisk() }); }
+};
+} // namespace
+
+// The process ended at each step of finishing a download (the files on disk
+// as that step left them): at each of two starts, whichever of the finished
+// list and the records is read first, a file in place is listed once, after
+// the entries that were there, and nothing of it is left in Temp; a file not
+// yet in place stays a download with its partial file's bytes; and a tap
+// then finishes it, listed once.
+TEST_F(DownloadRecordsTest, AFinishEndedAtAnyStepIsListedOnceAndLosesNothing)
+{
+    const QString name = QStringLiteral("moved.pdf");
+    const QByteArray served = sampleBytes(30000, 51);
+    const QByteArray etag = "\"v2\"";
+    server->setHandler(QStringLiteral("DownFileServet"), [&](const RecordedRequest& request) {
+        // A range only under the version it names, as a web server does.
+        const QByteArray ifRange = request.header("If-Range");
+        CannedReply reply
+            = FakeServer::fileReply(served, ifRange.isEmpty() || ifRange == etag ? request : RecordedRequest());
+        reply.extraHeaders << qMakePair(QByteArray("ETag"), etag);
+        return reply;
+    });
+    const QString url = server->servletRoot() + QStringLiteral("DownFileServet?fileName=moved");
+    const QString listPath = downloadRoot() + QStringLiteral("/finishPlist.plist");
+    const QList<PropertyList::OrderedDict> earlier { { { QStringLiteral("filename"), QStringLiteral("earlier.pdf") },
+        { QStringLiteral("time"), QStringLiteral("05-01 09:00:00") },
+        { QStringLiteral("filepath"), docPath(QStringLiteral("earlier.pdf")) } } };
+    const QString partialKey = tempPath(name).mid(Storage::root().size() + 1);
+
+    struct Step {
+        const char* step;
+        bool inPlace;
+    };
+    const Step steps[] = {
+        { "before the mark", false },
+        { "marked, before the move", false },
+        { "moved, the partial file left", true },
+        { "moved", true },
+        { "before the list's write", true },
+        { "the list written", true },
+        { "done", true },
+    };
+    enum Kind { Fresh, Beside };
+    for (const Kind kind : { Fresh, Beside }) {
+        SCOPED_TRACE(kind == Fresh ? "the partial file moved into place" : "a whole reply moved beside the old one");
+        putOnDisk({});
+        writeBytes(listPath, PropertyList::arrayToXml(earlier));
+        if (kind == Beside) {
+            writeBytes(tempPath(name), sampleBytes(10000, 52));
+            writeRecord(name, url, QStringLiteral("06-01 10:00:00"), QStringLiteral("40000"), QStringLiteral("\"v1\""));
+        }
+        QMap<QString, FilesOnDisk> left;
+        {
+            StepNotingManager m(QStringLiteral("DownLoad"), QStringList());
+            ASSERT_TRUE(m.downFileUrl(url, name, QStringLiteral("doc")));
+            ASSERT_TRUE(waitUntil([&] { return !m.steps.isEmpty() && m.steps.constLast().first == "done"; }));
+            QStringList noted;
+            for (const auto& [step, files] : m.steps) {
+                noted << step;
+                left.insert(step, files);
+            }
+            EXPECT_EQ(noted,
+                QStringList({ "before the mark", "marked, before the move", "moved", "before the list's write",
+                    "the list written", "done" }));
+        }
+        ASSERT_TRUE(fileBytes(docPath(name)) == served);
+        const QStringList marked = left["marked, before the move"].keys();
+        EXPECT_EQ(std::any_of(marked.begin(), marked.end(),
+                      [](const QString& path) { return path.startsWith(QLatin1String("tmp/incoming/")); }),
+            kind == Beside);
+        // Between the move and the old partial file's removal; or a copy
+        // in place of a move, its source not yet removed.
+        left["moved, the partial file left"] = left["moved"];
+        if (left["marked, before the move"].contains(partialKey))
+            left["moved, the partial file left"][partialKey] = left["marked, before the move"][partialKey];
+
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.step);
+            const FilesOnDisk& files = left[QString::fromLatin1(s.step)];
+            ASSERT_FALSE(files.isEmpty());
+            EXPECT_EQ(files.contains(docPath(name).mid(Storage::root().size() + 1)), s.inPlace);
+            for (const bool finishedListFirst : { true, false }) {
+                SCOPED_TRACE(finishedListFirst ? "the finished list read first" : "the records read first");
+                putOnDisk(files);
+                for (int run = 0; run < 2; ++run) {
+                    SCOPED_TRACE(run);
+                    const auto releaseShared = qScopeGuard([] { FilesDownManage::releaseShared(); });
+                    FilesDownManage* m = nullptr;
+                    std::unique_ptr<FilesDownManage> own;
+                    if (finishedListFirst) {
+                        own = manager();
+                        m = own.get();
+                    } else {
+                        // The shared manager moved to this base path reads the records first.
+                        FilesDownManage::sharedFilesDownManageWithBasepath(QStringLiteral("Elsewhere"), {});
+                        m = &FilesDownManage::sharedFilesDownManageWithBasepath(QStringLiteral("DownLoad"), {});
+                    }
+                    QStringList listed;
+                    for (const FileModelPtr& f : m->finishedlist())
+                        listed << f->fileName;
+                    EXPECT_EQ(listed,
+                        s.inPlace ? QStringList({ "earlier.pdf", "moved.pdf" }) : QStringList({ "earlier.pdf" }));
+                    EXPECT_EQ(m->fileNamed(name) == nullptr, s.inPlace);
+                    if (s.inPlace) {
+                        EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
+                        EXPECT_TRUE(fileBytes(docPath(name)) == served);
+                    } else {
+                        EXPECT_TRUE(fileBytes(tempPath(name)) == files.value(partialKey));
+                        EXPECT_TRUE(QFile::exists(recordPath(name)));
+                    }
+                }
+            }
+            // A tap finishes what is not in place, and shows what is.
+            auto m = manager();
+            QStringList announced;
+            QObject observer;
+            NotificationCenter::defaultCenter().addObserver(&observer, FilesDownManage::kDownLoadFinish,
+                [&](const QVariant& payload) { announced << payload.toString(); });
+            ASSERT_TRUE(m->downFileUrl(url, name, QStringLiteral("doc")));
+            ASSERT_TRUE(waitUntil([&] { return !announced.isEmpty(); }));
+            EXPECT_TRUE(fileBytes(docPath(name)) == served);
+            EXPECT_EQ(std::count_if(m->finishedlist().begin(), m->finishedlist().end(),
+                          [&](const FileModelPtr& f) { return f->fileName == name; }),
+                1);
+            EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
+        }
+    }
+}
+
+// A finished list that cannot be read or written (here a folder in its
+// place): a finishing download keeps its marked record, and so does every
+// start while the list stays so, each listing the file once; the first start
+// with a list again saves it there once and removes the record.
+TEST_F(DownloadRecordsTest, AFinishedListThatCannotBeWrittenKeepsTheMarkedRecordUntilItCan)
+{
+    const QString name = QStringLiteral("kept.pdf");
+    const QByteArray served = sampleBytes(20000, 61);
+    server->setHandler(QStringLiteral("DownFileServet"),
+        [&](const RecordedRequest& request) { return FakeServer::fileReply(served, request); });
+    const QString listPath = downloadRoot() + QStringLiteral("/finishPlist.plist");
+    ASSERT_TRUE(QDir().mkpath(listPath));
+    {
+        auto m = manager();
+        QStringList announced;
+        QObject observer;
+        NotificationCenter::defaultCenter().addObserver(&observer, FilesDownManage::kDownLoadFinish,
+            [&](const QVariant& payload) { announced << payload.toString(); });
+        ASSERT_TRUE(m->downFileUrl(
+            server->servletRoot() + QStringLiteral("DownFileServet?fileName=kept"), name, QStringLiteral("doc")));
+        ASSERT_TRUE(waitUntil([&] { return !announced.isEmpty(); }));
+    }
+    EXPECT_TRUE(fileBytes(docPath(name)) == served);
+    EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("placingsize")), QStringLiteral("20000"));
+    for (int run = 0; run < 2; ++run) {
+        auto m = manager();
+        EXPECT_EQ(m->fileNamed(name), nullptr);
+        ASSERT_EQ(m->finishedlist().size(), 1);
+        EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("placingsize")), QStringLiteral("20000"));
+    }
+    ASSERT_TRUE(QDir(listPath).removeRecursively());
+    for (int run = 0; run < 2; ++run) {
+        auto m = manager();
+        EXPECT_EQ(m->fileNamed(name), nullptr);
+        ASSERT_EQ(m->finishedlist().size(), 1);
+        EXPECT_EQ(m->finishedlist().at(0)->targetPath, docPath(name));
+        EXPECT_EQ(PropertyList::parse(fileBytes(listPath)).value_or(QVariant()).toList().size(), 1);
+        EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_TRUE(fileBytes(docPath(name)) == served);
 }

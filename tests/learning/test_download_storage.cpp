@@ -221,62 +221,129 @@ TEST_F(DownloadStorageTest, AStudyFileNamedLikeTheFolderOfWholeRepliesDownloads)
     }
 }
 
-// A process ended after it moved a finished file into place but before it
-// removed the partial file and record: at the next starts no paused download
-// of that file comes back, and the file is untouched. A finished file older
-// than a download's record and partial file, or than its record and of
-// another size, is being fetched anew: that download stays.
-TEST_F(DownloadStorageTest, AFileMovedIntoPlaceBeforeItsRecordWentIsNotListedAgain)
+// At a start, a download whose record was marked with its finished file just
+// before the move, and whose file is in place, joins the finished list once
+// (after the entries there) and its partial file and record go. Nothing else
+// shows a file to be a download's: not its times (a clock set back, a copy, a
+// partial file and record restored from a backup), not a size that merely
+// agrees, and never a link in place of the file or of its folder. Such a
+// download stays, partial file and record, and a mark that proves nothing is
+// dropped.
+TEST_F(DownloadStorageTest, AFileMovedIntoPlaceBeforeItsRecordWentIsListedOnlyWhenItsRecordMarkedIt)
 {
     const QString name = QStringLiteral("moved.pdf");
     const QByteArray finished = sampleBytes(30000, 31);
+    const QByteArray partial = sampleBytes(10000, 32);
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    enum Mark { Unmarked, Marked, OtherSize, OtherPlace };
+    enum Place { File, Link, LinkedFolder, Nothing };
     struct Case {
         const char* what;
+        Mark mark;
         bool partialLeft;
-        qint64 finishedAgeSeconds; // before the record and partial file
+        Place place;
+        qint64 finishedAheadSeconds; // of the record and partial file
+        qint64 recordAgeSeconds;
         const char* recordedSize;
-        bool listed;
+        bool repaired;
     };
     const Case cases[] = {
-        { "the partial file moved into place", false, -60, "40000", false },
-        { "a whole reply moved into place beside the old partial file", true, -60, "40000", false },
-        { "written within the same moment", true, 0, "40000", false },
-        { "a partial file already whole moved into place", false, 3600, "30000", false },
-        { "a finished file older than the download", true, 3600, "30000", true },
-        { "a finished file older than a download with no bytes yet", false, 3600, "40000", true },
+        { "the partial file moved into place", Marked, false, File, 60, 0, "30000", true },
+        { "a whole reply moved beside the old partial file", Marked, true, File, 60, 0, "40000", true },
+        { "moved, the file dated before its record", Marked, true, File, -86400, 0, "40000", true },
+        { "marked, ended before the move", Marked, true, Nothing, 0, 0, "30000", false },
+        { "unmarked, the finished file dated a day ahead", Unmarked, true, File, 86400, 0, "40000", false },
+        { "unmarked, partial file and record restored from a backup", Unmarked, true, File, 60, 365 * 86400, "40000",
+            false },
+        { "unmarked, a file of the size the record knows", Unmarked, false, File, 60, 0, "30000", false },
+        { "unmarked, a finished file older than the download", Unmarked, true, File, -3600, 0, "30000", false },
+        { "marked with another size", OtherSize, true, File, 60, 0, "40000", false },
+        { "marked with another place", OtherPlace, false, File, 60, 0, "30000", false },
+        { "marked, a link in place of the finished file", Marked, true, Link, 60, 0, "30000", false },
+        { "marked, the finished files' folder a link", Marked, true, LinkedFolder, 60, 0, "30000", false },
+    };
+    const QString listPath = downloadRoot() + QStringLiteral("/finishPlist.plist");
+    const QList<PropertyList::OrderedDict> earlier { { { QStringLiteral("filename"), QStringLiteral("earlier.pdf") },
+        { QStringLiteral("time"), QStringLiteral("05-01 09:00:00") },
+        { QStringLiteral("filesize"), QStringLiteral("9") },
+        { QStringLiteral("filepath"), docPath(QStringLiteral("earlier.pdf")) } } };
+    const auto finishedNames = [this] {
+        QStringList names;
+        for (const FileModelPtr& f : manager->finishedlist())
+            names << f->fileName;
+        return names;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QDateTime written = now.addSecs(-3600);
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        const QDateTime written = now.addSecs(-c.recordAgeSeconds);
+        writeBytes(listPath, PropertyList::arrayToXml(earlier));
         writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QString::fromLatin1(c.recordedSize),
             QStringLiteral("\"old\""));
+        if (c.mark != Unmarked) {
+            QVariantMap record = recordOnDisk(name);
+            PropertyList::OrderedDict dict;
+            for (auto it = record.cbegin(); it != record.cend(); ++it)
+                dict.append({ it.key(), it.value() });
+            dict.append(
+                { QStringLiteral("placingpath"), c.mark == OtherPlace ? elsewhere.filePath(name) : docPath(name) });
+            dict.append({ QStringLiteral("placingsize"),
+                c.mark == OtherSize ? QStringLiteral("40000") : QStringLiteral("30000") });
+            writeBytes(recordPath(name), PropertyList::dictToXml(dict));
+        }
         setModified(recordPath(name), written);
         if (c.partialLeft) {
-            writeBytes(tempPath(name), sampleBytes(10000, 32));
+            writeBytes(tempPath(name), partial);
             setModified(tempPath(name), written);
         }
-        writeBytes(docPath(name), finished);
-        setModified(docPath(name), written.addSecs(-c.finishedAgeSeconds));
-        QStringList leftInTemp = filesInTemp();
-        leftInTemp.sort();
+        if (c.place == File) {
+            writeBytes(docPath(name), finished);
+            setModified(docPath(name), now.addSecs(c.finishedAheadSeconds));
+        }
+        // What lies elsewhere, behind a link or not, is someone else's.
+        if (c.mark == OtherPlace || c.place == Link || c.place == LinkedFolder)
+            writeBytes(elsewhere.filePath(name), finished);
+        if (c.place == Link || c.place == LinkedFolder) {
+            const QString link = c.place == Link ? docPath(name) : QFileInfo(docPath(name)).path();
+            QDir().mkpath(QFileInfo(link).path());
+            ASSERT_TRUE(QFile::link(c.place == Link ? elsewhere.filePath(name) : elsewhere.path(), link));
+        }
+        const std::string theirs = folderContents(elsewhere.path());
 
         for (int run = 0; run < 2; ++run) {
             SCOPED_TRACE(run);
             start();
-            EXPECT_EQ(manager->fileNamed(name) != nullptr, c.listed);
-            QStringList inTemp = filesInTemp();
-            inTemp.sort();
-            EXPECT_EQ(inTemp.join(QLatin1Char(' ')).toStdString(),
-                c.listed ? leftInTemp.join(QLatin1Char(' ')).toStdString() : std::string());
+            EXPECT_EQ(manager->fileNamed(name) == nullptr, c.repaired);
+            EXPECT_EQ(finishedNames(),
+                c.repaired ? QStringList({ "earlier.pdf", "moved.pdf" }) : QStringList({ "earlier.pdf" }));
+            if (c.repaired) {
+                EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
+                EXPECT_EQ(manager->finishedlist().constLast()->targetPath, docPath(name));
+                EXPECT_EQ(manager->finishedlist().constLast()->fileSize, "30000");
+            } else {
+                EXPECT_TRUE(QFile::exists(recordPath(name)));
+                EXPECT_FALSE(recordOnDisk(name).contains(QStringLiteral("placingpath")));
+                EXPECT_EQ(QFileInfo::exists(tempPath(name)), c.partialLeft);
+                if (c.partialLeft) {
+                    EXPECT_TRUE(fileBytes(tempPath(name)) == partial);
+                }
+            }
+            if (c.place == File) {
+                EXPECT_TRUE(fileBytes(docPath(name)) == finished);
+            }
+            EXPECT_EQ(folderContents(elsewhere.path()), theirs);
+        }
+        if (c.place == File) {
+            // A tap shows the file in place.
+            ASSERT_TRUE(tap(name));
+            EXPECT_EQ(announced.constLast(), docPath(name));
             EXPECT_TRUE(fileBytes(docPath(name)) == finished);
         }
-        // A tap shows the file in place.
-        ASSERT_TRUE(tap(name));
-        EXPECT_EQ(announced.constLast(), docPath(name));
-        EXPECT_TRUE(fileBytes(docPath(name)) == finished);
         manager.reset();
         QFile::remove(docPath(name));
+        QDir().rmdir(QFileInfo(docPath(name)).path());
+        QFile::remove(QFileInfo(docPath(name)).path());
         QFile::remove(tempPath(name));
         QFile::remove(recordPath(name));
     }
