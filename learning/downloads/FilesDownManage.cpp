@@ -83,8 +83,7 @@ qint64 sizeOf(const Field& text)
 
 qint64 partialLength(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isFile() ? info.size() : 0;
+    return Storage::fileSize(path);
 }
 
 // Deletes one file of ours when it is there; a link goes itself, and nothing
@@ -95,14 +94,14 @@ void removeStored(const QString& path, const char* what)
         qCWarning(lcStorage) << "could not delete" << what;
 }
 
-// Empties a folder of ours of what an ended process left there, or takes
-// away a link found in its place; subfolders (never ours) stay.
+// Empties a folder of ours of what an ended process left there, after
+// taking away a link found in its place or above it in the temporary folder;
+// nothing is listed behind a link, and subfolders (never ours) stay.
 void emptyFolder(const QString& folder)
 {
-    if (QFileInfo(folder).isSymLink()) {
-        removeStored(folder, "a link in place of a folder");
+    Storage::removeLinksInTemporaryFolder(folder);
+    if (Storage::linkOnTheWay(folder))
         return;
-    }
     const QFileInfoList entries
         = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
@@ -120,7 +119,7 @@ void emptyFolder(const QString& folder)
 bool finishedInPlace(const FileModel& file, const QString& recordPath)
 {
     const QFileInfo target(file.targetPath);
-    if (!target.isFile() || target.isSymLink()
+    if (!target.isFile() || Storage::linkOnTheWay(file.targetPath)
         || QDir::cleanPath(target.absoluteFilePath()) == QDir::cleanPath(QFileInfo(file.tempPath).absoluteFilePath()))
         return false;
     const QDateTime placed = target.lastModified();
@@ -293,7 +292,8 @@ bool FilesDownManage::downFileUrl(
     file->tempPath = CommonHelper::getTempFolderPathWithBasepath(m_basepath) + QLatin1Char('/') + filename;
     m_fileInfo = file;
 
-    if (CommonHelper::isExistFile(file->targetPath)) {
+    // A file behind a link is not ours to open: it is fetched, or refused.
+    if (CommonHelper::isExistFile(file->targetPath) && !Storage::linkOnTheWay(file->targetPath)) {
         NotificationCenter::defaultCenter().post(kDownLoadFinish, file->targetPath);
         return true;
     }
@@ -744,11 +744,12 @@ void FilesDownManage::loadTempfiles()
     // records the version they named.
     emptyFolder(DownloadRequest::besideFolder(folder));
     // Earlier versions wrote them in a folder among the partial files, where
-    // a file of that name belongs; a file there is one.
+    // a file of that name belongs: only a real folder there, with no link on
+    // the way, is that folder.
     const QString earlier = folder + QStringLiteral("/.incoming");
-    if (const QFileInfo info(earlier); info.isSymLink() || info.isDir()) {
+    if (!Storage::linkOnTheWay(earlier) && QFileInfo(earlier).isDir()) {
         emptyFolder(earlier);
-        if (!info.isSymLink() && !QDir().rmdir(earlier))
+        if (!QDir().rmdir(earlier))
             qCWarning(lcStorage) << "could not remove an earlier folder of whole replies";
     }
     QList<FileModelPtr> read;
