@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
 
 namespace
 {
@@ -33,17 +35,7 @@ QStringList foldersFromRoot(const QString& path)
     return chain;
 }
 
-// Whether a folder between the root and `path` (itself included) is a link;
-// the root may be one where it was configured to be. A path outside the root
-// is not looked at.
-bool linkedOnTheWay(const QString& path)
-{
-    const QStringList chain = foldersFromRoot(path);
-    for (const QString& folder : chain.size() > 1 ? chain.mid(1) : QStringList())
-        if (QFileInfo(folder).isSymLink())
-            return true;
-    return false;
-}
+constexpr const char* kTemporaryFolder = "tmp";
 
 QString subFolder(const char* name)
 {
@@ -73,7 +65,7 @@ void setRoot(const QString& path)
 
 QString temporaryDirectory()
 {
-    return subFolder("tmp");
+    return subFolder(kTemporaryFolder);
 }
 
 QString documentsDirectory()
@@ -88,6 +80,15 @@ std::optional<QString> childPath(const QString& folder, const QString& fileName)
         || fileName.contains(QChar(0)))
         return std::nullopt;
     return folder + QLatin1Char('/') + fileName;
+}
+
+bool linkOnTheWay(const QString& path)
+{
+    const QStringList chain = foldersFromRoot(path);
+    for (const QString& folder : chain.size() > 1 ? chain.mid(1) : chain)
+        if (QFileInfo(folder).isSymLink())
+            return true;
+    return false;
 }
 
 bool ensurePrivateDir(const QString& path)
@@ -115,10 +116,26 @@ bool ensurePrivateDir(const QString& path)
     return ok;
 }
 
+bool removeLinksInTemporaryFolder(const QString& path)
+{
+    const QString own
+        = QDir::cleanPath(QFileInfo(root()).absoluteFilePath()) + QLatin1Char('/') + QLatin1String(kTemporaryFolder);
+    // From the root down: once a link is gone, nothing below it is looked at
+    // through it.
+    for (const QString& folder : foldersFromRoot(path)) {
+        if ((folder == own || folder.startsWith(own + QLatin1Char('/'))) && QFileInfo(folder).isSymLink()) {
+            qCWarning(lcStorage) << "removing a link in place of a temporary folder";
+            if (!QFile::remove(folder))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
-    if (info.isSymLink()) {
+    if (linkOnTheWay(path)) {
         qCWarning(lcStorage) << "refusing to write through a symlink";
         return false;
     }
@@ -137,20 +154,53 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 
 std::optional<QByteArray> readFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile() || linkedOnTheWay(info.path()))
-        return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !openFile(file, QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+bool openFile(QFile& file, QIODevice::OpenMode mode)
+{
+    if (linkOnTheWay(file.fileName())) {
+        qCWarning(lcStorage) << "refusing to open a file through a symlink";
+        return false;
+    }
+    return file.open(mode, kPrivateFile);
+}
+
+qint64 fileSize(const QString& path)
+{
+    const QFileInfo info(path);
+    return !linkOnTheWay(path) && info.isFile() ? info.size() : 0;
+}
+
+bool moveFile(const QString& from, const QString& to)
+{
+    if (linkOnTheWay(from) || linkOnTheWay(QFileInfo(to).path())) {
+        qCWarning(lcStorage) << "refusing to move a file through a symlink";
+        return false;
+    }
+    if (!QFileInfo(from).isFile())
+        return false;
+    // rename(2) replaces a file or a link at `to` whole, never following it.
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    // Another file system: a copy in its place, then the file goes.
+    if ((QFileInfo::exists(to) || QFileInfo(to).isSymLink()) && !removeFile(to))
+        return false;
+    if (!QFile::copy(from, to) || !QFile::setPermissions(to, kPrivateFile))
+        return false;
+    return QFile::remove(from);
 }
 
 bool removeFile(const QString& path)
 {
     // QFile::remove deletes a symlink itself, never its target; a linked
     // folder on the way is refused, as for reads and writes.
-    if (linkedOnTheWay(QFileInfo(path).path())) {
+    if (linkOnTheWay(QFileInfo(path).path())) {
         qCWarning(lcStorage) << "refusing to delete through a symlinked folder";
         return false;
     }

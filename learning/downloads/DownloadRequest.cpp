@@ -89,8 +89,7 @@ QString DownloadRequest::besidePath(const QString& partialPath)
 
 qint64 DownloadRequest::partialSize() const
 {
-    const QFileInfo info(temporaryFileDownloadPath);
-    return info.isFile() ? info.size() : 0;
+    return Storage::fileSize(temporaryFileDownloadPath);
 }
 
 qint64 DownloadRequest::receivedBytes() const
@@ -115,8 +114,26 @@ void DownloadRequest::startAsynchronous()
         delegate->requestStarted(this);
     if (m_phase != Phase::Running)
         return;
+    // Before the first request: nothing is read, written or deleted behind
+    // a link, so a partial or finished files' folder that is one, or lies
+    // behind one, ends the transfer here. The folder of whole replies is the
+    // app's alone: a link in its place goes.
+    Storage::removeLinksInTemporaryFolder(besideFolder(QFileInfo(temporaryFileDownloadPath).path()));
+    for (const QString& path : { temporaryFileDownloadPath, downloadDestinationPath }) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!Storage::ensurePrivateDir(folder)) {
+            const QString name = QFileInfo(folder).fileName();
+            fail(Failure::File,
+                Storage::linkOnTheWay(folder)
+                    ? QStringLiteral("the download folder %1 is a link or lies behind one: nothing is read or "
+                                     "written through it")
+                          .arg(name)
+                    : QStringLiteral("could not make the download folder %1").arg(name));
+            return;
+        }
+    }
     if (!allowResumeForFileDownloads)
-        QFile::remove(temporaryFileDownloadPath);
+        Storage::removeFile(temporaryFileDownloadPath);
     // One that cannot be sent back names no version a range may use, nor
     // does a weak ETag (an older record may hold one): If-Range takes none.
     if (!isHeaderText(validator) || validator.startsWith("W/"))
@@ -131,7 +148,7 @@ void DownloadRequest::send(qint64 resumeAt, const QUrl& hop)
     m_overlapTail.clear();
     if (m_overlap > 0) {
         QFile partial(temporaryFileDownloadPath);
-        if (partial.open(QIODevice::ReadOnly) && partial.seek(resumeAt - m_overlap))
+        if (Storage::openFile(partial, QIODevice::ReadOnly) && partial.seek(resumeAt - m_overlap))
             m_overlapTail = partial.read(m_overlap);
         if (m_overlapTail.size() != m_overlap) {
             m_overlap = 0;
@@ -331,8 +348,7 @@ bool DownloadRequest::openPartial(QIODevice::OpenMode mode)
     const QString path = m_beside ? besidePath(temporaryFileDownloadPath) : temporaryFileDownloadPath;
     // Never written through a link: the folder must be ours (the storage
     // layer refuses a linked one on the way), the file no link.
-    const QFileInfo info(path);
-    if (!Storage::ensurePrivateDir(info.absolutePath()) || info.isSymLink()) {
+    if (!Storage::ensurePrivateDir(QFileInfo(path).absolutePath()) || Storage::linkOnTheWay(path)) {
         // Nothing was written beside: what the path leads to is not ours to
         // take in or delete.
         m_beside = false;
@@ -341,7 +357,7 @@ bool DownloadRequest::openPartial(QIODevice::OpenMode mode)
     }
     m_file.setFileName(path);
     // Private from its first byte, also when an earlier run left it wider.
-    if (!m_file.open(mode, kPrivateFile) || !m_file.setPermissions(kPrivateFile)) {
+    if (!Storage::openFile(m_file, mode) || !m_file.setPermissions(kPrivateFile)) {
         fail(Failure::File, m_file.errorString());
         return false;
     }
@@ -358,7 +374,7 @@ void DownloadRequest::dropBeside()
     m_beside = false;
     m_writing = false;
     m_file.close();
-    QFile::remove(besidePath(temporaryFileDownloadPath));
+    Storage::removeFile(besidePath(temporaryFileDownloadPath));
 }
 
 void DownloadRequest::settleBrokenBeside()
@@ -367,8 +383,7 @@ void DownloadRequest::settleBrokenBeside()
         return;
     m_file.close();
     const QString beside = besidePath(temporaryFileDownloadPath);
-    const QFileInfo info(beside);
-    const qint64 got = info.isFile() ? info.size() : 0;
+    const qint64 got = Storage::fileSize(beside);
     // Resumable under the version the reply named, unless the partial file
     // holds more of that very version.
     const bool replaces
@@ -382,14 +397,14 @@ void DownloadRequest::settleBrokenBeside()
     // The old bytes go before the record names the new version, and the new
     // bytes come only after: the record never names a version over bytes of
     // another.
-    QFile::remove(temporaryFileDownloadPath);
+    Storage::removeFile(temporaryFileDownloadPath);
     validator = m_responseValidator;
     knownTotalSize = m_total;
     m_partialSetAside = false;
     if (delegate)
         delegate->partialFileReplaced(this);
-    if (!QFile::rename(beside, temporaryFileDownloadPath))
-        QFile::remove(beside);
+    if (!Storage::moveFile(beside, temporaryFileDownloadPath))
+        Storage::removeFile(beside);
 }
 
 void DownloadRequest::onReadyRead()
@@ -532,7 +547,7 @@ void DownloadRequest::restartFromZero(bool keepPartial)
     // is taken in their place.
     m_partialSetAside = keepPartial && QFileInfo::exists(temporaryFileDownloadPath);
     if (!keepPartial)
-        QFile::remove(temporaryFileDownloadPath);
+        Storage::removeFile(temporaryFileDownloadPath);
     send(0);
 }
 
@@ -562,42 +577,39 @@ void DownloadRequest::complete()
     if (!QFileInfo::exists(path)) {
         // An empty file arrives without a single byte written.
         QFile empty(path);
-        if (!empty.open(QIODevice::WriteOnly, kPrivateFile)) {
+        if (!Storage::openFile(empty, QIODevice::WriteOnly)) {
             fail(Failure::File, empty.errorString());
             return;
         }
     }
     // Never a file whose size disagrees with what its replies named; a
     // whole reply beside the partial file answers for its own size only.
-    const QFileInfo info(path);
-    const qint64 have = info.isFile() ? info.size() : 0;
+    const qint64 have = Storage::fileSize(path);
     if ((m_total >= 0 && have != m_total) || (!beside && knownTotalSize >= 0 && have != knownTotalSize)) {
         dropBeside();
         // A whole reply refused is never resumed, wherever it was written.
         if (!beside && m_status == 200)
-            QFile::remove(temporaryFileDownloadPath);
+            Storage::removeFile(temporaryFileDownloadPath);
         startAgainOrFail(
             Failure::RangeMismatch, QStringLiteral("the file's size disagrees with its known total"), beside);
         return;
     }
-    Storage::ensurePrivateDir(QFileInfo(downloadDestinationPath).absolutePath());
-    if (QFileInfo(downloadDestinationPath).isFile() || QFileInfo(downloadDestinationPath).isSymLink())
-        QFile::remove(downloadDestinationPath);
-    if (delegate)
+    // Never moved through a link, nor into a folder behind one. An earlier
+    // file in the way goes before the record is marked, so a file found
+    // there under the mark can only be this one.
+    const bool placed = Storage::ensurePrivateDir(QFileInfo(downloadDestinationPath).absolutePath())
+        && (!QFileInfo(downloadDestinationPath).isFile() || Storage::removeFile(downloadDestinationPath));
+    if (placed && delegate)
         delegate->willPlaceFile(this, have);
-    if (!QFile::rename(path, downloadDestinationPath)) {
-        if (!QFile::copy(path, downloadDestinationPath)
-            || !QFile::setPermissions(downloadDestinationPath, kPrivateFile)) {
-            dropBeside();
-            fail(Failure::File, QStringLiteral("could not move the finished file"));
-            return;
-        }
-        QFile::remove(path);
+    if (!placed || !Storage::moveFile(path, downloadDestinationPath)) {
+        dropBeside();
+        fail(Failure::File, QStringLiteral("could not move the finished file"));
+        return;
     }
     if (beside) {
         // Replaced whole: the partial file it stood beside is done with.
         m_beside = false;
-        QFile::remove(temporaryFileDownloadPath);
+        Storage::removeFile(temporaryFileDownloadPath);
     }
     m_phase = Phase::Ended;
     if (delegate)

@@ -87,8 +87,7 @@ qint64 sizeOf(const Field& text)
 
 qint64 partialLength(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isFile() ? info.size() : 0;
+    return Storage::fileSize(path);
 }
 
 // Deletes one file of ours when it is there; a link goes itself, and nothing
@@ -99,14 +98,14 @@ void removeStored(const QString& path, const char* what)
         qCWarning(lcStorage) << "could not delete" << what;
 }
 
-// Empties a folder of ours of what an ended process left there, or takes
-// away a link found in its place; subfolders (never ours) stay.
+// Empties a folder of ours of what an ended process left there, after
+// taking away a link found in its place or above it in the temporary folder;
+// nothing is listed behind a link, and subfolders (never ours) stay.
 void emptyFolder(const QString& folder)
 {
-    if (QFileInfo(folder).isSymLink()) {
-        removeStored(folder, "a link in place of a folder");
+    Storage::removeLinksInTemporaryFolder(folder);
+    if (Storage::linkOnTheWay(folder))
         return;
-    }
     const QFileInfoList entries
         = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
@@ -120,18 +119,6 @@ QString absoluteClean(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-// Whether neither the file nor a folder between the data root and it is a
-// link.
-bool reachedWithoutLink(const QString& path)
-{
-    const QString top = absoluteClean(Storage::root()) + QLatin1Char('/');
-    for (QString at = absoluteClean(path); at.startsWith(top); at = QFileInfo(at).path()) {
-        if (QFileInfo(at).isSymLink())
-            return false;
-    }
-    return true;
-}
-
 // Whether the process ended after it moved the download's finished file into
 // place: the record was marked with that very file just before the move,
 // once nothing was left of an earlier one there. A file's times, or a size
@@ -142,7 +129,7 @@ bool movedIntoPlace(const FileModel& file)
         || absoluteClean(file.placingPath) != absoluteClean(file.targetPath))
         return false;
     const QFileInfo target(file.targetPath);
-    return reachedWithoutLink(file.targetPath) && target.isFile() && target.size() == file.placingSize;
+    return !Storage::linkOnTheWay(file.targetPath) && target.isFile() && target.size() == file.placingSize;
 }
 } // namespace
 
@@ -307,7 +294,8 @@ bool FilesDownManage::downFileUrl(
     file->tempPath = CommonHelper::getTempFolderPathWithBasepath(m_basepath) + QLatin1Char('/') + filename;
     m_fileInfo = file;
 
-    if (CommonHelper::isExistFile(file->targetPath)) {
+    // A file behind a link is not ours to open: it is fetched, or refused.
+    if (CommonHelper::isExistFile(file->targetPath) && !Storage::linkOnTheWay(file->targetPath)) {
         NotificationCenter::defaultCenter().post(kDownLoadFinish, file->targetPath);
         return true;
     }
@@ -779,11 +767,12 @@ void FilesDownManage::loadTempfiles()
     // records the version they named.
     emptyFolder(DownloadRequest::besideFolder(folder));
     // Earlier versions wrote them in a folder among the partial files, where
-    // a file of that name belongs; a file there is one.
+    // a file of that name belongs: only a real folder there, with no link on
+    // the way, is that folder.
     const QString earlier = folder + QStringLiteral("/.incoming");
-    if (const QFileInfo info(earlier); info.isSymLink() || info.isDir()) {
+    if (!Storage::linkOnTheWay(earlier) && QFileInfo(earlier).isDir()) {
         emptyFolder(earlier);
-        if (!info.isSymLink() && !QDir().rmdir(earlier))
+        if (!QDir().rmdir(earlier))
             qCWarning(lcStorage) << "could not remove an earlier folder of whole replies";
     }
     QList<FileModelPtr> read;

@@ -3,25 +3,28 @@
 #include "tests/learning/download_support.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 namespace
 {
 const QString kStorageServlet = QStringLiteral("DownFileServet");
 
-// Every entry of a folder with the start of its bytes, links and folders
-// marked as such.
+// Every entry under a folder, its subfolders too (never through a link),
+// with the digest of its bytes, links and folders marked as such.
 std::string folderContents(const QString& folder)
 {
     QStringList contents;
-    const QFileInfoList entries
-        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        contents << entry.fileName() + QLatin1Char('=')
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        contents << entry.filePath().mid(folder.size() + 1) + QLatin1Char('=')
                 + (entry.isSymLink()    ? QStringLiteral("(link)")
                         : entry.isDir() ? QStringLiteral("(folder)")
-                                        : QString::fromLatin1(fileBytes(entry.filePath()).toHex().left(16)));
+                                        : QString::fromLatin1(sha256(fileBytes(entry.filePath())).left(16)));
     }
+    contents.sort();
     return contents.join(QLatin1Char(' ')).toStdString();
 }
 
@@ -50,7 +53,16 @@ protected:
                 missing.status = 404;
                 return missing;
             }
-            CannedReply reply = FakeServer::fileReply(files.value(name), request);
+            const QByteArray bytes = served(name);
+            CannedReply reply;
+            if (serving == Serving::Always416 && request.hasHeader("Range")) {
+                reply.status = 416;
+                reply.contentType = "application/octet-stream";
+                reply.extraHeaders << qMakePair(
+                    QByteArray("Content-Range"), "bytes */" + QByteArray::number(bytes.size()));
+            } else {
+                reply = FakeServer::fileReply(bytes, serving == Serving::Whole ? RecordedRequest() : request);
+            }
             if (etags.contains(name))
                 reply.extraHeaders << qMakePair(QByteArray("ETag"), etags.value(name));
             return reply;
@@ -85,6 +97,18 @@ protected:
         }));
         return announced.size() > before;
     }
+    // How the server answers a request for a range.
+    enum class Serving {
+        Ranges, // as a web server does: 206, or 416 past the end
+        Always416,
+        SmallerFile, // the file has become half as long: a smaller total
+        Whole, // a whole 200
+    };
+    QByteArray served(const QString& name) const
+    {
+        const QByteArray bytes = files.value(name);
+        return serving == Serving::SmallerFile ? bytes.left(bytes.size() / 2) : bytes;
+    }
     QString sideFolder() const
     {
         return DownloadRequest::besideFolder(QFileInfo(tempPath(QStringLiteral("x"))).path());
@@ -92,19 +116,21 @@ protected:
 
     QHash<QString, QByteArray> files;
     QHash<QString, QByteArray> etags;
+    Serving serving = Serving::Ranges;
     std::unique_ptr<FilesDownManage> manager;
     QObject observer;
     QStringList announced;
 };
 
-// The folder of whole replies, or one above it, or the one earlier versions
-// kept among the partial files, replaced by a link to someone else's folder,
-// before a start or while the app runs: nothing there is deleted or written,
-// and a download either comes or fails and comes at the next tap once the
-// link is gone.
+// The folder of whole replies, or one above it up to the temporary folder,
+// replaced by a link to someone else's folder, before a start or while the
+// app runs: the link itself goes (at the start, or as the transfer starts),
+// nothing behind it is deleted or written, and the tap finishes. The folder
+// earlier versions kept among the partial files is one only as a real
+// folder: a link there is left as it is, and never followed.
 TEST_F(DownloadStorageTest, ALinkInPlaceOfTheFolderOfWholeRepliesIsNeverFollowed)
 {
-    enum Place { Itself, Above, Earlier };
+    enum Place { Itself, Above, Temporary, Earlier };
     struct Case {
         const char* what;
         Place place;
@@ -113,47 +139,52 @@ TEST_F(DownloadStorageTest, ALinkInPlaceOfTheFolderOfWholeRepliesIsNeverFollowed
     const Case cases[] = {
         { "the folder itself", Itself, false },
         { "a folder above it", Above, false },
+        { "the temporary folder", Temporary, false },
         { "the earlier folder among the partial files", Earlier, false },
         { "the folder itself, while the app runs", Itself, true },
         { "a folder above it, while the app runs", Above, true },
+        { "the temporary folder, while the app runs", Temporary, true },
     };
     const QString name = QStringLiteral("a.pdf");
     files[name] = sampleBytes(40000, 11);
+    // Whole and without a version over a partial file: the reply is written
+    // beside it, in the folder of whole replies.
+    serving = Serving::Whole;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString side = sideFolder();
         const QString link = c.place == Itself ? side
             : c.place == Above                 ? QFileInfo(side).path()
+            : c.place == Temporary             ? Storage::root() + QStringLiteral("/tmp")
                                                : tempPath(QStringLiteral(".incoming"));
+        ASSERT_TRUE(c.place == Earlier || side.startsWith(link + QLatin1Char('/')) || side == link);
         // Their files lie where ours would be, behind the link.
         QTemporaryDir elsewhere;
         ASSERT_TRUE(elsewhere.isValid());
-        const QString theirFolder
-            = c.place == Above ? elsewhere.filePath(QFileInfo(side).fileName()) : elsewhere.path();
+        const QString theirFolder = elsewhere.path() + (c.place == Earlier ? QString() : side.mid(link.size()));
         writeBytes(theirFolder + QLatin1Char('/') + name, "theirs");
         writeBytes(theirFolder + QLatin1Char('/') + name + QStringLiteral(".plist"), "theirs too");
         writeBytes(theirFolder + QStringLiteral("/notes.txt"), "and theirs");
-        const std::string theirs = folderContents(theirFolder);
+        const std::string theirs = folderContents(elsewhere.path());
         ASSERT_EQ(QDir(theirFolder).entryList(QDir::Files).size(), 3);
+        writeBytes(tempPath(name), files[name].left(20000));
+        writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"));
 
         if (c.whileRunning)
             start();
         QDir(link).removeRecursively();
         QDir().mkpath(QFileInfo(link).path());
         ASSERT_TRUE(QFile::link(elsewhere.path(), link));
-        if (!c.whileRunning)
+        if (!c.whileRunning) {
             start();
-        EXPECT_EQ(folderContents(theirFolder), theirs);
-
-        // Served without a version, the reply goes to the folder of whole replies.
-        if (!tap(name)) {
-            EXPECT_EQ(folderContents(theirFolder), theirs);
-            EXPECT_FALSE(QFile::exists(docPath(name)));
-            ASSERT_TRUE(QFile::remove(link));
-            ASSERT_TRUE(tap(name)) << "the next tap once the link is gone";
+            EXPECT_EQ(QFileInfo(link).isSymLink(), c.place == Earlier) << "at the start";
         }
+        EXPECT_EQ(folderContents(elsewhere.path()), theirs);
+
+        EXPECT_TRUE(tap(name));
         EXPECT_TRUE(fileBytes(docPath(name)) == files[name]);
-        EXPECT_EQ(folderContents(theirFolder), theirs);
+        EXPECT_EQ(QFileInfo(link).isSymLink(), c.place == Earlier);
+        EXPECT_EQ(folderContents(elsewhere.path()), theirs);
         EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
         manager.reset();
         QFile::remove(docPath(name));
@@ -390,5 +421,145 @@ TEST_F(DownloadStorageTest, ALinkInPlaceOfThePartialFilesFolderIsNeverWrittenOrD
         EXPECT_EQ(folderContents(elsewhere.path()), theirs);
         manager.reset();
         QFile::remove(docPath(name));
+    }
+}
+
+// The partial files' folder or the finished files' folder replaced by a link
+// to a folder of the user's holding a file of the study file's name (longer
+// than it, the same, or its first part): whatever the server would answer,
+// the transfer fails before its first request, with the reason, and nothing
+// behind the link is read, written, moved or deleted, nor anything of ours
+// in a real folder. Once the link is gone, the next tap finishes.
+TEST_F(DownloadStorageTest, ALinkedPartialOrFinishedFilesFolderFailsBeforeAnyRequestAndTouchesNothing)
+{
+    const QString name = QStringLiteral("c.pdf");
+    const QByteArray file = sampleBytes(40000, 51);
+    enum Linked { PartialFiles, FinishedFiles };
+    struct Theirs {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Theirs theirFiles[] = {
+        { "a larger file", file + sampleBytes(10000, 52) },
+        { "an equal file", file },
+        { "a smaller file", file.left(30000) },
+    };
+    struct Answer {
+        const char* what;
+        Serving serving;
+    };
+    const Answer answers[] = {
+        { "206", Serving::Ranges },
+        { "416", Serving::Always416 },
+        { "a smaller total", Serving::SmallerFile },
+        { "a whole 200", Serving::Whole },
+    };
+    // Our own partial file, for a linked finished files' folder.
+    const QByteArray ours = file.left(25000);
+    files[name] = file;
+    for (const Linked linked : { PartialFiles, FinishedFiles }) {
+        for (const Theirs& t : theirFiles) {
+            for (const Answer& a : answers) {
+                SCOPED_TRACE(testing::Message() << (linked == PartialFiles ? "Temp" : "doc") << " linked, " << t.what
+                                                << ", the server answering " << a.what);
+                serving = a.serving;
+                QTemporaryDir user;
+                ASSERT_TRUE(user.isValid());
+                writeBytes(user.filePath(name), t.bytes);
+                writeBytes(user.filePath(QStringLiteral("notes.txt")), "theirs");
+                ASSERT_TRUE(QDir().mkpath(user.filePath(QStringLiteral(".incoming"))));
+                const std::string before = folderContents(user.path());
+                if (linked == FinishedFiles) {
+                    // Written before their file: no finished file of ours.
+                    writeBytes(tempPath(name), ours);
+                    writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("40000"));
+                    const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-3600);
+                    setModified(tempPath(name), earlier);
+                    setModified(recordPath(name), earlier);
+                }
+                const QString link = QFileInfo(linked == PartialFiles ? tempPath(name) : docPath(name)).path();
+                QDir(link).removeRecursively();
+                QDir().mkpath(downloadRoot());
+                ASSERT_TRUE(QFile::link(user.path(), link));
+                start();
+                const QByteArray record = fileBytes(recordPath(name));
+
+                const int asked = server->count(kStorageServlet);
+                EXPECT_FALSE(tap(name));
+                EXPECT_EQ(server->count(kStorageServlet), asked) << "a request was sent";
+                const FileModelPtr listed = manager->fileNamed(name);
+                const DownloadRequest* failed = listed ? manager->requestFor(listed) : nullptr;
+                const QString reason = failed ? failed->errorString() : QStringLiteral("no failed transfer");
+                EXPECT_TRUE(reason.contains(QLatin1String(linked == PartialFiles ? "Temp is a link" : "doc is a link")))
+                    << reason.toStdString();
+                EXPECT_EQ(folderContents(user.path()), before);
+                if (linked == FinishedFiles) {
+                    EXPECT_TRUE(fileBytes(tempPath(name)) == ours);
+                    EXPECT_TRUE(fileBytes(recordPath(name)) == record);
+                }
+
+                // The user takes the link away.
+                ASSERT_TRUE(QFile::remove(link));
+                EXPECT_TRUE(tap(name)) << "the next tap once the link is gone";
+                EXPECT_TRUE(fileBytes(docPath(name)) == served(name));
+                EXPECT_EQ(folderContents(user.path()), before);
+                EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
+                manager.reset();
+                ASSERT_TRUE(QDir(downloadRoot()).removeRecursively());
+            }
+        }
+    }
+}
+
+// The same folders replaced by a link while a transfer waits for the
+// server's answer: the transfer fails at the link, nothing behind it is
+// written, moved or deleted, and once the link is gone the next tap finishes.
+TEST_F(DownloadStorageTest, AFolderLinkedWhileTheTransferRunsIsNeverWrittenOrMovedThrough)
+{
+    const QString name = QStringLiteral("d.pdf");
+    const QByteArray file = sampleBytes(40000, 61);
+    files[name] = file;
+    enum Linked { PartialFiles, FinishedFiles };
+    struct Theirs {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Theirs theirFiles[] = {
+        { "a larger file", file + sampleBytes(10000, 62) },
+        { "an equal file", file },
+        { "a smaller file", file.left(30000) },
+    };
+    for (const Linked linked : { PartialFiles, FinishedFiles }) {
+        for (const Theirs& t : theirFiles) {
+            SCOPED_TRACE(testing::Message() << (linked == PartialFiles ? "Temp" : "doc") << " linked, " << t.what);
+            QTemporaryDir user;
+            ASSERT_TRUE(user.isValid());
+            writeBytes(user.filePath(name), t.bytes);
+            writeBytes(user.filePath(QStringLiteral("notes.txt")), "theirs");
+            const std::string before = folderContents(user.path());
+            start();
+            const qsizetype announcedBefore = announced.size();
+            server->hold(kStorageServlet);
+            ASSERT_TRUE(manager->downFileUrl(urlFor(name), name, QStringLiteral("doc")));
+            ASSERT_TRUE(waitUntil([&] { return server->heldCount() == 1; }));
+            const QString link = QFileInfo(linked == PartialFiles ? tempPath(name) : docPath(name)).path();
+            ASSERT_TRUE(QDir(link).removeRecursively());
+            ASSERT_TRUE(QFile::link(user.path(), link));
+            server->releaseHeld();
+            ASSERT_TRUE(waitUntil([&] {
+                const FileModelPtr listed = manager->fileNamed(name);
+                return announced.size() > announcedBefore || (listed && listed->state() == FileModel::State::Failed);
+            }));
+            EXPECT_EQ(announced.size(), announcedBefore);
+            EXPECT_EQ(folderContents(user.path()), before);
+
+            ASSERT_TRUE(QFile::remove(link));
+            EXPECT_TRUE(tap(name)) << "the next tap once the link is gone";
+            EXPECT_TRUE(fileBytes(docPath(name)) == file);
+            EXPECT_EQ(folderContents(user.path()), before);
+            EXPECT_TRUE(filesInTemp().isEmpty()) << filesInTemp().join(QLatin1Char(' ')).toStdString();
+            manager.reset();
+            ASSERT_TRUE(QDir(downloadRoot()).removeRecursively());
+        }
     }
 }

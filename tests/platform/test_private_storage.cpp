@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -281,4 +282,183 @@ TEST(PrivateStorage, TheDefaultsStoreIsTheOwnersAloneFromItsFirstWriteIntoAnEmpt
     }
     Storage::setRoot(QString());
     ::umask(previousMask);
+}
+
+namespace
+{
+// Every entry under `folder` with its bytes, links and folders marked.
+QStringList contentsOf(const QString& folder)
+{
+    QStringList contents;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        QFile file(entry.filePath());
+        contents << entry.filePath().mid(folder.size()) + QLatin1Char('=')
+                + (entry.isSymLink()    ? QStringLiteral("(link)")
+                        : entry.isDir() ? QStringLiteral("(folder)")
+                                        : (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll())
+                                                                          : QStringLiteral("(unreadable)")));
+    }
+    contents.sort();
+    return contents;
+}
+} // namespace
+
+// Reads, writes, moves and deletes of a file under the root refuse a link
+// anywhere on the way from the root, the file itself included; a link in
+// the file's own place is only ever removed or replaced itself. Whatever the
+// link leads to stays as it was.
+TEST(PrivateStorage, NoFileOperationGoesThroughALinkOnTheWayFromTheRoot)
+{
+    enum Place { Nowhere, TheFile, ItsFolder, AFolderAbove };
+    enum Operation { Read, OpenToRead, OpenToWrite, Size, MoveFrom, MoveTo, Remove };
+    struct Case {
+        const char* what;
+        Operation operation;
+        // Done where the link stands in the file's own place: the link
+        // itself goes or is replaced.
+        bool doneOnTheFileItself;
+    };
+    const Case cases[] = {
+        { "read whole", Read, false },
+        { "opened to read", OpenToRead, false },
+        { "opened to write", OpenToWrite, false },
+        { "its size", Size, false },
+        { "moved away", MoveFrom, false },
+        { "another file moved into its place", MoveTo, true },
+        { "deleted", Remove, true },
+    };
+    for (const Place place : { Nowhere, TheFile, ItsFolder, AFolderAbove }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", link at " << int(place));
+            QTemporaryDir base;
+            QTemporaryDir theirs;
+            ASSERT_TRUE(base.isValid() && theirs.isValid());
+            Storage::setRoot(base.filePath(QStringLiteral("root")));
+            const QString above = Storage::documentsDirectory() + QStringLiteral("/a");
+            const QString folder = above + QStringLiteral("/b");
+            const QString path = folder + QStringLiteral("/f.data");
+            const QString ours = Storage::documentsDirectory() + QStringLiteral("/ours.data");
+            ASSERT_TRUE(Storage::writeFileAtomically(ours, "ours"));
+            // What a followed link would reach holds a file of that name.
+            const QString theirFolder = place == AFolderAbove ? theirs.filePath(QStringLiteral("b")) : theirs.path();
+            ASSERT_TRUE(QDir().mkpath(theirFolder));
+            QFile planted(theirFolder + QStringLiteral("/f.data"));
+            ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+            planted.write("theirs");
+            planted.close();
+            const QStringList before = contentsOf(theirs.path());
+            switch (place) {
+            case Nowhere:
+                ASSERT_TRUE(Storage::writeFileAtomically(path, "mine"));
+                break;
+            case TheFile:
+                ASSERT_TRUE(Storage::ensurePrivateDir(folder));
+                ASSERT_TRUE(QFile::link(theirFolder + QStringLiteral("/f.data"), path));
+                break;
+            case ItsFolder:
+                ASSERT_TRUE(Storage::ensurePrivateDir(above));
+                ASSERT_TRUE(QFile::link(theirFolder, folder));
+                break;
+            case AFolderAbove:
+                ASSERT_TRUE(QFile::link(theirs.path(), above));
+                break;
+            }
+            EXPECT_EQ(Storage::linkOnTheWay(path), place != Nowhere);
+
+            bool done = false;
+            QFile file(path);
+            switch (c.operation) {
+            case Read:
+                done = Storage::readFile(path).has_value();
+                break;
+            case OpenToRead:
+                done = Storage::openFile(file, QIODevice::ReadOnly);
+                break;
+            case OpenToWrite:
+                done = Storage::openFile(file, QIODevice::WriteOnly | QIODevice::Append);
+                if (done)
+                    file.write("more");
+                file.close();
+                break;
+            case Size:
+                done = Storage::fileSize(path) > 0;
+                break;
+            case MoveFrom:
+                done = Storage::moveFile(path, Storage::documentsDirectory() + QStringLiteral("/moved.data"));
+                break;
+            case MoveTo:
+                done = Storage::moveFile(ours, path);
+                break;
+            case Remove:
+                done = Storage::removeFile(path);
+                break;
+            }
+            const bool expected = place == Nowhere || (place == TheFile && c.doneOnTheFileItself);
+            EXPECT_EQ(done, expected);
+            EXPECT_EQ(contentsOf(theirs.path()), before);
+            if (place == TheFile && c.operation == MoveTo) {
+                EXPECT_FALSE(QFileInfo(path).isSymLink());
+                EXPECT_EQ(Storage::readFile(path), QByteArray("ours"));
+            }
+            if (place == TheFile && c.operation == Remove) {
+                EXPECT_FALSE(QFileInfo(path).isSymLink());
+            }
+            Storage::setRoot(QString());
+        }
+    }
+}
+
+// The temporary folder and the folders in it are the app's alone: a link in
+// place of one on the way is removed itself, its target untouched, and the
+// folder can be made again; a link elsewhere under the root stays.
+TEST(PrivateStorage, ALinkInPlaceOfATemporaryFolderIsRemovedItselfAndNoOtherIs)
+{
+    struct Case {
+        const char* what;
+        const char* link; // below the root
+        bool removed;
+    };
+    const Case cases[] = {
+        { "the temporary folder", "tmp", true },
+        { "a folder in it", "tmp/incoming", true },
+        { "the folder itself", "tmp/incoming/key", true },
+        { "a documents folder", "Documents/incoming", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir base;
+        QTemporaryDir theirs;
+        ASSERT_TRUE(base.isValid() && theirs.isValid());
+        const QString root = base.filePath(QStringLiteral("root"));
+        Storage::setRoot(root);
+        Storage::temporaryDirectory();
+        Storage::documentsDirectory();
+        const QString link = root + QLatin1Char('/') + QLatin1String(c.link);
+        const QString wanted = link.startsWith(root + QStringLiteral("/tmp"))
+            ? root + QStringLiteral("/tmp/incoming/key")
+            : root + QStringLiteral("/Documents/incoming/key");
+        // Behind the link, the folders asked for with a file in them.
+        const QString theirFolder = theirs.path() + wanted.mid(link.size());
+        ASSERT_TRUE(QDir().mkpath(theirFolder));
+        QFile planted(theirFolder + QStringLiteral("/left.data"));
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.write("theirs");
+        planted.close();
+        const QStringList before = contentsOf(theirs.path());
+        QDir(link).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+        ASSERT_TRUE(QFile::link(theirs.path(), link));
+
+        EXPECT_TRUE(Storage::removeLinksInTemporaryFolder(wanted));
+        EXPECT_EQ(QFileInfo(link).isSymLink(), !c.removed);
+        EXPECT_EQ(Storage::ensurePrivateDir(wanted), c.removed);
+        EXPECT_EQ(contentsOf(theirs.path()), before);
+        if (c.removed) {
+            EXPECT_TRUE(QDir(wanted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        }
+        Storage::setRoot(QString());
+    }
 }
