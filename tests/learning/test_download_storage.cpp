@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace
 {
@@ -33,6 +34,23 @@ void setModified(const QString& path, const QDateTime& when)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+enum Linked { PartialFiles, FinishedFiles };
+
+// A file of the user's named as the download, in the folder linked in place
+// of ours: longer than the served file, equal to it, and its first part.
+struct Theirs {
+    const char* what;
+    QByteArray bytes;
+};
+std::vector<Theirs> filesOfTheirs(const QByteArray& served, int seed)
+{
+    return {
+        { "a larger file", served + sampleBytes(10000, seed) },
+        { "an equal file", served },
+        { "a smaller file", served.left(30000) },
+    };
 }
 } // namespace
 
@@ -434,16 +452,7 @@ TEST_F(DownloadStorageTest, ALinkedPartialOrFinishedFilesFolderFailsBeforeAnyReq
 {
     const QString name = QStringLiteral("c.pdf");
     const QByteArray file = sampleBytes(40000, 51);
-    enum Linked { PartialFiles, FinishedFiles };
-    struct Theirs {
-        const char* what;
-        QByteArray bytes;
-    };
-    const Theirs theirFiles[] = {
-        { "a larger file", file + sampleBytes(10000, 52) },
-        { "an equal file", file },
-        { "a smaller file", file.left(30000) },
-    };
+    const std::vector<Theirs> theirFiles = filesOfTheirs(file, 52);
     struct Answer {
         const char* what;
         Serving serving;
@@ -519,16 +528,7 @@ TEST_F(DownloadStorageTest, AFolderLinkedWhileTheTransferRunsIsNeverWrittenOrMov
     const QString name = QStringLiteral("d.pdf");
     const QByteArray file = sampleBytes(40000, 61);
     files[name] = file;
-    enum Linked { PartialFiles, FinishedFiles };
-    struct Theirs {
-        const char* what;
-        QByteArray bytes;
-    };
-    const Theirs theirFiles[] = {
-        { "a larger file", file + sampleBytes(10000, 62) },
-        { "an equal file", file },
-        { "a smaller file", file.left(30000) },
-    };
+    const std::vector<Theirs> theirFiles = filesOfTheirs(file, 62);
     for (const Linked linked : { PartialFiles, FinishedFiles }) {
         for (const Theirs& t : theirFiles) {
             SCOPED_TRACE(testing::Message() << (linked == PartialFiles ? "Temp" : "doc") << " linked, " << t.what);
