@@ -136,7 +136,7 @@ void DownloadRequest::startAsynchronous()
         Storage::removeFile(temporaryFileDownloadPath);
     // One that cannot be sent back names no version a range may use, nor
     // does a weak ETag (an older record may hold one): If-Range takes none.
-    if (!isHeaderText(validator) || validator.startsWith("W/"))
+    if (!isHeaderText(validator) || validator.toUpper().startsWith("W/"))
         validator.clear();
     send(resumeOffset());
 }

@@ -119,6 +119,14 @@ QString absoluteClean(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Whether a finished list's entry names the file of `file`: its path, or
+// for an entry written without one, its name.
+bool namesFileOf(const FileModel& entry, const FileModel& file)
+{
+    return entry.targetPath.isEmpty() ? entry.fileName == file.fileName
+                                      : absoluteClean(entry.targetPath) == absoluteClean(file.targetPath);
+}
+
 // Whether the process ended after it moved the download's finished file into
 // place: the record was marked with that very file just before the move,
 // once nothing was left of an earlier one there. A file's times, or a size
@@ -471,6 +479,8 @@ void FilesDownManage::requestFinished(DownloadRequest* request)
     file->fileReceivedSize = QString::number(finishedSize);
     file->isDownloading = false;
     file->willDownloading = false;
+    // Fetched again (its file gone meanwhile): listed once, as the latest.
+    m_finishedlist.removeIf([&](const FileModelPtr& entry) { return namesFileOf(*entry, *file); });
     m_finishedlist.append(file);
     m_filelist.removeOne(file);
     m_downinglist.removeOne(request);
@@ -775,6 +785,11 @@ void FilesDownManage::loadTempfiles()
         if (!QDir().rmdir(earlier))
             qCWarning(lcStorage) << "could not remove an earlier folder of whole replies";
     }
+    // Not even the names behind a link are ours to read.
+    if (Storage::linkOnTheWay(folder)) {
+        qCWarning(lcStorage) << "the partial downloads' folder is a link: not listed";
+        return;
+    }
     QList<FileModelPtr> read;
     QList<FileModelPtr> placed;
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -815,10 +830,8 @@ void FilesDownManage::listPlacedFiles(const QList<FileModelPtr>& placed)
     const bool read = readFinishedList();
     for (const FileModelPtr& file : placed) {
         // Ended after the list was saved: it names the file already.
-        const bool listed = std::any_of(m_finishedlist.begin(), m_finishedlist.end(), [&](const FileModelPtr& entry) {
-            return entry->targetPath.isEmpty() ? entry->fileName == file->fileName
-                                               : absoluteClean(entry->targetPath) == absoluteClean(file->targetPath);
-        });
+        const bool listed = std::any_of(m_finishedlist.begin(), m_finishedlist.end(),
+            [&](const FileModelPtr& entry) { return namesFileOf(*entry, *file); });
         if (listed)
             continue;
         file->fileSize = QString::number(file->placingSize);

@@ -283,6 +283,30 @@ TEST_F(DownloadManagerTest, DownloadsAFileWholeAndAnnouncesItsPath)
     EXPECT_EQ(sent.header("Accept-Encoding"), QByteArray("identity"));
 }
 
+// A finished file removed outside the app and tapped again comes again,
+// and the finished list names it once, also after a restart.
+TEST_F(DownloadManagerTest, AFileFetchedAgainIsListedOnce)
+{
+    const QString name = QStringLiteral("again.pdf");
+    files[name] = sampleBytes(30000, 2);
+    files[QStringLiteral("other.pdf")] = sampleBytes(1000, 3);
+    tapToFinish(QStringLiteral("other.pdf"), files[QStringLiteral("other.pdf")]);
+    tapToFinish(name, files[name]);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(QFile::remove(docPath(name)));
+        files[name] = sampleBytes(30000, 4 + round);
+        tapToFinish(name, files[name]);
+    }
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "running" : "after a restart");
+        QStringList listed;
+        for (const FileModelPtr& entry : manager->finishedlist())
+            listed << entry->fileName;
+        EXPECT_EQ(listed, QStringList({ "other.pdf", name }));
+        makeManager();
+    }
+}
+
 TEST_F(DownloadManagerTest, AConnectionDroppedMidBodyResumesByteIdentical)
 {
     const int size = 200000;
@@ -1474,6 +1498,7 @@ TEST_F(DownloadManagerTest, AValidatorThatCannotBeSentBackResumesLikeNone)
     } cases[] = {
         { "tab", "\"v\t1\"" },
         { "weak", "W/\"w1\"" },
+        { "weak, lower case", "w/\"w1\"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -518,6 +519,32 @@ TEST_F(DownloadStorageTest, ALinkedPartialOrFinishedFilesFolderFailsBeforeAnyReq
             }
         }
     }
+}
+
+// A partial files' folder that is a link, holding what looks like a record
+// of ours: a start does not even list the names behind it, so nothing there
+// is opened or taken for a download.
+TEST_F(DownloadStorageTest, AStartListsNothingBehindALinkedPartialFilesFolder)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { warnings << m; });
+    const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+    const QString name = QStringLiteral("e.pdf");
+    QTemporaryDir user;
+    ASSERT_TRUE(user.isValid());
+    writeRecord(name, urlFor(name), QStringLiteral("06-01 10:00:00"), QStringLiteral("40000"));
+    ASSERT_TRUE(QFile::rename(recordPath(name), user.filePath(name + QStringLiteral(".plist"))));
+    writeBytes(user.filePath(name), sampleBytes(20000, 71));
+    const QString link = QFileInfo(tempPath(name)).path();
+    ASSERT_TRUE(QDir(link).removeRecursively());
+    ASSERT_TRUE(QFile::link(user.path(), link));
+    start();
+    EXPECT_TRUE(manager->filelist().isEmpty());
+    EXPECT_TRUE(warnings.filter(QStringLiteral("not listed")).size() == 1) << warnings.join('|').toStdString();
+    EXPECT_TRUE(warnings.filter(QStringLiteral("refusing to open")).isEmpty()) << warnings.join('|').toStdString();
+    EXPECT_TRUE(warnings.filter(QStringLiteral("record")).isEmpty()) << warnings.join('|').toStdString();
 }
 
 // The same folders replaced by a link while a transfer waits for the
