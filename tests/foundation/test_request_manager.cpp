@@ -44,9 +44,13 @@ QByteArray gzipped(const QByteArray& data)
         }
         return t;
     }();
+    // Through plain pointers: the sanitizer build is unoptimised, and tens of
+    // megabytes through the containers' accessors take seconds.
+    const quint32* const crcTable = table.data();
+    const uchar* const bytes = reinterpret_cast<const uchar*>(data.constData());
     quint32 crc = 0xffffffffu;
-    for (const char byte : data)
-        crc = table[(crc ^ quint8(byte)) & 0xff] ^ (crc >> 8);
+    for (qsizetype i = 0, n = data.size(); i < n; ++i)
+        crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >> 8);
     crc = ~crc;
     QByteArray out("\x1f\x8b\x08\0\0\0\0\0\x02\xff", 10);
     out += zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4);
@@ -315,8 +319,9 @@ TEST_F(RequestManagerTest, HostileRepliesEndInTheFailurePathWithinTheirDeadline)
     // Far more than the cap once inflated, then more bytes than the network
     // layer and the socket hold before the rest is read.
     QByteArray junk(24 * 1024 * 1024, Qt::Uninitialized);
-    for (qsizetype i = 0; i < junk.size(); ++i)
-        junk[i] = char((i * 2654435761u) >> 24);
+    char* const junkBytes = junk.data();
+    for (qsizetype i = 0, n = junk.size(); i < n; ++i)
+        junkBytes[i] = char((i * 2654435761u) >> 24);
     CannedReply bomb
         = CannedReply::json(gzipped(QByteArray(QFHttpDownload::kMaxReplyBytes + 8 * 1024 * 1024, '\0')) + junk);
     bomb.extraHeaders = { { "Content-Encoding", "gzip" } };

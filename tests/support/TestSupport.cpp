@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cstdlib>
 #include <pwd.h>
@@ -125,10 +126,18 @@ QString PrivateHome::userHome()
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    // Sleeps until an event comes, then handles what is there (up to 20 ms)
+    // before the next look. processEvents with a time limit alone never
+    // sleeps: it drops WaitForMoreEvents and spins, taking the processor from
+    // the server and network threads it waits for. The timer wakes the sleep
+    // now and then for a condition another thread changes and for the limit.
+    QTimer recheck;
+    recheck.start(5);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
 }
