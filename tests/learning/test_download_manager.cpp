@@ -125,7 +125,8 @@ protected:
             }
             if (tweak)
                 tweak(request, reply);
-            answered << qMakePair(request, reply.withoutLength);
+            // A body cut short ends with its connection too.
+            answered << qMakePair(request, reply.withoutLength || reply.dropAfterBytes > 0);
             return reply;
         });
     }
@@ -137,8 +138,11 @@ protected:
     // body ended with its connection, Qt now and then asks the same GET once
     // more on a new connection (a few times in a hundred on a reused one,
     // against any server) and drops that answer: the repeat is the library's,
-    // and may come in late, after the next download has begun.
-    QList<RecordedRequest> sentByTheDownload(const QString& name) const
+    // and may come in late, after the next download has begun: told from
+    // the whole log, only those answered from `from` on are given. A tap
+    // sends at least one: when each of its requests repeats the one before,
+    // the first of them is its own.
+    QList<RecordedRequest> sentByTheDownload(const QString& name, qsizetype from = 0) const
     {
         const auto same = [](const RecordedRequest& a, const RecordedRequest& b) {
             return a.method == b.method && a.rawQuery == b.rawQuery && a.header("Range") == b.header("Range")
@@ -146,13 +150,19 @@ protected:
         };
         QList<RecordedRequest> sent;
         const QPair<RecordedRequest, bool>* previous = nullptr;
-        for (const auto& each : answered) {
+        const RecordedRequest* own = nullptr;
+        for (qsizetype i = 0; i < answered.size(); ++i) {
+            const auto& each = answered.at(i);
             if (each.first.queryValue(QStringLiteral("fileName")) != name)
                 continue;
-            if (!previous || !previous->second || !same(each.first, previous->first))
+            if (i >= from && (!previous || !previous->second || !same(each.first, previous->first)))
                 sent << each.first;
+            if (i >= from && !own)
+                own = &each.first;
             previous = &each;
         }
+        if (sent.isEmpty() && own)
+            sent << *own;
         return sent;
     }
 
@@ -190,12 +200,12 @@ protected:
     // `bytes`; the requests that tap sent.
     QList<RecordedRequest> tapToFinish(const QString& name, const QByteArray& bytes)
     {
-        answered.clear();
+        const qsizetype mark = answered.size();
         const int before = int(announced.size());
         queue(name);
         EXPECT_TRUE(waitAnnounced(before + 1));
         EXPECT_TRUE(fileBytes(docPath(name)) == bytes) << "byte for byte the file on the server";
-        return sentByTheDownload(name);
+        return sentByTheDownload(name, mark);
     }
     // Leaves a partial download of `name` with these bytes (none: no file)
     // and a record, as an interrupted earlier run would, under `etag`, which
@@ -683,14 +693,14 @@ TEST_F(DownloadManagerTest, AFileChangedOnTheServerIsFetchedAgainFromTheFirstByt
         files[name] = second;
         validators[name] = c.after;
         ignoresIfRange = c.serverIgnoresIfRange;
-        server->clearLog();
         makeManager();
         EXPECT_EQ(file(name)->validator, QString::fromLatin1(c.ifRange)) << "kept in the record";
         const int before = int(announced.size());
         queue(name);
         ASSERT_TRUE(waitAnnounced(before + 1));
         EXPECT_EQ(sha256(fileBytes(docPath(name))), sha256(second)) << "never the old head with the new tail";
-        const QList<RecordedRequest> sent = server->requestsFor(kDownloadServlet);
+        // After the first run's one request, whose repeat by Qt may come in late.
+        const QList<RecordedRequest> sent = sentByTheDownload(name).mid(1);
         ASSERT_FALSE(sent.isEmpty());
         const bool versioned = !c.ifRange.isEmpty();
         EXPECT_EQ(sent.first().header("Range"), resumeRange(60000, versioned));
@@ -1562,7 +1572,7 @@ TEST_F(DownloadManagerTest, ASignInPageOrAnEmptyReplyNeverBecomesTheFile)
                     manager.reset();
                     makeManager();
                 }
-                answered.clear();
+                const qsizetype mark = answered.size();
                 queue(name);
                 ASSERT_TRUE(waitFailedNotAnnounced(name, before));
                 const DownloadRequest* request = manager->requestFor(file(name));
@@ -1578,7 +1588,7 @@ TEST_F(DownloadManagerTest, ASignInPageOrAnEmptyReplyNeverBecomesTheFile)
                 EXPECT_EQ(recordOnDisk(name).value(QStringLiteral("filesize")), size) << "the known size kept";
                 EXPECT_EQ(filesInTemp().filter(name).size(), left != NoPartial ? 2 : 1) << "nothing beside";
                 // The resume, then once more from the first byte.
-                const QList<RecordedRequest> sent = sentByTheDownload(name);
+                const QList<RecordedRequest> sent = sentByTheDownload(name, mark);
                 ASSERT_FALSE(sent.isEmpty());
                 EXPECT_EQ(sent.first().header("Range"), left == NoPartial ? QByteArray() : resumeRange(30000, false));
                 EXPECT_FALSE(sent.last().hasHeader("Range"));
