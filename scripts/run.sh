@@ -10,15 +10,27 @@ ZT_TARGETS="assessor sandbox push-send" scripts/build.sh
 # start_sandbox points every address the app is given at it.
 port="${ZT_SANDBOX_PORT:-18080}"
 # The sandbox's lines (a request each) go to a log of their own, kept after
-# the run, so the console carries the app's warnings and errors only. The
-# next run on the port moves it aside (.1) before starting its own.
+# the run, so the console carries the app's warnings and errors only. The new
+# sandbox logs into a file of its own until it listens; only then is the log
+# of the run before moved aside (.1) and the new one put in its place, so a
+# run that finds the port taken leaves both as they were (the other run's
+# sandbox may still be writing its log).
 sandbox_log="$PWD/build/sandbox-$port.log"
-[ ! -s "$sandbox_log" ] || mv -f "$sandbox_log" "$sandbox_log.1"
 sandbox_pid=""
 runtime_dir=""
-trap '[ -z "$sandbox_pid" ] || kill "$sandbox_pid" 2>/dev/null || true; [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"' EXIT
+attempt=""
+trap '[ -z "$sandbox_pid" ] || kill "$sandbox_pid" 2>/dev/null || true; [ -z "$runtime_dir" ] || rm -rf "$runtime_dir"
+  [ -z "$attempt" ] || rm -f "$attempt"' EXIT
 source scripts/sandbox.sh
-start_sandbox "$port" "$sandbox_log" quiet || exit 1
+attempt=$(mktemp "$sandbox_log.new-XXXXXX")
+if ! start_sandbox "$port" "$attempt" quiet; then
+  # Kept when start_sandbox named it for the sandbox's own output.
+  grep -q "cannot listen" "$attempt" || attempt=""
+  exit 1
+fi
+[ ! -s "$sandbox_log" ] || mv -f "$sandbox_log" "$sandbox_log.1"
+mv -f "$attempt" "$sandbox_log"
+attempt=""
 # Where it listens and the demo account, then where the rest goes.
 grep -E '^(sandbox listening on|demo account) ' "$sandbox_log" || true
 echo "The sandbox's requests are logged in $sandbox_log"
@@ -56,18 +68,14 @@ fi
 # relaunches. ZT_KEYRING_PASSWORD unlocks it (a sandbox default otherwise).
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
   export ZT_KEYRING_PASSWORD="${ZT_KEYRING_PASSWORD:-assessor-sandbox}"
-  # That bus's own notices (a service activated; as root in a container, the
-  # fd limit it may not raise) are no news to the user. Every other line, the
-  # bus's errors and all the app writes, still reaches the console.
-  bus_notices='^dbus-daemon\[[0-9]+\]: \[session uid=[0-9]+ pid=[0-9]+\] (Activating service name=|Successfully activated service |org\.freedesktop\.DBus\.Error\.AccessDenied: Failed to set fd limit)'
+  # That bus's own notices are no news to the user (scripts/bus-daemon.sh);
+  # its errors and all the app writes still reach the console.
   status=0
-  {
-    dbus-run-session -- bash -c '
-      eval "$(printf "%s" "$ZT_KEYRING_PASSWORD" | gnome-keyring-daemon --unlock --components=secrets)"
-      export GNOME_KEYRING_CONTROL
-      build/assessor "$@"' assessor "$@" 2>&1 1>&3 3>&- \
-      | (trap '' INT TERM HUP; grep -Ev --line-buffered "$bus_notices" >&2 || true)
-  } 3>&1 || status=$?
+  # shellcheck disable=SC2016 # expanded in the session
+  dbus-run-session --dbus-daemon="$PWD/scripts/bus-daemon.sh" -- bash -c '
+    eval "$(printf "%s" "$ZT_KEYRING_PASSWORD" | gnome-keyring-daemon --unlock --components=secrets)"
+    export GNOME_KEYRING_CONTROL
+    build/assessor "$@"' assessor "$@" || status=$?
   exit "$status"
 fi
 build/assessor "$@"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/run.sh and tools/screenshots.sh.
 #
 # start_sandbox PORT LOG [quiet]
@@ -36,7 +37,7 @@ start_sandbox() {
       sandbox_addresses "$port"
       return 0
     fi
-    kill -0 "$sandbox_pid" 2>/dev/null && ! grep -q "cannot listen" "$log" || break
+    if ! kill -0 "$sandbox_pid" 2>/dev/null || grep -q "cannot listen" "$log"; then break; fi
     sleep 0.1
   done
   kill "$sandbox_pid" 2>/dev/null || true

@@ -24,10 +24,11 @@ quick=${ZT_QUICK:-0}
 scripts/install-deps.sh
 lap "packages"
 # Every target: the tests need them all, whatever the caller exported.
-ZT_TARGETS= ZT_JOBS=$jobs scripts/build.sh
+ZT_TARGETS='' ZT_JOBS=$jobs scripts/build.sh
 lap "build"
 if [ "$quick" != 1 ]; then
-  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_SANITIZE=ON -DZT_BUILD_TOOLS=OFF -DZT_UNITY=ON
+  cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_SANITIZE=ON -DZT_BUILD_TOOLS=OFF -DZT_UNITY=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_XKB=ON
   cmake --build build-sanitize --parallel "$jobs"
   lap "sanitizer build"
 fi
@@ -36,12 +37,19 @@ if [ "$quick" != 1 ] && command -v clang++ >/dev/null; then
   fuzz=1
   # -O1 -g1, as libFuzzer suggests: quicker to build than -O2 -g, as quick to run.
   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZT_BUILD_TESTS=OFF -DZT_UNITY=ON \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+    -DCMAKE_DISABLE_FIND_PACKAGE_XKB=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
   cmake --build build-fuzz --parallel "$jobs" --target fuzz_parsers fuzz_seed
   lap "fuzz build"
 fi
 # The builds above ran in the user's home (the compiler cache is kept);
 # what runs test code runs in a home of its own that must stay empty.
+# An interrupt reaches that run too, which ends its session and removes its
+# folders first: this script leaves after it (bash runs a trap once the
+# command in the foreground has ended).
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+# shellcheck disable=SC2016 # expanded in the test session
 ZT_QUICK=$quick ZT_FUZZ=$fuzz ZT_JOBS=$jobs ZT_LSAN_SUPPRESSIONS="$PWD/.ci/lsan.supp" scripts/in-own-home.sh bash -c '
   set -euo pipefail
   step=$SECONDS

@@ -24,17 +24,39 @@ QProcessEnvironment offscreen()
 }
 } // namespace
 
+// Every page rendered once, with the check of its texts, for the tests that
+// look at them all: a rendering is most of what they cost.
+struct EveryPage {
+    QTemporaryDir out;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int exitCode = -1;
+    QString errors;
+};
+const EveryPage& everyPage()
+{
+    static EveryPage rendered = [] {
+        EveryPage r;
+        QProcess gallery;
+        gallery.setProcessEnvironment(offscreen());
+        gallery.start(galleryProgram(), { QStringLiteral("--check"), r.out.path() });
+        if (gallery.waitForFinished(240000)) {
+            r.status = gallery.exitStatus();
+            r.exitCode = gallery.exitCode();
+        }
+        r.errors = QString::fromUtf8(gallery.readAllStandardError());
+        return r;
+    }();
+    return rendered;
+}
+
 TEST(Gallery, WritesAPictureOfEveryPopupAndPicker)
 {
     ASSERT_TRUE(QFile::exists(galleryProgram())) << galleryProgram().toStdString();
-    QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
-    QProcess gallery;
-    gallery.setProcessEnvironment(offscreen());
-    gallery.start(galleryProgram(), { out.path() });
-    ASSERT_TRUE(gallery.waitForFinished(60000));
-    EXPECT_EQ(gallery.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(gallery.exitCode(), 0) << gallery.readAllStandardError().toStdString();
+    const EveryPage& rendered = everyPage();
+    ASSERT_TRUE(rendered.out.isValid());
+    EXPECT_EQ(rendered.status, QProcess::NormalExit);
+    EXPECT_EQ(rendered.exitCode, 0) << rendered.errors.toStdString();
+    const QDir out(rendered.out.path());
 
     for (const char* page : { "TLAlertView", "TLxiugaiOld", "TLxiuGaiNew", "TLShenSuView", "TLTianXianView",
              "myTextFiledView", "XLPickerView", "XLDatePickerView" }) {
@@ -46,28 +68,25 @@ TEST(Gallery, WritesAPictureOfEveryPopupAndPicker)
     }
 
     // An unknown page is an error, not an empty success.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
     QProcess unknown;
     unknown.setProcessEnvironment(offscreen());
-    unknown.start(galleryProgram(), { out.path(), QStringLiteral("NoSuchPage") });
+    unknown.start(galleryProgram(), { elsewhere.path(), QStringLiteral("NoSuchPage") });
     ASSERT_TRUE(unknown.waitForFinished(60000));
     EXPECT_NE(unknown.exitCode(), 0);
 }
 
 TEST(Gallery, EveryTextOfEveryPageFitsOrEndsInAnEllipsis)
 {
-    QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
-    QProcess gallery;
-    gallery.setProcessEnvironment(offscreen());
-    gallery.start(galleryProgram(), { QStringLiteral("--check"), out.path() });
-    ASSERT_TRUE(gallery.waitForFinished(60000));
-    const QString errors = QString::fromUtf8(gallery.readAllStandardError());
+    const EveryPage& rendered = everyPage();
+    ASSERT_TRUE(rendered.out.isValid());
     QStringList cut;
-    for (const QString& line : errors.split(QLatin1Char('\n')))
+    for (const QString& line : rendered.errors.split(QLatin1Char('\n')))
         if (line.contains(QStringLiteral("cut text")))
             cut << line;
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(gallery.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(rendered.exitCode, 0) << rendered.errors.toStdString();
 }
 
 // `--help` prints the usage; any other option is refused instead of being

@@ -27,6 +27,35 @@ void copyScript(const QString& name, const QString& tree)
         QFile::copy(QStringLiteral(ZT_SOURCE_DIR "/scripts/") + name, tree + QStringLiteral("/scripts/") + name));
 }
 
+// run.sh and the scripts it calls, in a tree where the packages, cmake, the
+// bus, the keyring and the app are stand-ins; the sandbox is the caller's.
+void copyRunScripts(const QString& root)
+{
+    for (const char* script : { "run.sh", "sandbox.sh", "build.sh", "bus-daemon.sh" })
+        copyScript(QLatin1String(script), root);
+    writeScript(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
+    writeScript(root + QStringLiteral("/bin/cmake"), "echo \"$*\" >>\"$OUT/cmake\"\n");
+    writeScript(
+        root + QStringLiteral("/build/assessor"), "env >\"$OUT/app.env\"\necho 'assessor: a line of its own' >&2\n");
+    writeScript(
+        root + QStringLiteral("/bin/gnome-keyring-daemon"), "cat >/dev/null\necho GNOME_KEYRING_CONTROL=/nowhere\n");
+    // The bus says what a real one says as root in a container, and one error.
+    writeScript(root + QStringLiteral("/bin/dbus-daemon"),
+        "p='dbus-daemon[7]: [session uid=0 pid=7]'\n"
+        "echo \"$p org.freedesktop.DBus.Error.AccessDenied: Failed to set fd limit to 65536: Operation not "
+        "permitted\" >&2\n"
+        "echo \"$p Activating service name='org.freedesktop.secrets' requested by ':1.0'\" >&2\n"
+        "echo \"$p Successfully activated service 'org.freedesktop.secrets'\" >&2\n"
+        "echo \"$p Activated service 'org.example' failed: broken\" >&2\n");
+    // Runs the bus it is given (until it ends, and all it writes with it),
+    // then the program.
+    writeScript(root + QStringLiteral("/bin/dbus-run-session"),
+        "daemon=dbus-daemon\n"
+        "while [ \"$1\" != -- ]; do case $1 in --dbus-daemon=*) daemon=${1#*=};; esac; shift; done\nshift\n"
+        "\"$daemon\" --nofork --print-address 1 --session 2>&1 >/dev/null | cat >&2\n"
+        "DBUS_SESSION_BUS_ADDRESS=unix:path=/own-bus exec \"$@\"\n");
+}
+
 QString pushSendProgram()
 {
     return QDir(QCoreApplication::applicationDirPath())
@@ -81,26 +110,10 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         QTemporaryDir tree;
         ASSERT_TRUE(tree.isValid());
         const QString root = tree.path();
-        copyScript(QStringLiteral("run.sh"), root);
-        copyScript(QStringLiteral("sandbox.sh"), root);
-        copyScript(QStringLiteral("build.sh"), root);
-        writeScript(root + QStringLiteral("/scripts/install-deps.sh"), "exit 0\n");
-        writeScript(root + QStringLiteral("/bin/cmake"), "echo \"$*\" >>\"$OUT/cmake\"\n");
+        copyRunScripts(root);
         writeScript(root + QStringLiteral("/build/tools/sandbox/sandbox"),
             "echo 'GET /webservice/nonsec_rest/ztAppService/queryOrder.json'\n"
             "echo \"sandbox listening on http://127.0.0.1:$2\"\nexec tail -f /dev/null\n");
-        writeScript(root + QStringLiteral("/build/assessor"),
-            "env >\"$OUT/app.env\"\necho 'assessor: a line of its own' >&2\n");
-        writeScript(root + QStringLiteral("/bin/gnome-keyring-daemon"),
-            "cat >/dev/null\necho GNOME_KEYRING_CONTROL=/nowhere\n");
-        writeScript(root + QStringLiteral("/bin/dbus-run-session"),
-            "p='dbus-daemon[7]: [session uid=0 pid=7]'\n"
-            "echo \"$p org.freedesktop.DBus.Error.AccessDenied: Failed to set fd limit to 65536: Operation not "
-            "permitted\" >&2\n"
-            "echo \"$p Activating service name='org.freedesktop.secrets' requested by ':1.0'\" >&2\n"
-            "echo \"$p Successfully activated service 'org.freedesktop.secrets'\" >&2\n"
-            "echo \"$p Activated service 'org.example' failed: broken\" >&2\n"
-            "shift\nDBUS_SESSION_BUS_ADDRESS=unix:path=/own-bus exec \"$@\"\n");
         QDir().mkpath(root + QStringLiteral("/out"));
         QString tmpdir = root + QStringLiteral("/tmp");
         if (c.tmpdirLength > 0)
@@ -228,5 +241,81 @@ TEST(RunScript, BuildsWhatItRunsAndPointsTheAppAtTheChosenPortAndPushSend)
         EXPECT_EQ(pushSend.readAllStandardOutput().toStdString(), "push delivered\n");
         EXPECT_EQ(pushSend.readAllStandardError().toStdString(), "");
         EXPECT_EQ(received, 1);
+        if (!roomInTmpdir) {
+            // As the README gives it, without --socket: told what to give instead.
+            QProcess bare;
+            bare.setProcessEnvironment(terminal);
+            bare.start(pushSendProgram(), {});
+            ASSERT_TRUE(waitUntil([&] { return bare.state() == QProcess::NotRunning; }, 10000));
+            const std::string said = bare.readAllStandardError().toStdString();
+            EXPECT_EQ(bare.exitCode(), 1) << said;
+            EXPECT_NE(said.find("--socket"), std::string::npos) << said;
+            EXPECT_NE(said.find("scripts/run.sh printed the command"), std::string::npos) << said;
+        }
+    }
+}
+
+// A run that cannot start its sandbox leaves the logs of the runs before as
+// they were: the other run's sandbox may still be writing its own.
+TEST(RunScript, ASandboxThatDoesNotStartLeavesTheLogsAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        const char* sandbox;
+        const char* said; // on the console
+        bool attemptKept; // its output, named on the console
+    };
+    const Case cases[] = {
+        { "the port taken", "echo \"sandbox: cannot listen on 127.0.0.1:$2\"\nexit 1\n", "holds the port", false },
+        { "the sandbox fails otherwise", "echo 'sandbox: no fixtures'\nexit 3\n", "did not start", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tree;
+        ASSERT_TRUE(tree.isValid());
+        const QString root = tree.path();
+        copyRunScripts(root);
+        writeScript(root + QStringLiteral("/build/tools/sandbox/sandbox"), c.sandbox);
+        QDir().mkpath(root + QStringLiteral("/out"));
+        const QString log = root + QStringLiteral("/build/sandbox-") + kPort + QStringLiteral(".log");
+        {
+            QFile before(log + QStringLiteral(".1"));
+            ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+            before.write("GET /the/run/before\n");
+        }
+        // The live run's sandbox, still logging.
+        QFile live(log);
+        ASSERT_TRUE(live.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        live.write("GET /the/live/run\n");
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZT_SANDBOX_PORT"), kPort);
+        env.insert(QStringLiteral("OUT"), root + QStringLiteral("/out"));
+        env.insert(QStringLiteral("PATH"), root + QStringLiteral("/bin:") + env.value(QStringLiteral("PATH")));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.start(root + QStringLiteral("/scripts/run.sh"), {});
+        ASSERT_TRUE(run.waitForFinished(30000));
+        const std::string console = run.readAllStandardError().toStdString();
+        EXPECT_EQ(run.exitCode(), 1) << console;
+        EXPECT_NE(console.find(c.said), std::string::npos) << console;
+        EXPECT_FALSE(QFile::exists(root + QStringLiteral("/out/app.env"))) << "the app was opened";
+
+        live.write("GET /later\n");
+        live.close();
+        QFile logged(log);
+        ASSERT_TRUE(logged.open(QIODevice::ReadOnly));
+        EXPECT_EQ(logged.readAll().toStdString(), "GET /the/live/run\nGET /later\n");
+        QFile before(log + QStringLiteral(".1"));
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        EXPECT_EQ(before.readAll().toStdString(), "GET /the/run/before\n");
+        // The failed start's own output: kept where the console says, or gone.
+        const QStringList others = QDir(root + QStringLiteral("/build"))
+                                       .entryList({ QStringLiteral("sandbox-*") }, QDir::Files)
+                                       .filter(QRegularExpression(QStringLiteral(R"(\.new-)")));
+        ASSERT_EQ(others.size(), c.attemptKept ? 1 : 0) << others.join(QLatin1Char(' ')).toStdString();
+        if (c.attemptKept) {
+            EXPECT_NE(console.find(others.value(0).toStdString()), std::string::npos) << console;
+        }
     }
 }

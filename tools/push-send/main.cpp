@@ -10,6 +10,7 @@
 #include <QTextStream>
 
 #include <pwd.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace
@@ -48,8 +49,18 @@ int main(int argc, char** argv)
         err << "push-send: the payload must be one JSON object\n";
         return 2;
     }
+    // A name past a socket path's room can be listened on by no app: the
+    // folder it is in (TMPDIR's) is too long. run.sh printed the socket to use.
+    const QString socket = parser.value(socketOption);
+    const qsizetype room = qsizetype(sizeof(sockaddr_un::sun_path)) - 1;
+    if (!parser.isSet(socketOption) && socket.contains(QLatin1Char('/')) && QFile::encodeName(socket).size() > room) {
+        err << "push-send: " << socket << " is too long for a socket's path (" << QFile::encodeName(socket).size()
+            << " bytes, at most " << room << "), so the app cannot listen there. Give the app's socket with --socket:"
+            << " scripts/run.sh printed the command to use when it opened the app (\"To send the app a push: ...\")\n";
+        return 1;
+    }
     QString error;
-    if (!PushSocket::send(parser.value(socketOption), payload.object().toVariantMap(), &error)) {
+    if (!PushSocket::send(socket, payload.object().toVariantMap(), &error)) {
         err << "push-send: " << error << "\n";
         return 1;
     }
