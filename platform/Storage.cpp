@@ -97,14 +97,13 @@ bool ensurePrivateDir(const QString& path)
     // the way is refused, never followed (mkpath would go through it). Every
     // folder from the root down ends up private, also when it existed wider.
     // The root itself may be a link where it was configured to be one.
-    const QStringList chain = foldersFromRoot(path);
+    if (linkOnTheWay(path)) {
+        qCWarning(lcStorage) << "refusing a symlinked folder";
+        return false;
+    }
     bool ok = true;
-    for (const QString& folder : chain) {
+    for (const QString& folder : foldersFromRoot(path)) {
         const QFileInfo info(folder);
-        if (info.isSymLink() && (chain.size() == 1 || folder != chain.first())) {
-            qCWarning(lcStorage) << "refusing a symlinked folder";
-            return false;
-        }
         if (!info.exists()) {
             if (!QDir().mkpath(folder))
                 return false;

@@ -85,11 +85,6 @@ qint64 sizeOf(const Field& text)
     return ok && v > 0 ? v : 0;
 }
 
-qint64 partialLength(const QString& path)
-{
-    return Storage::fileSize(path);
-}
-
 // Deletes one file of ours when it is there; a link goes itself, and nothing
 // is deleted through one (the storage layer refuses).
 void removeStored(const QString& path, const char* what)
@@ -374,7 +369,7 @@ void FilesDownManage::beginRequest(const FileModelPtr& file, bool isBeginDown)
 
     saveDownloadFile(file);
     file->isFirstReceived = true;
-    file->fileReceivedSize = QString::number(partialLength(file->tempPath));
+    file->fileReceivedSize = QString::number(Storage::fileSize(file->tempPath));
 
     auto* request = new DownloadRequest(m_network, file->fileURL, this);
     request->downloadDestinationPath = file->targetPath;
@@ -599,7 +594,7 @@ void FilesDownManage::moveDownload(const FileModelPtr& file, const QString& url)
     file->fileURL = url;
     // A partial file without a validator stays: the resume's overlap tells
     // whether the new address serves the file it was cut from.
-    file->fileReceivedSize = QString::number(partialLength(file->tempPath));
+    file->fileReceivedSize = QString::number(Storage::fileSize(file->tempPath));
     saveDownloadFile(file);
 }
 
@@ -761,7 +756,7 @@ FileModelPtr FilesDownManage::getTempfile(const QString& path)
     file->placingPath = textOf(dict, kPlacingPathKey).text();
     file->placingSize = sized && placing >= 0 && !file->placingPath.isEmpty() ? placing : -1;
     file->setState(FileModel::State::Paused);
-    file->fileReceivedSize = QString::number(partialLength(file->tempPath));
+    file->fileReceivedSize = QString::number(Storage::fileSize(file->tempPath));
     return file;
 }
 

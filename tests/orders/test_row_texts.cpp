@@ -14,22 +14,17 @@
 TEST_F(AppTest, OrderRowsShowTheStartOfAServersMegabyteTexts)
 {
     std::unique_ptr<QWidget> row;
-    const auto grab = [&](QLabel* (GrabTableViewCell::*label)() const) {
+    // A row of a cell that fills itself, and one of its labels.
+    const auto filled = [&]<class Cell>(QLabel* (Cell::*label)() const) {
         return [&row, label](const GrabModel& model) -> QWidget* {
-            auto* cell = new GrabTableViewCell;
+            auto* cell = new Cell;
             row.reset(cell);
             cell->fillData(model);
             return (cell->*label)();
         };
     };
-    const auto centre = [&](QLabel* (OrderCenterTableViewCell::*label)() const) {
-        return [&row, label](const GrabModel& model) -> QWidget* {
-            auto* cell = new OrderCenterTableViewCell;
-            row.reset(cell);
-            cell->fillData(model);
-            return (cell->*label)();
-        };
-    };
+    const auto grab = [&](QLabel* (GrabTableViewCell::*label)() const) { return filled(label); };
+    const auto centre = [&](QLabel* (OrderCenterTableViewCell::*label)() const) { return filled(label); };
     const auto task = [&](QLabel* (TaskCell::*label)() const) {
         return [&row, label](const GrabModel& model) -> QWidget* {
             auto* cell = new TaskCell;
